@@ -1,0 +1,21 @@
+#pragma once
+// The app-wide objects that live above the core (the countdown clock, the dialog engine,
+// the promotion views). They are made once at start-up and named in the context.
+#include <memory>
+#include <vector>
+
+#include "core/app_context.h"
+
+namespace tarvik {
+
+struct AppServices {
+    /// Owns the objects whose pointers the context carries; destroyed with the app.
+    std::vector<std::shared_ptr<void>> owned;
+};
+
+/// Makes the objects and fills their pointers in `context` (start-up, step 2).
+void installAppServices(AppContext& context, AppServices& services);
+/// Runs their start-up work after the save store is open (e.g. building the dialog script).
+void startAppServices(AppContext& context, AppServices& services);
+
+} // namespace tarvik

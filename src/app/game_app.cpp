@@ -1,0 +1,148 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvik {
+
+std::string documentsDirectory(const std::string& dataDir) {
+    if (!dataDir.empty()) return dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tarvik";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tarvik";
+    return ".tarvik";
+}
+
+namespace {
+
+engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
+    engine::SystemInfo s;
+    if (!o.model.empty()) s.model = o.model;
+    bool apple = s.model.find("iPhone") != std::string::npos || s.model.find("iPod") != std::string::npos;
+    s.screenHeight = o.screenHeight > 0 ? o.screenHeight
+                   : s.model.find("iPad") != std::string::npos ? 1024
+                   : apple ? 960 : 1200;
+    s.screenWidth = s.screenHeight * 2 / 3;
+    if (!o.deviceName.empty()) s.deviceName = o.deviceName;
+    else {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0 && host[0]) s.deviceName = host;
+    }
+    s.platformName = "Linux";
+    s.documentsDir = documentsDirectory(o.dataDir);
+    s.resourceDir = TARVIK_DEFAULT_RESOURCE_DIR;
+    if (const char* r = std::getenv("TARVIK_RESOURCE_DIR"); r && *r) s.resourceDir = r;
+    s.dataDir = TARVIK_DEFAULT_DATA_DIR;
+    if (const char* d = std::getenv("TARVIK_DATA_FILES"); d && *d) s.dataDir = d;
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::string& error) {
+    std::unique_ptr<GameApp> app(new GameApp());
+    app->options_ = options;
+    engine::SystemInfo system = systemInfoFor(options);
+
+    std::error_code ec;
+    std::filesystem::create_directories(system.documentsDir, ec);
+    if (ec) std::fprintf(stderr, "tarvik: cannot make the folder %s (%s)\n", system.documentsDir.c_str(),
+                         ec.message().c_str());
+
+    // The display settings hold before any game code runs.
+    ContentSize content = contentSizeFor(system.model, system.screenHeight);
+    engine::EngineOptions eo;
+    eo.platform.headless = options.headless;
+    eo.platform.contentWidth = content.landscapeWidth();
+    eo.platform.contentHeight = content.landscapeHeight();
+    eo.platform.scaleMode =
+        content.scaling == ContentScaling::Crop ? engine::ScaleMode::Crop : engine::ScaleMode::Stretch;
+    eo.platform.fullscreen = options.fullscreen;
+    eo.platform.resourceDir = system.resourceDir;
+    if (options.windowWidth > 0) {
+        eo.platform.windowWidth = options.windowWidth;
+        eo.platform.windowHeight = options.windowHeight;
+    } else {
+        eo.platform.windowWidth = 1200;
+        eo.platform.windowHeight = 1200 * eo.platform.contentHeight / eo.platform.contentWidth;
+    }
+    eo.recordingAudio = options.headless;
+    app->engine_ = engine::Engine::create(eo, system, error);
+    if (!app->engine_) return nullptr;
+    auto& eng = *app->engine_;
+    eng.random.seed(options.seed ? *options.seed
+                                 : static_cast<std::uint32_t>(
+                                       std::chrono::system_clock::now().time_since_epoch().count()));
+
+    // The app-wide objects, in start-up order.
+    app->settings_ = std::make_unique<Settings>(
+        eng.system, options.digestKey.empty() ? std::string(kDefaultDigestKey) : options.digestKey,
+        options.app.probeUrl);
+    app->core_ = std::make_unique<Core>(eng, *app->settings_, options.app);
+    app->core_->context.options.raceCar = options.car;
+    app->core_->context.options.autopilot = options.autopilot;
+    installAppServices(app->core_->context, app->services_);
+
+    if (!options.replay.empty()) {
+        std::vector<TapeEvent> events;
+        if (!readTape(options.replay, events, error)) return nullptr;
+        app->player_.emplace(std::move(events));
+    }
+    if (!options.record.empty()) {
+        app->recorder_.emplace();
+        if (!app->recorder_->open(options.record, eng, error)) return nullptr;
+    }
+    return app;
+}
+
+GameApp::~GameApp() {
+    if (!engine_) return;
+    if (core_ && core_->director.currentScene()) {
+        core_->director.currentScene()->unloadMe();
+    }
+    engine_->events.removeEventListener(exitListener_);
+}
+
+void GameApp::start() {
+    auto& eng = *engine_;
+    auto& ctx = core_->context;
+    core_->functions.loadSharedSounds();
+    top_ = eng.display().newGroup(&eng.display().stage());
+    top_->name = "app";
+    eng.audio().reserveChannels(2);
+    // On the desktop the application-exit notice ends the run (the loop stops).
+    exitListener_ = eng.events.addEventListener("applicationExit", [&eng] { eng.requestQuit(); });
+    settings_->init(&eng.audio());
+    startAppServices(ctx, services_);
+    top_->insert(core_->director.directorView);
+    std::string first = options_.scene.empty() ? "mainmenu" : options_.scene;
+    if (options_.race > 0) {
+        settings_->currentRace = options_.race;
+        first = "play";
+    }
+    if (!core_->director.changeScene(first) && first != "mainmenu") core_->director.changeScene("mainmenu");
+}
+
+bool GameApp::frame(bool draw) {
+    if (player_) player_->feed(*engine_);
+    return engine_->runFrame(draw);
+}
+
+int GameApp::run() {
+    const bool draw = !options_.headless;
+    long n = 0;
+    while (options_.frames < 0 || n < options_.frames) {
+        if (!frame(draw)) break;
+        ++n;
+    }
+    if (!options_.screenshot.empty() && !engine_->saveScreenshot(options_.screenshot)) {
+        std::fprintf(stderr, "tarvik: could not write the screenshot %s\n", options_.screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tarvik

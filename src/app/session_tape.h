@@ -1,0 +1,49 @@
+#pragma once
+// A recording of the player's input by frame, so that a session can be played back
+// exactly (the clock is virtual and the random numbers seeded). One line per event:
+//   <frame> touch <began|moved|ended|cancelled> <x> <y> <finger>
+//   <frame> key <down|up> <name>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/touch_event.h"
+
+namespace engine { class Engine; }
+
+namespace tarvik {
+
+struct TapeEvent {
+    std::uint64_t frame = 0;
+    bool isTouch = true;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    double x = 0, y = 0;
+    long id = 0;
+    engine::KeyEvent key;
+};
+
+/// Reads a tape; on a malformed line, returns false and names the line in `error`.
+bool readTape(const std::string& path, std::vector<TapeEvent>& events, std::string& error);
+std::string formatTapeEvent(const TapeEvent& e);
+
+class TapeRecorder {
+public:
+    /// Starts recording everything `engine` receives into `path`.
+    bool open(const std::string& path, engine::Engine& engine, std::string& error);
+private:
+    std::ofstream out_;
+};
+
+class TapePlayer {
+public:
+    explicit TapePlayer(std::vector<TapeEvent> events) : events_(std::move(events)) {}
+    /// Injects the events of the frame that is about to run.
+    void feed(engine::Engine& engine);
+    bool finished() const { return next_ >= events_.size(); }
+private:
+    std::vector<TapeEvent> events_;
+    size_t next_ = 0;
+};
+
+} // namespace tarvik

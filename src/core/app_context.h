@@ -1,0 +1,42 @@
+#pragma once
+// The app-wide objects, handed by reference to every scene, track and vehicle. The
+// application (src/app) owns them for the whole run; nothing here is a global.
+#include <string>
+
+namespace engine { class Engine; }
+
+namespace tarvik {
+
+struct Settings;
+class Director;
+class Loader;
+class Functions;
+class Countdown;
+class DialogData;
+class Banners;
+
+/// Addresses and commands that the player's machine may need to change; each also has
+/// a command-line flag and an environment variable (see the README).
+struct AppOptions {
+    std::string probeUrl = "http://www.example.com/";
+    std::string bannerServer = "http://www.kelvora.com";
+    std::string browserCommand = "xdg-open";
+    /// Set by --race N --car M: the vehicle to drive instead of the saved one (not saved).
+    int raceCar = 0;
+    /// Set by --autopilot: the race scene drives by itself and reports the result.
+    bool autopilot = false;
+};
+
+struct AppContext {
+    engine::Engine& engine;
+    Settings& settings;
+    Director& director;
+    Loader& loader;
+    Functions& functions;
+    AppOptions options;
+    Countdown* countdown = nullptr;   ///< the race and quest clock
+    DialogData* dialogdata = nullptr; ///< the dialog engine
+    Banners* banners = nullptr;       ///< the promotion views
+};
+
+} // namespace tarvik

@@ -1,0 +1,23 @@
+#include "core/scene.h"
+
+#include <map>
+
+namespace tarvik {
+
+namespace {
+std::map<std::string, SceneFactory>& registry() {
+    static std::map<std::string, SceneFactory> scenes;  // filled before main by registrations
+    return scenes;
+}
+} // namespace
+
+SceneRegistration::SceneRegistration(const std::string& name, SceneFactory factory) {
+    registry()[name] = std::move(factory);
+}
+
+const SceneFactory* findScene(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+} // namespace tarvik

@@ -1,0 +1,96 @@
+#include "engine/engine.h"
+
+#include <cstdio>
+
+namespace engine {
+
+std::unique_ptr<Engine> Engine::create(const EngineOptions& options, SystemInfo system, std::string& error) {
+    std::unique_ptr<Engine> e(new Engine());
+    e->system = std::move(system);
+    e->platform_ = makeSdlPlatform(options.platform, error);
+    if (!e->platform_) return nullptr;
+    e->display_ = std::make_unique<Display>(e->platform_->renderer());
+    e->alerts_ = std::make_unique<Alerts>(*e->display_);
+    e->touch.addRoot(&e->display_->stage());
+    e->touch.addRoot(&e->display_->overlay());
+    if (!options.recordingAudio) {
+        e->audio_ = makeSdlAudio();
+        if (!e->audio_) std::fprintf(stderr, "tarvik: no audio device opened; playing silently\n");
+    }
+    if (!e->audio_) {
+        e->audio_ = makeRecordingAudio();
+        e->audioRecording_ = true;
+    }
+    return e;
+}
+
+Engine::~Engine() {
+    // Scenes and timers may still hold objects; drop callbacks before the services go.
+    if (display_) {
+        display_->overlay().removeSelf();
+        display_->stage().removeSelf();
+    }
+}
+
+Engine::HookId Engine::addStepHook(std::function<void()> fn) {
+    HookId id = nextHook_++;
+    hooks_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Engine::removeStepHook(HookId id) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
+        if (it->first == id) { hooks_.erase(it); return; }
+}
+
+bool Engine::runFrame(bool draw) {
+    platform_->pollEvents(*this);
+    clock.advance();
+    clock.fireTimers();
+    tweens.update();
+    clock.fireFrameListeners();
+    auto hooks = hooks_;
+    for (auto& h : hooks) dispatch.run(h.second);
+    display_->updateSprites(clock.now());
+    audio_->update();
+    if (draw) {
+        drawFrame();
+        platform_->present();
+    }
+    return !quit_;
+}
+
+void Engine::drawFrame() {
+    platform_->beginFrame();
+    display_->render();
+}
+
+bool Engine::saveScreenshot(const std::string& path) {
+    drawFrame();
+    return platform_->saveScreenshot(path);
+}
+
+void Engine::onTouch(TouchPhase phase, double x, double y, long id) {
+    if (touchTap) touchTap(phase, x, y, id);
+    touch.inject(phase, x, y, id);
+}
+
+void Engine::onKey(const KeyEvent& key) {
+    if (keyTap) keyTap(key);
+    if (alerts_->isShowing()) {
+        // A modal alert answers Enter with its first button and back with its last.
+        if (key.down && (key.keyName == "return" || key.keyName == "back")) {
+            int last = static_cast<int>(alerts_->texts().size()) - 2;
+            alerts_->choose(key.keyName == "return" ? 1 : std::max(1, last));
+        }
+        return;
+    }
+    events.dispatchKey(key);
+}
+
+void Engine::onQuit() {
+    quit_ = true;
+    dispatch.run([this] { events.dispatchEvent("applicationExit"); });
+}
+
+} // namespace engine

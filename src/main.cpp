@@ -1,0 +1,32 @@
+// tarvik: the game's entry point. Parses the command line, builds the application and
+// runs it; every failure ends with a clear message instead of a crash.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    tarvik::ParseResult parsed = tarvik::parseLaunchOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tarvik: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(tarvik::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("tarvik %s\n", TARVIK_VERSION);
+        return 0;
+    }
+    std::string error;
+    auto app = tarvik::GameApp::create(parsed.options, error);
+    if (!app) {
+        std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+        return 1;
+    }
+    app->start();
+    return app->run();
+}

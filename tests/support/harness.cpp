@@ -1,0 +1,1 @@
+// Shared test harness; filled in by the lead.
