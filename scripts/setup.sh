@@ -3,7 +3,7 @@
 # Nothing else is downloaded. Runs apt-get through sudo when not root.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core lame libmp3lame-dev
