@@ -1,0 +1,113 @@
+#pragma once
+// The save store: "data.db" in the documents directory, mirrored in memory as `game`,
+// `cars` and `inventar`. Scenes read the mirror directly and change it only through the
+// operations below, each of which writes to the file at once. A keyed digest over the
+// story-relevant state (the save hash) is stored with the game record; a game whose hash
+// does not match at start-up is reset to a new game.
+#include "store/records.h"
+#include "store/sqlite_db.h"
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class Audio;
+}
+
+namespace tarvik {
+
+/// The built-in digest key (10 ASCII characters); the application may pass another one.
+inline constexpr const char* kDefaultDigestKey = "TarvikSave";
+
+/// What `init()` found.
+enum class SaveFileState {
+    NotOpened,    ///< init() has not run
+    Loaded,       ///< data.db was opened (or created) and read
+    Replaced,     ///< data.db was damaged: moved aside, a new file started
+    Unavailable,  ///< data.db could not be used: this run keeps its progress in memory only
+};
+
+class SaveStore {
+public:
+    explicit SaveStore(std::filesystem::path documentsDir, std::string deviceName = {},
+                       std::string digestKey = kDefaultDigestKey);
+    ~SaveStore() = default;
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    /// The memory mirror of the three tables.
+    GameRecord game;
+    CarRows cars;           ///< vehicles 1 to 6 by id
+    InventarRows inventar;  ///< items 1 to 12 by id
+
+    /// Opens data.db, creates the tables and default rows, loads the saved game, resets it
+    /// when its hash does not match, then sets the master volume to `game.sound` and the
+    /// volume of channel 1 (music) to `game.music` when `audio` is given.
+    /// A damaged file is moved aside as "data.db.damaged-<n>" and a new one started; a file
+    /// that cannot be used at all leaves the run with a store in memory. Either case writes
+    /// one line to stderr; init() never throws.
+    void init(engine::Audio* audio = nullptr);
+    /// New game: story, money, vehicles and inventory start anew; language, volumes, israte,
+    /// the player's name and the prices stay.
+    void reset_game();
+
+    /// The first row of gamedata as read from the file (the memory copy if it cannot be read).
+    GameRecord get() const;
+    void getCars();      ///< reloads every cars row into `cars`
+    void getInventar();  ///< reloads every inventar row into `inventar`
+
+    const std::string& getDialogIdx() const { return game.dialog; }
+    void setDialogIdx(const std::string& key);
+    bool getSound() const { return game.sound > 0; }
+    void setSound(double volume);
+    bool getMusic() const { return game.music > 0; }
+    void setMusic(double volume);
+    void setLang(const std::string& lng);
+    /// Raises the highest unlocked race; a lower or equal race changes and writes nothing.
+    void unlockRace(int race);
+    void setCar(int id);
+    int getQuest() const { return game.quest; }
+    void setQuest(int quest);
+    /// Adds `delta` coupons (negative to pay).
+    void changeMoney(int delta);
+    // The item and vehicle operations ignore an id that has no row.
+    void unlockCar(int id);
+    void addToInventar(int id);
+    /// Takes one away; does not stop at 0 (callers test the count first).
+    void removeInventar(int id);
+    /// Credits count x price with changeMoney, then sets the count to 0.
+    void saleInventar(int id);
+    /// Writes the save hash of the memory mirror.
+    void setHash();
+    /// True when the player owns a vehicle.
+    bool avalibleCar() const;
+
+    /// The save hash of the memory mirror (128 lowercase hexadecimal digits).
+    std::string saveHash() const;
+    const std::filesystem::path& databasePath() const { return path_; }
+    SaveFileState fileState() const { return state_; }
+
+private:
+    void openAndLoad(const std::string& where);
+    void load();
+    void ensureSchema();
+    void ensureDefaultCars();
+    void ensureDefaultInventar();
+    void readCars();
+    void readInventar();
+    GameRecord readGame() const;
+    bool moveDamagedFileAside(std::filesystem::path& movedTo) const;
+
+    /// Runs one statement with bound values; its result is not examined, as the memory
+    /// mirror keeps the new value whatever the file did.
+    template <class... Values>
+    void write(const char* sql, const Values&... values);
+
+    std::filesystem::path path_;
+    std::string deviceName_;
+    std::string digestKey_;
+    sqlite::Database db_;
+    SaveFileState state_ = SaveFileState::NotOpened;
+};
+
+} // namespace tarvik

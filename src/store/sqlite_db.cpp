@@ -1,0 +1,112 @@
+#include "store/sqlite_db.h"
+
+namespace tarvik::sqlite {
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (db_ == nullptr) {
+        throw Error(SQLITE_MISUSE, "database is not open");
+    }
+    check(sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int index, int value) {
+    check(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    check(sqlite3_bind_double(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const std::string& value) {
+    check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                            SQLITE_TRANSIENT));
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    check(rc);
+    return false;
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::columnName(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name != nullptr ? name : "";
+}
+
+int Statement::columnIndex(std::string_view name) const {
+    for (int i = 0; i < columnCount(); ++i) {
+        if (columnName(i) == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+long long Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string Statement::text(int column) const {
+    const auto* data = sqlite3_column_text(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+}
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK) {
+        throw Error(rc, sqlite3_errmsg(db_));
+    }
+}
+
+Database::~Database() { close(); }
+
+void Database::open(const std::string& path) {
+    close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw Error(rc, message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Another copy of the game holding the file briefly should not look like a damaged file.
+    sqlite3_busy_timeout(db, 2000);
+    db_ = db;
+}
+
+void Database::close() {
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+Statement Database::prepare(std::string_view sql) const { return Statement(db_, sql); }
+
+void Database::exec(std::string_view sql) const { Statement(db_, sql).run(); }
+
+} // namespace tarvik::sqlite
