@@ -22,6 +22,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
+    if (!parsed.options.replay.empty()) {
+        tarvik::Tape tape;
+        if (!tarvik::readTape(parsed.options.replay, tape, error)) {
+            std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+            return 2;
+        }
+    }
     auto app = tarvik::GameApp::create(parsed.options, error);
     if (!app) {
         std::fprintf(stderr, "tarvik: %s\n", error.c_str());

@@ -73,9 +73,13 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     app->engine_ = engine::Engine::create(eo, system, error);
     if (!app->engine_) return nullptr;
     auto& eng = *app->engine_;
-    eng.random.seed(options.seed ? *options.seed
-                                 : static_cast<std::uint32_t>(
-                                       std::chrono::system_clock::now().time_since_epoch().count()));
+    Tape tape;
+    if (!options.replay.empty() && !readTape(options.replay, tape, error)) return nullptr;
+    // A replay runs on the recorded seed, so that it meets the same random numbers.
+    const std::uint32_t seed = tape.seed ? *tape.seed
+                             : options.seed ? *options.seed
+                             : static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    eng.random.seed(seed);
 
     // The app-wide objects, in start-up order.
     app->settings_ = std::make_unique<Settings>(
@@ -86,14 +90,10 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     app->core_->context.options.autopilot = options.autopilot;
     installAppServices(app->core_->context, app->services_);
 
-    if (!options.replay.empty()) {
-        std::vector<TapeEvent> events;
-        if (!readTape(options.replay, events, error)) return nullptr;
-        app->player_.emplace(std::move(events));
-    }
+    if (!options.replay.empty()) app->player_.emplace(std::move(tape.events));
     if (!options.record.empty()) {
         app->recorder_.emplace();
-        if (!app->recorder_->open(options.record, eng, error)) return nullptr;
+        if (!app->recorder_->open(options.record, eng, seed, error)) return nullptr;
     }
     return app;
 }

@@ -27,7 +27,8 @@ std::string formatTapeEvent(const TapeEvent& e) {
     return buf;
 }
 
-bool readTape(const std::string& path, std::vector<TapeEvent>& events, std::string& error) {
+bool readTape(const std::string& path, Tape& tape, std::string& error) {
+    auto& events = tape.events;
     std::ifstream in(path);
     if (!in) { error = "cannot read the tape " + path; return false; }
     std::string line;
@@ -38,6 +39,15 @@ bool readTape(const std::string& path, std::vector<TapeEvent>& events, std::stri
         std::istringstream ls(line);
         TapeEvent e;
         std::string kind, word;
+        if (line.rfind("seed ", 0) == 0) {
+            unsigned long long seed = 0;
+            if (!(ls >> word >> seed) || seed > 0xFFFFFFFFull) {
+                error = path + ":" + std::to_string(lineNo) + ": not a seed: " + line;
+                return false;
+            }
+            tape.seed = static_cast<std::uint32_t>(seed);
+            continue;
+        }
         bool ok = static_cast<bool>(ls >> e.frame >> kind);
         if (ok && kind == "touch") ok = (ls >> word >> e.x >> e.y >> e.id) && phaseFrom(word, e.phase);
         else if (ok && kind == "key") {
@@ -54,10 +64,10 @@ bool readTape(const std::string& path, std::vector<TapeEvent>& events, std::stri
     return true;
 }
 
-bool TapeRecorder::open(const std::string& path, engine::Engine& engine, std::string& error) {
+bool TapeRecorder::open(const std::string& path, engine::Engine& engine, std::uint32_t seed, std::string& error) {
     out_.open(path, std::ios::trunc);
     if (!out_) { error = "cannot write the tape " + path; return false; }
-    out_ << "# tarvik input tape\n";
+    out_ << "# tarvik input tape\nseed " << seed << "\n";
     engine.touchTap = [this, &engine](engine::TouchPhase phase, double x, double y, long id) {
         TapeEvent e;
         e.frame = engine.clock.frame();

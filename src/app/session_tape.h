@@ -3,8 +3,10 @@
 // exactly (the clock is virtual and the random numbers seeded). One line per event:
 //   <frame> touch <began|moved|ended|cancelled> <x> <y> <finger>
 //   <frame> key <down|up> <name>
+// and, first, the seed of the random numbers: "seed <n>". Lines starting with # are notes.
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +25,19 @@ struct TapeEvent {
     engine::KeyEvent key;
 };
 
+struct Tape {
+    std::optional<std::uint32_t> seed;
+    std::vector<TapeEvent> events;
+};
+
 /// Reads a tape; on a malformed line, returns false and names the line in `error`.
-bool readTape(const std::string& path, std::vector<TapeEvent>& events, std::string& error);
+bool readTape(const std::string& path, Tape& tape, std::string& error);
 std::string formatTapeEvent(const TapeEvent& e);
 
 class TapeRecorder {
 public:
     /// Starts recording everything `engine` receives into `path`.
-    bool open(const std::string& path, engine::Engine& engine, std::string& error);
+    bool open(const std::string& path, engine::Engine& engine, std::uint32_t seed, std::string& error);
 private:
     std::ofstream out_;
 };
