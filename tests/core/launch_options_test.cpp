@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "app/launch_options.h"
+#include "app/session_tape.h"
+#include "support/harness.h"
+
+using tarvik::parseLaunchOptions;
+
+namespace {
+const char* noEnv(const char*) { return nullptr; }
+const char* someEnv(const char* name) {
+    if (std::strcmp(name, "TARVIK_PROBE_URL") == 0) return "http://127.0.0.1:1/probe";
+    if (std::strcmp(name, "TARVIK_BROWSER") == 0) return "firefox";
+    return nullptr;
+}
+} // namespace
+
+TEST(LaunchOptions, ReadsEveryOption) {
+    auto r = parseLaunchOptions({"--data-dir", "/tmp/x", "--model", "iPad", "--screen-height", "2048", "--device-name",
+                                 "Anna", "--window", "1024x768", "--fullscreen", "--headless", "--frames", "60",
+                                 "--scene", "about", "--screenshot", "a.png", "--seed", "42", "--race", "3", "--car",
+                                 "2", "--autopilot", "--banner-server", "http://127.0.0.1:8080", "--browser", "true"},
+                                noEnv);
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.model, "iPad");
+    EXPECT_EQ(o.screenHeight, 2048);
+    EXPECT_EQ(o.windowWidth, 1024);
+    EXPECT_EQ(o.windowHeight, 768);
+    EXPECT_TRUE(o.fullscreen && o.headless && o.autopilot);
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_EQ(o.scene, "about");
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.race, 3);
+    EXPECT_EQ(o.car, 2);
+    EXPECT_EQ(o.app.bannerServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.app.browserCommand, "true");
+}
+
+TEST(LaunchOptions, EnvironmentGivesDefaultsThatFlagsOverride) {
+    auto r = parseLaunchOptions({"--browser", "xdg-open"}, someEnv);
+    EXPECT_EQ(r.options.app.probeUrl, "http://127.0.0.1:1/probe");
+    EXPECT_EQ(r.options.app.browserCommand, "xdg-open");
+}
+
+TEST(LaunchOptions, WrongValuesGetAClearMessage) {
+    struct Case { std::vector<std::string> args; std::string says; } cases[] = {
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--race", "11", "--car", "1"}, "from 1 to 10"},
+        {{"--car", "7", "--race", "1"}, "from 1 to 6"},
+        {{"--window", "big"}, "1200x720"},
+        {{"--window", "10x10"}, "1200x720"},
+        {{"--bogus"}, "unknown option"},
+        {{"--race", "2"}, "go together"},
+        {{"--autopilot"}, "needs --race"},
+        {{"--record", "a", "--replay", "b"}, "exclude"},
+        {{"--scene", "--headless"}, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseLaunchOptions(c.args, noEnv);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+}
+
+TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
+    auto dir = std::filesystem::temp_directory_path();
+    auto good = (dir / "tarvik-tape-good.txt").string();
+    {
+        std::ofstream out(good);
+        out << "# a note\nseed 99\n3 touch began 10.5 20 0\n3 touch ended 10.5 20 0\n7 key down back\n";
+    }
+    tarvik::Tape tape;
+    std::string error;
+    ASSERT_TRUE(tarvik::readTape(good, tape, error)) << error;
+    EXPECT_EQ(*tape.seed, 99u);
+    ASSERT_EQ(tape.events.size(), 3u);
+    EXPECT_EQ(tarvik::formatTapeEvent(tape.events[0]), "3 touch began 10.500 20.000 0");
+    EXPECT_EQ(tarvik::formatTapeEvent(tape.events[2]), "7 key down back");
+
+    for (std::string bad : {"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1"}) {
+        auto path = (dir / "tarvik-tape-bad.txt").string();
+        { std::ofstream out(path); out << bad << "\n"; }
+        tarvik::Tape t;
+        std::string e;
+        EXPECT_FALSE(tarvik::readTape(path, t, e)) << bad;
+        EXPECT_NE(e.find("tarvik-tape-bad.txt:"), std::string::npos) << e;
+    }
+    tarvik::Tape none;
+    EXPECT_FALSE(tarvik::readTape((dir / "no-such-tape").string(), none, error));
+}
+
+TEST(Tape, AReplayReachesTheSameStateAsTheRecordedRun) {
+    auto tapePath = (std::filesystem::temp_directory_path() / "tarvik-tape-run.txt").string();
+    std::string recordedScene;
+    int recordedRandom = 0;
+    {
+        tarvik::test::HarnessOptions o;
+        o.scene = "test_a";
+        o.extraArgs = {"--record", tapePath, "--seed", "1234"};
+        tarvik::test::Harness h(o);
+        h.runFrames(10);
+        h.tap(100, 100);   // a -> b
+        h.runFrames(5);
+        h.tap(300, 200);   // b -> a
+        h.tap(300, 200);   // a -> b
+        recordedScene = h.director().currentName();
+        recordedRandom = h.engine().random.range(1, 1000000);
+    }
+    tarvik::test::HarnessOptions o;
+    o.scene = "test_a";
+    o.extraArgs = {"--replay", tapePath};
+    tarvik::test::Harness h(o);
+    h.runFrames(40);
+    EXPECT_EQ(recordedScene, "test_b");
+    EXPECT_EQ(h.director().currentName(), recordedScene);
+    EXPECT_EQ(h.engine().random.range(1, 1000000), recordedRandom);
+}
