@@ -339,8 +339,6 @@ DialogScript loadDialogScript(const std::string& dataDir, const std::string& lng
 
 // ---- Comparing the languages ---------------------------------------------------------------
 
-namespace {
-
 std::string describeEntryShape(const DialogEntry& e) {
     std::string s;
     s += e.ques.empty() ? "auto" : "question";
@@ -353,8 +351,6 @@ std::string describeEntryShape(const DialogEntry& e) {
     if (e.onAnswer) s += ", do " + describeCall(*e.onAnswer);
     return s;
 }
-
-} // namespace
 
 std::vector<std::string> shapeDifferences(const DialogScript& a, const DialogScript& b) {
     std::vector<std::string> out;

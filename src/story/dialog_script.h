@@ -160,6 +160,10 @@ DialogScript loadDialogScript(const std::string& dataDir, const std::string& lng
 /// Parses a script from text; `source` names it in error messages.
 DialogScript parseDialogScript(const std::string& text, const std::string& source);
 
+/// The rules an entry carries, without its texts: "question -> default2, closes, isdefault,
+/// if hasItem(7), do setPendingItem(8)" ("auto" for an empty question, "back" without nextidx).
+std::string describeEntryShape(const DialogEntry& entry);
+
 /// Every way in which `b` differs from `a` in anything but the texts of `ques` and
 /// `answer` and the coupon word: personas, node indexes, entries, fields, conditions,
 /// actions. Empty when the two scripts have the same shape.
