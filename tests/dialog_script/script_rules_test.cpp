@@ -2,6 +2,7 @@
 // where it leads. One row per node, one shape per entry, in both languages.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,11 +164,16 @@ const std::vector<NodeRules> kTrader = {
                              "question -> default3, isdefault"}},
 };
 
-class ScriptRules : public ::testing::TestWithParam<std::vector<NodeRules>> {};
+struct PersonaRules {
+    std::vector<NodeRules> nodes;
+    friend void PrintTo(const PersonaRules& p, std::ostream* os) { *os << p.nodes.front().persona; }
+};
+
+class ScriptRules : public ::testing::TestWithParam<PersonaRules> {};
 
 TEST_P(ScriptRules, EveryNodeCarriesItsRulesInBothLanguages) {
     for (const auto& [lng, script] : committedScripts()) {
-        for (const NodeRules& rules : GetParam()) {
+        for (const NodeRules& rules : GetParam().nodes) {
             SCOPED_TRACE(lng + " " + rules.persona + "/" + rules.index);
             const DialogNode* node = script.findNode(rules.persona, rules.index);
             ASSERT_NE(node, nullptr);
@@ -179,9 +185,9 @@ TEST_P(ScriptRules, EveryNodeCarriesItsRulesInBothLanguages) {
 }
 
 TEST_P(ScriptRules, ThePersonaHasNoOtherNodes) {
-    const std::string persona = GetParam().front().persona;
+    const std::string persona = GetParam().nodes.front().persona;
     std::set<std::string> expected;
-    for (const NodeRules& rules : GetParam()) expected.insert(rules.index);
+    for (const NodeRules& rules : GetParam().nodes) expected.insert(rules.index);
     for (const auto& [lng, script] : committedScripts()) {
         std::set<std::string> present;
         for (const auto& [index, node] : script.personas.at(persona)) present.insert(index);
@@ -189,8 +195,10 @@ TEST_P(ScriptRules, ThePersonaHasNoOtherNodes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Personas, ScriptRules, ::testing::Values(kBarman, kLooters, kSeekers, kTrader),
-                         [](const auto& info) { return std::string(info.param.front().persona); });
+INSTANTIATE_TEST_SUITE_P(Personas, ScriptRules, 
+                         ::testing::Values(PersonaRules{kBarman}, PersonaRules{kLooters}, PersonaRules{kSeekers},
+                                           PersonaRules{kTrader}),
+                         [](const auto& info) { return std::string(info.param.nodes.front().persona); });
 
 } // namespace
 } // namespace tarvik
