@@ -8,44 +8,66 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
-#include <variant>
 
 namespace tarvik {
 
 template <class Record>
 struct ColumnField {
     const char* name;
-    std::variant<int Record::*, double Record::*, std::string Record::*> field;
+    /// Stores column `index` of the current row into the field this column fills.
+    void (*read)(Record& record, const sqlite::Statement& row, int index);
 };
 
-inline const std::array<ColumnField<GameRecord>, 14> kGameColumns = {{
-    {"id", &GameRecord::id},
-    {"currentday", &GameRecord::currentday},
-    {"currentcar", &GameRecord::currentcar},
-    {"unlockrace", &GameRecord::unlockrace},
-    {"start", &GameRecord::start},
-    {"lng", &GameRecord::lng},
-    {"sound", &GameRecord::sound},
-    {"music", &GameRecord::music},
-    {"hash", &GameRecord::hash},
-    {"israte", &GameRecord::israte},
-    {"player_name", &GameRecord::player_name},
-    {"dialog", &GameRecord::dialog},
-    {"quest", &GameRecord::quest},
-    {"money", &GameRecord::money},
+template <class Member>
+struct MemberOf;
+template <class Record, class Field>
+struct MemberOf<Field Record::*> {
+    using RecordType = Record;
+    using FieldType = Field;
+};
+
+template <auto Member>
+void readField(typename MemberOf<decltype(Member)>::RecordType& record,
+               const sqlite::Statement& row, int index) {
+    using Field = typename MemberOf<decltype(Member)>::FieldType;
+    if constexpr (std::is_same_v<Field, int>) {
+        record.*Member = static_cast<int>(row.integer(index));
+    } else if constexpr (std::is_same_v<Field, double>) {
+        record.*Member = row.real(index);
+    } else {
+        static_assert(std::is_same_v<Field, std::string>);
+        record.*Member = row.text(index);
+    }
+}
+
+inline constexpr std::array<ColumnField<GameRecord>, 14> kGameColumns = {{
+    {"id", readField<&GameRecord::id>},
+    {"currentday", readField<&GameRecord::currentday>},
+    {"currentcar", readField<&GameRecord::currentcar>},
+    {"unlockrace", readField<&GameRecord::unlockrace>},
+    {"start", readField<&GameRecord::start>},
+    {"lng", readField<&GameRecord::lng>},
+    {"sound", readField<&GameRecord::sound>},
+    {"music", readField<&GameRecord::music>},
+    {"hash", readField<&GameRecord::hash>},
+    {"israte", readField<&GameRecord::israte>},
+    {"player_name", readField<&GameRecord::player_name>},
+    {"dialog", readField<&GameRecord::dialog>},
+    {"quest", readField<&GameRecord::quest>},
+    {"money", readField<&GameRecord::money>},
 }};
 
-inline const std::array<ColumnField<CarRecord>, 4> kCarColumns = {{
-    {"id", &CarRecord::id},
-    {"name", &CarRecord::name},
-    {"price", &CarRecord::price},
-    {"unlock", &CarRecord::unlock},
+inline constexpr std::array<ColumnField<CarRecord>, 4> kCarColumns = {{
+    {"id", readField<&CarRecord::id>},
+    {"name", readField<&CarRecord::name>},
+    {"price", readField<&CarRecord::price>},
+    {"unlock", readField<&CarRecord::unlock>},
 }};
 
-inline const std::array<ColumnField<InventarRecord>, 3> kInventarColumns = {{
-    {"id", &InventarRecord::id},
-    {"price", &InventarRecord::price},
-    {"cnt", &InventarRecord::cnt},
+inline constexpr std::array<ColumnField<InventarRecord>, 3> kInventarColumns = {{
+    {"id", readField<&InventarRecord::id>},
+    {"price", readField<&InventarRecord::price>},
+    {"cnt", readField<&InventarRecord::cnt>},
 }};
 
 /// Reads the current row of `row` into a record that starts from its defaults.
@@ -54,21 +76,9 @@ Record readRecord(const sqlite::Statement& row, const std::array<ColumnField<Rec
     Record record;
     for (const auto& column : columns) {
         const int index = row.columnIndex(column.name);
-        if (index < 0 || row.isNull(index)) {
-            continue;
+        if (index >= 0 && !row.isNull(index)) {
+            column.read(record, row, index);
         }
-        std::visit(
-            [&](auto member) {
-                using Field = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<Field, int>) {
-                    record.*member = static_cast<int>(row.integer(index));
-                } else if constexpr (std::is_same_v<Field, double>) {
-                    record.*member = row.real(index);
-                } else {
-                    record.*member = row.text(index);
-                }
-            },
-            column.field);
     }
     return record;
 }
