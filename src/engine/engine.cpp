@@ -14,11 +14,11 @@ std::unique_ptr<Engine> Engine::create(const EngineOptions& options, SystemInfo 
     e->touch.addRoot(&e->display_->stage());
     e->touch.addRoot(&e->display_->overlay());
     if (!options.recordingAudio) {
-        e->audio_ = makeSdlAudio();
+        e->audio_ = makeSdlAudio(options.platform.resourceDir);
         if (!e->audio_) std::fprintf(stderr, "tarvik: no audio device opened; playing silently\n");
     }
     if (!e->audio_) {
-        e->audio_ = makeRecordingAudio();
+        e->audio_ = makeRecordingAudio(options.platform.resourceDir);
         e->audioRecording_ = true;
     }
     return e;

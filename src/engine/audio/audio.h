@@ -47,7 +47,8 @@ public:
     virtual void update() {}
 };
 
-std::unique_ptr<Audio> makeSdlAudio();        ///< nullptr when no audio device opens
-std::unique_ptr<Audio> makeRecordingAudio();  ///< never fails; see recording_audio.h
+/// Sound paths are relative to `resourceDir` (like image paths).
+std::unique_ptr<Audio> makeSdlAudio(const std::string& resourceDir = ".");        ///< nullptr when no audio device opens
+std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir = ".");  ///< never fails; see recording_audio.h
 
 } // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The SDL platform: a resizable window with an accelerated renderer (software when
+// there is none) live, or an offscreen software surface headless. Content is drawn at
+// content size into its own frame, which present() scales into the window as the
+// scale mode says; pointer positions go back through the same mapping.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace engine {
+
+class SdlPlatform : public Platform {
+public:
+    explicit SdlPlatform(const PlatformOptions& options) : options_(options) {}
+    ~SdlPlatform() override;
+    /// Opens the window (or surface) and renderer; false with the reason in `error`.
+    bool open(std::string& error);
+
+    Renderer& renderer() override { return *renderer_; }
+    void pollEvents(InputSink& sink) override;
+    void beginFrame() override { renderer_->beginFrame(); }
+    void present() override;
+    bool saveScreenshot(const std::string& path) override;
+    void setFullscreen(bool on) override;
+    bool headless() const override { return options_.headless; }
+
+    /// The SDL objects underneath (tests and tools): the window is nullptr headless.
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+    SdlRenderer& sdlBackend() { return *renderer_; }
+
+private:
+    void windowSize(int& w, int& h) const;
+    void openPad(int deviceIndex);
+    void closePad(SDL_JoystickID id, InputSink& sink);
+
+    PlatformOptions options_;
+    Uint32 subsystems_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless frame
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* content_ = nullptr;  // live: the content-sized frame scaled into the window
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlInput input_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool fullscreen_ = false;
+    bool vsyncPaces_ = false;
+    Uint64 nextFrame_ = 0;
+};
+
+} // namespace engine

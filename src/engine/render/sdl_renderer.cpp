@@ -1,0 +1,267 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+Uint8 to8(double v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
+
+SDL_Vertex vertex(Point p, SDL_Color c, float u = 0, float v = 0) {
+    return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
+}
+
+} // namespace
+
+SdlTexture::~SdlTexture() {
+    if (!life_->alive) return;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (coverage_) SDL_DestroyTexture(coverage_);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight,
+                         std::string resourceDir, std::string fontPath)
+    : sdl_(renderer), base_(baseTarget), width_(contentWidth), height_(contentHeight),
+      resourceDir_(std::move(resourceDir)), fontPath_(std::move(fontPath)) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    // dst = dst * srcAlpha (colour and alpha): multiplies a layer by the mask's coverage.
+    multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                  SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedOver_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_Texture* probe = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+        gpuMasks_ = SDL_SetTextureBlendMode(probe, multiplyByAlpha_) == 0 &&
+                    SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
+        SDL_DestroyTexture(probe);
+    }
+    ttfStarted_ = TTF_Init() == 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+    life_->alive = false;
+    for (auto& f : fonts_)
+        if (f.second) TTF_CloseFont(f.second);
+    if (ttfStarted_) TTF_Quit();
+    for (SDL_Texture* t : layers_)
+        if (t) SDL_DestroyTexture(t);
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    if (upload_) SDL_DestroyTexture(upload_);
+}
+
+void SdlRenderer::setTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl_, target); }
+
+SDL_Texture* SdlRenderer::currentTarget() const {
+    for (size_t i = depth_; i > 0; --i)
+        if (layers_[i - 1]) return layers_[i - 1];
+    return base_;
+}
+
+SDL_Texture* SdlRenderer::makeTarget() {
+    SDL_Texture* t = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+void SdlRenderer::beginFrame() {
+    depth_ = 0;
+    setTarget(base_);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+}
+
+void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[4], double alpha) {
+    const auto* t = dynamic_cast<const SdlTexture*>(&tex);
+    if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
+    const Uint8 a = to8(alpha);
+    if (a == 0) return;
+    const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
+    const float u0 = src.x * iw, v0 = src.y * ih, u1 = (src.x + src.w) * iw, v1 = (src.y + src.h) * ih;
+    const SDL_Color c{255, 255, 255, a};
+    const SDL_Vertex v[4] = {vertex(quad[0], c, u0, v0), vertex(quad[1], c, u1, v0), vertex(quad[2], c, u1, v1),
+                             vertex(quad[3], c, u0, v1)};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t->sdl(), v, 4, kQuad, 6);
+}
+
+void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
+    if (points.size() < 3) return;
+    const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
+    if (c.a == 0) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(points.size());
+    for (const Point& p : points) v.push_back(vertex(p, c));
+    std::vector<int> idx;
+    idx.reserve(3 * (points.size() - 2));
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, Color color, double alpha) {
+    if (points.size() < 2 || width <= 0) return;
+    const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
+    if (c.a == 0) return;
+    const double half = width / 2;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point p = points[i], q = points[(i + 1) % n];
+        const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        // One quad per edge, lengthened by half the width at both ends to close the corners.
+        const double ux = dx / len * half, uy = dy / len * half;
+        const double nx = -uy, ny = ux;
+        const int base = static_cast<int>(v.size());
+        v.push_back(vertex({p.x - ux + nx, p.y - uy + ny}, c));
+        v.push_back(vertex({q.x + ux + nx, q.y + uy + ny}, c));
+        v.push_back(vertex({q.x + ux - nx, q.y + uy - ny}, c));
+        v.push_back(vertex({p.x - ux - nx, p.y - uy - ny}, c));
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (!idx.empty())
+        SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlRenderer::beginMaskLayer() {
+    if (depth_ == layers_.size()) layers_.push_back(makeTarget());
+    SDL_Texture* layer = layers_[depth_++];
+    // A layer that could not be made lets its content through unmasked rather than lose it.
+    if (!layer) return;
+    setTarget(layer);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+}
+
+SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
+    if (mask.coverage_) return mask.coverage_;
+    const int w = mask.width(), h = mask.height();
+    if (!mask.sdl() || w <= 0 || h <= 0) return nullptr;
+    // Read the mask's pixels back by drawing it into a target of its own size once.
+    SDL_Texture* tmp = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tmp) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    setTarget(tmp);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(mask.sdl(), &blend);
+    SDL_SetTextureBlendMode(mask.sdl(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, mask.sdl(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(mask.sdl(), blend);
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    const bool read = SDL_RenderReadPixels(sdl_, nullptr, kFormat, px.data(), w * 4) == 0;
+    setTarget(previous);
+    SDL_DestroyTexture(tmp);
+    if (!read) return nullptr;
+    for (Uint32& p : px) {
+        const Uint32 a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        const Uint32 lum = (299 * r + 587 * g + 114 * b + 500) / 1000;
+        p = (((lum * a + 127) / 255) << 24) | 0xFFFFFFu;
+    }
+    SDL_Texture* cov = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!cov) return nullptr;
+    SDL_UpdateTexture(cov, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_NONE);
+    mask.coverage_ = cov;
+    return cov;
+}
+
+void SdlRenderer::endMaskLayer(const Texture& mask, const Point quad[4]) {
+    if (depth_ == 0) return;
+    SDL_Texture* layer = layers_[--depth_];
+    SDL_Texture* parent = currentTarget();
+    if (!layer) return;
+
+    // Outside the mask quad nothing shows, so only its bounding box needs composing.
+    double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, quad[i].x); y0 = std::min(y0, quad[i].y);
+        x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
+    }
+    SDL_Rect box{std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
+    box.w = std::min(width_, static_cast<int>(std::ceil(x1))) - box.x;
+    box.h = std::min(height_, static_cast<int>(std::ceil(y1))) - box.y;
+    auto* m = const_cast<SdlTexture*>(dynamic_cast<const SdlTexture*>(&mask));
+    SDL_Texture* cov = m ? coverageOf(*m) : nullptr;
+    if (!scratch_) scratch_ = makeTarget();
+    setTarget(parent);
+    if (box.w <= 0 || box.h <= 0 || !cov || !scratch_) return;
+
+    // The mask's coverage in content space: transparent everywhere but the mask quad.
+    setTarget(scratch_);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {vertex(quad[0], white, 0, 0), vertex(quad[1], white, 1, 0), vertex(quad[2], white, 1, 1),
+                             vertex(quad[3], white, 0, 1)};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, cov, v, 4, kQuad, 6);
+
+    if (gpuMasks_) {
+        setTarget(layer);
+        SDL_SetTextureBlendMode(scratch_, multiplyByAlpha_);
+        SDL_RenderCopy(sdl_, scratch_, &box, &box);
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        setTarget(parent);
+        SDL_SetTextureBlendMode(layer, premultipliedOver_);
+        SDL_RenderCopy(sdl_, layer, &box, &box);
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    } else {
+        composeOnCpu(layer, parent, box);
+    }
+}
+
+void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SDL_Rect& box) {
+    const size_t n = static_cast<size_t>(box.w) * box.h;
+    coveragePixels_.resize(n);
+    layerPixels_.resize(n);
+    setTarget(scratch_);
+    const bool covRead = SDL_RenderReadPixels(sdl_, &box, kFormat, coveragePixels_.data(), box.w * 4) == 0;
+    setTarget(layer);
+    const bool layerRead = SDL_RenderReadPixels(sdl_, &box, kFormat, layerPixels_.data(), box.w * 4) == 0;
+    setTarget(parent);
+    if (!covRead || !layerRead) return;
+    for (size_t i = 0; i < n; ++i) {
+        const Uint32 p = layerPixels_[i];
+        const Uint32 a = p >> 24, m = coveragePixels_[i] >> 24;
+        if (a == 0 || m == 0) { layerPixels_[i] = 0; continue; }
+        // The layer is premultiplied; hand it on with straight alpha for plain blending.
+        auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+        const Uint32 na = (a * m + 127) / 255;
+        layerPixels_[i] = (na << 24) | (straight((p >> 16) & 255) << 16) | (straight((p >> 8) & 255) << 8) |
+                          straight(p & 255);
+    }
+    if (!upload_) {
+        upload_ = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!upload_) return;
+        SDL_SetTextureBlendMode(upload_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(upload_, &box, layerPixels_.data(), box.w * 4);
+    SDL_RenderCopy(sdl_, upload_, &box, &box);
+}
+
+SDL_Surface* SdlRenderer::readFrame() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFormat);
+    if (!s) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    setTarget(base_);
+    const bool ok = SDL_RenderReadPixels(sdl_, nullptr, kFormat, s->pixels, s->pitch) == 0;
+    setTarget(previous);
+    if (!ok) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < width_; ++x) row[x] |= 0xFF000000u;
+    }
+    return s;
+}
+
+} // namespace engine
