@@ -12,7 +12,9 @@ Uint32 redBlue(int x, int) { return x < 10 ? kRed : kBlue; }
 struct AnchorCase {
     double anchorX, anchorY;
     int left, top;  // where the picture's top-left corner lands for a position of (100, 50)
+    const char* name;
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageAnchor : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -34,10 +36,10 @@ TEST_P(ImageAnchor, PictureLandsWhereItsAnchorSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, ImageAnchor,
-                         ::testing::Values(AnchorCase{0.5, 0.5, 90, 45},   // centre
-                                           AnchorCase{0, 0, 100, 50},      // top-left
-                                           AnchorCase{0.5, 0, 90, 50},     // top-centre
-                                           AnchorCase{0, 1, 100, 40}));    // bottom-left
+                         ::testing::Values(AnchorCase{0.5, 0.5, 90, 45, "Centre"}, AnchorCase{0, 0, 100, 50, "TopLeft"},
+                                           AnchorCase{0.5, 0, 90, 50, "TopCentre"},
+                                           AnchorCase{0, 1, 100, 40, "BottomLeft"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Render, RotationTurnsClockwiseAboutTheAnchor) {
     HeadlessScene scene;

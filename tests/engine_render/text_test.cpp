@@ -71,7 +71,9 @@ TEST(Text, WrappedTextIsABoxOfTheWrapWidthWithSeveralLines) {
 struct AlignCase {
     TextAlign align;
     int minLeft, maxLeft;  // where the ink of a short line starts in a 180 wide box at x 10
+    const char* name;
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class WrappedAlign : public ::testing::TestWithParam<AlignCase> {};
 
@@ -88,8 +90,10 @@ TEST_P(WrappedAlign, ShortLineSitsInsideTheBoxAsAligned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aligns, WrappedAlign,
-                         ::testing::Values(AlignCase{TextAlign::Left, 10, 14}, AlignCase{TextAlign::Center, 85, 95},
-                                           AlignCase{TextAlign::Right, 160, 175}));
+                         ::testing::Values(AlignCase{TextAlign::Left, 10, 14, "Left"},
+                                           AlignCase{TextAlign::Center, 85, 95, "Center"},
+                                           AlignCase{TextAlign::Right, 160, 175, "Right"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine::test

@@ -12,7 +12,9 @@ struct MappingCase {
     int cw, ch, ww, wh;
     double wx, wy;  // a window point
     double cx, cy;  // the content point under it
+    const char* name;
 };
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.what; }
 
 class WindowToContent : public ::testing::TestWithParam<MappingCase> {};
 
@@ -30,15 +32,15 @@ TEST_P(WindowToContent, PointsMapBothWays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowToContent,
     ::testing::Values(
-        MappingCase{"crop, same size", ScaleMode::Crop, 800, 480, 800, 480, 123, 45, 123, 45},
-        MappingCase{"crop, wider window: top and bottom cut", ScaleMode::Crop, 800, 480, 1600, 480, 0, 0, 0, 120},
-        MappingCase{"crop, wider window: centres meet", ScaleMode::Crop, 800, 480, 1600, 480, 800, 240, 400, 240},
-        MappingCase{"crop, taller window: sides cut", ScaleMode::Crop, 800, 480, 800, 960, 0, 960, 200, 480},
-        MappingCase{"crop, 1136x640 in 1200x720", ScaleMode::Crop, 1136, 640, 1200, 720, 0, 0, 39.0 / 1.125, 0},
-        MappingCase{"crop, smaller window", ScaleMode::Crop, 800, 480, 400, 300, 200, 150, 400, 240},
-        MappingCase{"stretch, uniform", ScaleMode::Stretch, 800, 480, 1200, 720, 1200, 720, 800, 480},
-        MappingCase{"stretch, per axis", ScaleMode::Stretch, 800, 480, 400, 960, 100, 480, 200, 240},
-        MappingCase{"stretch, origin stays", ScaleMode::Stretch, 800, 480, 1000, 300, 0, 0, 0, 0},
+        MappingCase{"crop, same size", ScaleMode::Crop, 800, 480, 800, 480, 123, 45, 123, 45, "CropSameSize"},
+        MappingCase{"crop, wider window: top and bottom cut", ScaleMode::Crop, 800, 480, 1600, 480, 0, 0, 0, 120, "CropWiderTop"},
+        MappingCase{"crop, wider window: centres meet", ScaleMode::Crop, 800, 480, 1600, 480, 800, 240, 400, 240, "CropWiderCentre"},
+        MappingCase{"crop, taller window: sides cut", ScaleMode::Crop, 800, 480, 800, 960, 0, 960, 200, 480, "CropTallerSides"},
+        MappingCase{"crop, 1136x640 in 1200x720", ScaleMode::Crop, 1136, 640, 1200, 720, 0, 0, 39.0 / 1.125, 0, "CropPhoneInLaptop"},
+        MappingCase{"crop, smaller window", ScaleMode::Crop, 800, 480, 400, 300, 200, 150, 400, 240, "CropSmallerWindow"},
+        MappingCase{"stretch, uniform", ScaleMode::Stretch, 800, 480, 1200, 720, 1200, 720, 800, 480, "StretchUniform"},
+        MappingCase{"stretch, per axis", ScaleMode::Stretch, 800, 480, 400, 960, 100, 480, 200, 240, "StretchPerAxis"},
+        MappingCase{"stretch, origin stays", ScaleMode::Stretch, 800, 480, 1000, 300, 0, 0, 0, 0, "StretchOrigin"},
         MappingCase{"minimised window: identity", ScaleMode::Crop, 800, 480, 0, 0, 10, 20, 10, 20}));
 
 TEST(WindowMapping, CropFillsTheWholeWindowAndStretchMatchesItExactly) {
