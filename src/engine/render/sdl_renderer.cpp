@@ -231,6 +231,7 @@ void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SD
         const Uint32 p = layerPixels_[i];
         const Uint32 a = p >> 24, m = coveragePixels_[i] >> 24;
         if (a == 0 || m == 0) { layerPixels_[i] = 0; continue; }
+        if (a == 255) { layerPixels_[i] = (m << 24) | (p & 0xFFFFFFu); continue; }  // opaque: colour stays
         // The layer is premultiplied; hand it on with straight alpha for plain blending.
         auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
         const Uint32 na = (a * m + 127) / 255;
