@@ -1,0 +1,14 @@
+#pragma once
+// The shape library of a track's ground, `grounddata<N>`: the shapes "1" to "4", one
+// per segment, made from the track's surface profile (the same line that the segment
+// images are drawn from). Every polygon has the profile's material and the world
+// filter (category 1, mask 65535).
+#include "shapes/shape_set.h"
+#include "tracks/surface_profile.h"
+
+namespace tarvik {
+
+/// A fresh shape set; every coordinate multiplied by `scale`.
+ShapeSet groundPhysicsData(const surface::Profile& profile, double scale = 1);
+
+} // namespace tarvik

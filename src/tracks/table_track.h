@@ -1,0 +1,77 @@
+#pragma once
+// A track built from its table: the layers of its background and front groups, the
+// four ground segments welded to their anchors, and the per-frame layer rules. Tracks
+// with a hazard derive from it and add their objects in the hooks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/image.h"
+#include "engine/display/shape.h"
+#include "engine/physics/physics.h"
+#include "shapes/shape_set.h"
+#include "tracks/scenery_layers.h"
+#include "tracks/track.h"
+#include "tracks/track_table.h"
+
+namespace tarvik {
+
+/// One ground segment: its picture with its body, and the static anchor that holds it.
+struct GroundSegment {
+    engine::ImagePtr image;
+    engine::BodyPtr body;
+    engine::RectPtr groundWeld;   ///< the invisible anchor square
+    engine::BodyPtr anchorBody;
+    engine::JointPtr levelJoint;  ///< the weld between anchor and segment
+};
+
+class TableTrack : public Track {
+public:
+    /// Reads the table of `race` from the data folder; check ok() afterwards.
+    TableTrack(TrackContext& context, int race);
+    /// A track from a table already read (tests).
+    TableTrack(TrackContext& context, TrackTable table);
+    ~TableTrack() override;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    void newBackround(engine::Group& group) override;
+    double getBgHeight() const override;
+    void newGround(engine::Group& group, double bgHeight) override;
+    void newGroundFront(engine::Group& group) override;
+    void processBackground(double groundWidth, double cameraX, double rise) override;
+
+    int race() const { return race_; }
+    const TrackTable& table() const { return table_; }
+    SceneryLayers& layers() { return layers_; }
+    const std::vector<GroundSegment>& segments() const { return segments_; }
+    /// The shape library of this track's ground (shapes "1" to "4").
+    const ShapeSet& shapes() const { return shapes_; }
+    /// "media/play/race/<N>/"
+    std::string imageDir() const;
+
+protected:
+    /// Hooks for hazards: after the segments, after the front layers.
+    virtual void buildHazards(engine::Group& /*world*/) {}
+    virtual void buildHazardFront(engine::Group& /*front*/) {}
+    /// Bodies whose contact handlers point into this track: their handlers are dropped
+    /// when the track goes, so that a late contact (the world outlives the track by a
+    /// moment) never calls into it.
+    void watchBody(const engine::BodyPtr& body) { watched_.push_back(body); }
+
+    TrackContext& context_;
+    AppContext& app_;
+
+private:
+    void buildSegments(engine::Group& world);
+    int race_;
+    TrackTable table_;
+    std::string error_;
+    ShapeSet shapes_;
+    SceneryLayers layers_;
+    std::vector<GroundSegment> segments_;
+    std::vector<std::weak_ptr<engine::Body>> watched_;
+};
+
+} // namespace tarvik

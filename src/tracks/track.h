@@ -1,0 +1,56 @@
+#pragma once
+// The contract of a track, `ground<N>`. The race scene calls, in this order:
+// newBackround, getBgHeight, newGround, (the car is built), newGroundFront, then
+// processBackground every running frame; on a win isComplete if the track has it, and
+// free if it has it once the race has ended for any reason. A track loses the race by
+// dispatching the app-wide event "game_over".
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/group.h"
+
+namespace engine { class Physics; }
+
+namespace tarvik {
+
+struct AppContext;
+
+/// What a track is built with: the application and the race's physics world.
+struct TrackContext {
+    AppContext& app;
+    engine::Physics& physics;
+};
+
+class Track {
+public:
+    virtual ~Track() = default;
+
+    /// Builds the background layers into `group`, then sends `group` to the back.
+    virtual void newBackround(engine::Group& group) = 0;
+    /// The height of the track's designated background layer.
+    virtual double getBgHeight() const = 0;
+    /// Builds the ground segments and the hazard objects of the world into `group`.
+    virtual void newGround(engine::Group& group, double bgHeight) = 0;
+    /// Builds the foreground layers and hazard labels and sets the group's scale and offset.
+    virtual void newGroundFront(engine::Group& group) = 0;
+    /// Every running frame: W the ground width, X the camera (world x / S / 2), R the rise.
+    virtual void processBackground(double groundWidth, double cameraX, double rise) = 0;
+
+    /// Optional: writes the story progress of a win. Empty on tracks without it.
+    std::function<void()> isComplete;
+    /// Optional: clean-up when the race ends. Empty on tracks without it.
+    std::function<void()> free;
+};
+
+/// Makes a track; nullptr with the reason in `error` when its table cannot be read.
+using TrackFactory = std::unique_ptr<Track> (*)(TrackContext&, std::string& error);
+
+/// The factory of race `race` from the list of tracks (track_list.cpp), or nullptr.
+TrackFactory findTrack(int race);
+
+/// Builds the track of `race`; nullptr with the reason in `error` when there is no such
+/// track or its table cannot be read.
+std::unique_ptr<Track> makeTrack(int race, TrackContext& context, std::string& error);
+
+} // namespace tarvik
