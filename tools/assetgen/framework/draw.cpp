@@ -312,11 +312,24 @@ void rivet(cairo_t* cr, double x, double y, double r) {
 void rustSpots(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, int count, double size) {
   for (int i = 0; i < count; ++i) {
     double x = cx + rng.range(-rx, rx), y = cy + rng.range(-ry, ry);
-    double s = size * rng.range(0.4, 1.0);
-    Poly blob = wobble(ellipsePoly(x, y, s, s * rng.range(0.5, 0.9), 14), rng, s * 0.35, s * 0.6);
-    Color c = (rng.chance(0.5) ? pal::rust : pal::lightRust).alpha(rng.range(0.35, 0.7));
+    double s = size * rng.range(0.35, 1.0);
+    // A ragged patch with a darker pitted core, a few specks around it and
+    // sometimes a run down the surface.
+    Poly blob = wobble(ellipsePoly(x, y, s, s * rng.range(0.5, 0.9), 16), rng, s * 0.45, s * 0.45);
+    Color c = (rng.chance(0.5) ? pal::rust : pal::lightRust).alpha(rng.range(0.25, 0.5));
     fillPoly(cr, blob, c);
-    if (rng.chance(0.5)) fillPoly(cr, scaled(blob, 0.45, 0.45, x, y), pal::darkUmber.alpha(0.45));
+    if (rng.chance(0.6)) fillPoly(cr, scaled(blob, 0.5, 0.45, x + s * 0.1, y), pal::darkUmber.alpha(0.3));
+    int specks = rng.between(1, 5);
+    for (int k = 0; k < specks; ++k) {
+      double a = rng.range(0, 2 * M_PI), d = s * rng.range(1.1, 2.2), r = std::max(0.6, s * rng.range(0.1, 0.25));
+      fillPoly(cr, ellipsePoly(x + std::cos(a) * d, y + std::sin(a) * d * 0.7, r, r * 0.8, 8), c.alpha(c.a * 0.8));
+    }
+    if (rng.chance(0.25)) {
+      double len = s * rng.range(1.5, 4.0);
+      setLinear(cr, 0, y, 0, y + len, {{0, c}, {1, c.alpha(0)}});
+      cairo_rectangle(cr, x - s * 0.15, y, std::max(1.0, s * 0.3), len);
+      cairo_fill(cr);
+    }
   }
 }
 

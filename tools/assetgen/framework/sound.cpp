@@ -269,6 +269,27 @@ void reverb(Pcm& p, double wet, double room, double damp, bool loop) {
   for (size_t i = 0; i < p.data.size(); ++i) p.data[i] = static_cast<float>(p.data[i] + wet * outBuf[i] * 3.0);
 }
 
+Mono loopCrossfade(const Mono& longer, size_t loopFrames, size_t fade) {
+  Mono out(loopFrames, 0.0f);
+  for (size_t i = 0; i < loopFrames && i < longer.size(); ++i) out[i] = longer[i];
+  fade = std::min(fade, loopFrames);
+  for (size_t i = 0; i < fade && loopFrames + i < longer.size(); ++i) {
+    double t = static_cast<double>(i) / static_cast<double>(fade);
+    out[i] = static_cast<float>(longer[i] * std::sin(t * M_PI / 2) + longer[loopFrames + i] * std::cos(t * M_PI / 2));
+  }
+  return out;
+}
+
+double largestStep(const Pcm& p, bool acrossLoop) {
+  double worst = 0;
+  size_t n = p.frames();
+  for (int c = 0; c < p.channels; ++c) {
+    for (size_t i = 1; i < n; ++i) worst = std::max(worst, static_cast<double>(std::fabs(p.at(i, c) - p.at(i - 1, c))));
+    if (acrossLoop && n > 1) worst = std::max(worst, static_cast<double>(std::fabs(p.at(0, c) - p.at(n - 1, c))));
+  }
+  return worst;
+}
+
 double peakDb(const Pcm& p) {
   float peak = 0;
   for (float v : p.data) peak = std::max(peak, std::fabs(v));

@@ -88,6 +88,15 @@ void mix(Pcm& dst, const Mono& src, double atSeconds, double gain, double pan = 
 /// over the start and the loop joins seamlessly.
 void reverb(Pcm& p, double wet, double room = 0.8, double damp = 0.4, bool loop = false);
 
+/// Makes a loop of `loopFrames` from a voice rendered `fade` frames longer: the
+/// extra tail is cross-faded (equal power) into the start, so the loop's end runs
+/// on into its beginning. For noise and other sounds that do not repeat by themselves.
+Mono loopCrossfade(const Mono& longer, size_t loopFrames, size_t fade);
+
+/// The largest jump between neighbouring samples of a channel, counting the
+/// jump from the last sample back to the first: a click shows as an outlier.
+double largestStep(const Pcm& p, bool acrossLoop);
+
 /// Scales the whole sound so that its highest peak is at `dBFS` (e.g. -3).
 void normalizePeak(Pcm& p, double dBFS);
 double peakDb(const Pcm& p);
