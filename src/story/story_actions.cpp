@@ -1,0 +1,159 @@
+// The story actions of `dialogdata`: what the script's answers change in the saved game.
+// Every change goes through the save store, which writes it to the file at once.
+#include <climits>
+#include <cmath>
+#include <functional>
+
+#include "core/app_context.h"
+#include "core/director.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "story/dialog_data.h"
+
+namespace tarvik {
+
+int DialogData::countOf(int id) const {
+    const auto it = app_.settings.inventar.find(id);
+    return it == app_.settings.inventar.end() ? 0 : it->second.cnt;
+}
+
+/// A missing row has no price anybody can pay.
+int DialogData::priceOfItem(int id) const {
+    const auto it = app_.settings.inventar.find(id);
+    return it == app_.settings.inventar.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
+}
+
+int DialogData::priceOfCar(int id) const {
+    const auto it = app_.settings.cars.find(id);
+    return it == app_.settings.cars.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
+}
+
+bool DialogData::hasItem(int id) const { return countOf(id) > 0; }
+
+bool DialogData::hasCar(int id) const {
+    const auto it = app_.settings.cars.find(id);
+    return it != app_.settings.cars.end() && it->second.unlock > 0;
+}
+
+void DialogData::complete1() {
+    auto& s = app_.settings;
+    answerTapConfirms_ = false;  // only the confirm control goes on from the send-off
+    s.setDialogIdx("idx6");
+    current_ = "idx6";  // the closing of the board stores "idx6" again
+    s.setQuest(2);
+    if (!hasItem(7)) s.addToInventar(7);
+    if (!hasItem(8)) s.addToInventar(8);
+    if (onComplete_) {
+        auto callback = onComplete_;  // the callback may give the engine a new one
+        callback();
+    }
+}
+
+void DialogData::complete2() { app_.settings.setQuest(4); }
+
+bool DialogData::checkHelp(int quest) const { return app_.settings.getQuest() == quest; }
+
+int DialogData::questHelpPrice() const {
+    const int quest = app_.settings.getQuest();
+    if (quest >= 1 && quest <= 4) return kQuestHelpPrice[quest];
+    return priceOfItem(5);
+}
+
+bool DialogData::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.game.money; }
+
+void DialogData::completequest() {
+    auto& s = app_.settings;
+    auto& clock = app_.engine.clock;
+    // Quests 1 and 2 end in a rebuilt bar: the board goes first, then the scene, each from a
+    // timer so that nothing is torn down inside the answer that asked for it.
+    auto leaveForBar = [this, &clock] {
+        clock.performWithDelay(1, [this] { clearDialog(); });
+        clock.performWithDelay(5, [this] { app_.director.changeScene("bar"); });
+    };
+    switch (s.getQuest()) {
+    case 1:
+        leaveForBar();
+        s.setQuest(-1);
+        s.unlockCar(1);
+        s.changeMoney(-kQuestHelpPrice[1]);
+        s.setDialogIdx("idx5");
+        held_.clear();
+        break;
+    case 2:
+        leaveForBar();
+        s.changeMoney(-kQuestHelpPrice[2]);
+        s.setDialogIdx("idx7");
+        s.setQuest(-1);
+        s.addToInventar(11);
+        held_.clear();
+        break;
+    case 3:
+        bayInventar(5);
+        s.setQuest(-1);
+        break;
+    case 4:
+        s.setQuest(-1);
+        for (int i = 0; i < 10; ++i) s.addToInventar(12);
+        held_ = "idx_16";
+        s.changeMoney(-kQuestHelpPrice[4]);
+        break;
+    case -1:
+        // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
+        bayInventar(5);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DialogData::checkMoneyInventar(int id) const { return priceOfItem(id) <= app_.settings.game.money; }
+
+bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.game.money; }
+
+void DialogData::bayInventar(int id) {
+    if (!app_.settings.inventar.count(id)) return;
+    app_.settings.addToInventar(id);
+    app_.settings.changeMoney(-priceOfItem(id));
+}
+
+void DialogData::bayCar(int id) {
+    if (!app_.settings.cars.count(id)) return;
+    app_.settings.unlockCar(id);
+    app_.settings.changeMoney(-priceOfCar(id));
+}
+
+bool DialogData::checkFlashlight() const { return !hasItem(9) && storyAtLeast(current_, held_, "idx6"); }
+
+bool DialogData::checkRespirator() const { return !hasItem(5) && storyAtLeast(current_, held_, "idx9"); }
+
+bool DialogData::checkBattery() const { return countOf(8) < 2; }
+
+namespace {
+/// What the stock of two goods fetches: the save store credits each item's count x price.
+int saleValue(const InventarRows& inventar, int a, int b) {
+    long total = 0;
+    for (int id : {a, b})
+        if (auto it = inventar.find(id); it != inventar.end()) total += std::lround(it->second.cnt * it->second.price);
+    return static_cast<int>(total);
+}
+} // namespace
+
+bool DialogData::checkSaleStalker() const { return hasItem(1) || hasItem(4); }
+
+int DialogData::countSaleStalker() const { return saleValue(app_.settings.inventar, 1, 4); }
+
+void DialogData::saleStalker() {
+    app_.settings.saleInventar(1);
+    app_.settings.saleInventar(4);
+}
+
+bool DialogData::checkSaleBandit() const { return hasItem(2) || hasItem(3); }
+
+int DialogData::countSaleBandit() const { return saleValue(app_.settings.inventar, 2, 3); }
+
+void DialogData::saleBandit() {
+    app_.settings.saleInventar(2);
+    app_.settings.saleInventar(3);
+}
+
+} // namespace tarvik
