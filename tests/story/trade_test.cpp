@@ -1,0 +1,277 @@
+// Trades through the game's own script: each offer quoted, then its confirmation, both
+// affordable and not; sales; quest help. The board is walked by tapping lines as a player would.
+#include <gtest/gtest.h>
+
+#include "story_fixture.h"
+
+namespace tarvik::storytest {
+namespace {
+
+using Listed = std::vector<int>;
+
+class Trade : public BoardTest {
+protected:
+    /// Chooses entry `entry` of the list shown, confirms its answer and returns the answer's text.
+    std::string say(int entry) {
+        const Listed before = dd().listedEntries();
+        if (!tapEntry(entry)) {
+            ADD_FAILURE() << "entry " << entry << " is not listed; listed: " << ::testing::PrintToString(before);
+            return {};
+        }
+        const std::string text = answer();
+        tapAnswer();
+        return text;
+    }
+    Listed listed() { return dd().listedEntries(); }
+    void money(int coupons) { st().changeMoney(coupons - st().game.money); }
+};
+
+TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
+    st().addToInventar(7);  // the old flashlight makes him offer batteries
+    open("barmen", "idx6");
+    EXPECT_EQ(dd().heldIndex(), "idx6");
+    EXPECT_EQ(listed(), (Listed{1, 2, 3}));
+    say(2);
+    EXPECT_EQ(listed(), (Listed{1, 4})) << "no gas mask, and the basement hint waits for idx9";
+    EXPECT_NE(say(1).find("50"), std::string::npos) << "the quote names the price";
+    EXPECT_EQ(dd().pendingItem, 8);
+    EXPECT_EQ(listed(), (Listed{1, 3}));
+    say(1);
+    EXPECT_EQ(st().inventar[8].cnt, 1);
+    EXPECT_EQ(st().game.money, 50);
+    EXPECT_EQ(listed(), (Listed{1, 3})) << "the confirmation leads back to itself";
+    say(1);
+    EXPECT_EQ(st().inventar[8].cnt, 2);
+    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(listed(), (Listed{2, 3})) << "nothing left to pay with";
+    say(2);
+    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(listed(), (Listed{1, 2, 3}));
+    say(3);  // just passing by: closes
+    h.runMs(kSlide);
+    EXPECT_FALSE(dd().isDialog());
+    EXPECT_EQ(st().get().dialog, "idx6");
+    EXPECT_EQ(st().get().money, 0);
+}
+
+TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
+    st().addToInventar(5);
+    money(150);
+    open("barmen", "idx_12");  // no barman node: his default menu
+    say(2);
+    EXPECT_EQ(listed(), (Listed{2, 3, 4})) << "filters and the basement hint";
+    say(2);
+    EXPECT_EQ(dd().pendingItem, 6);
+    say(1);
+    EXPECT_EQ(st().inventar[6].cnt, 1);
+    EXPECT_EQ(st().game.money, 50);
+    EXPECT_EQ(listed(), (Listed{2, 3}));
+}
+
+TEST_F(Trade, WithNothingToOfferTheBarmanListsOnlyTheWayOut) {
+    open("barmen", "idx4");
+    say(2);
+    EXPECT_EQ(listed(), (Listed{4}));
+}
+
+TEST_F(Trade, TheTraderShowsVehiclesOnlyAfterTheSendOff) {
+    for (auto [saved, lines] : {std::pair{"idx5", Listed{1, 2, 4}}, std::pair{"idx6", Listed{1, 2, 3, 4}}}) {
+        SCOPED_TRACE(saved);
+        open("trader", saved);
+        EXPECT_FALSE(answer().empty()) << "the trader speaks first";
+        tapAnswer();
+        EXPECT_EQ(listed(), lines);
+        dd().clearDialog();
+        dd().setHeldIndex("");
+    }
+}
+
+TEST_F(Trade, BuyingAVehicleTakesItOffTheOffer) {
+    money(1500);
+    open("trader", "idx_10");
+    tapAnswer();
+    say(3);
+    EXPECT_EQ(listed(), (Listed{1, 2, 3, 4}));
+    EXPECT_NE(say(2).find("1500"), std::string::npos);
+    EXPECT_EQ(dd().pendingCar, 4);
+    EXPECT_EQ(listed(), (Listed{1, 3}));
+    say(1);
+    EXPECT_EQ(st().cars[4].unlock, 1);
+    EXPECT_EQ(st().game.money, 0);
+    say(3);
+    EXPECT_EQ(listed(), (Listed{1, 3, 4}));
+    st().getCars();
+    EXPECT_EQ(st().cars[4].unlock, 1) << "written to the file";
+}
+
+TEST_F(Trade, AVehicleTooDearListsOnlyCannotPay) {
+    open("trader", "idx_10");
+    tapAnswer();
+    say(3);
+    say(1);  // the UAZ for 8000, with 100 coupons
+    EXPECT_EQ(listed(), (Listed{2, 3}));
+    say(2);
+    EXPECT_EQ(st().game.money, 100);
+    EXPECT_EQ(st().cars[2].unlock, 0);
+    EXPECT_EQ(listed(), (Listed{1, 2, 3, 4})) << "back at her menu";
+}
+
+TEST_F(Trade, WhenEveryVehicleIsOwnedTheOfferStillLetsThePlayerOut) {
+    for (int id : {2, 4, 5, 6}) st().unlockCar(id);
+    open("trader", "idx_10");
+    tapAnswer();
+    say(3);
+    EXPECT_EQ(listed(), (Listed{0})) << "only the leave line";
+    ASSERT_TRUE(tapEntry(0));
+    h.runMs(kSlide);
+    EXPECT_FALSE(dd().isDialog());
+    EXPECT_EQ(st().get().dialog, "idx_10");
+}
+
+TEST_F(Trade, QuestTwoHelpWithExactlyTheCouponsRebuildsTheBarWhereTheBarmanSpeaks) {
+    money(1000);
+    st().setQuest(2);
+    open("trader", "idx64");
+    tapAnswer();
+    say(1);
+    EXPECT_EQ(listed(), (Listed{2, 4}));
+    EXPECT_NE(say(2).find("1000"), std::string::npos);
+    EXPECT_EQ(listed(), (Listed{1, 3}));
+    ASSERT_TRUE(tapEntry(1));
+    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().inventar[11].cnt, 1);
+    EXPECT_EQ(st().getQuest(), -1);
+    EXPECT_EQ(st().get().dialog, "idx7");
+    h.runMs(20);
+    EXPECT_EQ(h.director().currentName(), "bar");
+    EXPECT_FALSE(dd().isDialog());
+    h.runMs(500 + kSlide);
+    EXPECT_TRUE(dd().isDialog()) << "the barman opens his board by himself";
+    EXPECT_EQ(dd().persona(), "barmen");
+    EXPECT_FALSE(answer().empty()) << "and speaks first at idx7";
+}
+
+TEST_F(Trade, QuestFourHelpBringsTenBoardsAndStoresIdx16WhenTheBoardCloses) {
+    money(3000);
+    st().setQuest(4);
+    open("trader", "idx_15");
+    tapAnswer();
+    say(1);
+    EXPECT_EQ(listed(), (Listed{3, 4}));
+    say(3);
+    say(1);
+    EXPECT_EQ(st().inventar[12].cnt, 10);
+    EXPECT_EQ(st().getQuest(), -1);
+    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().get().dialog, "idx_15") << "not yet";
+    EXPECT_EQ(listed(), (Listed{1, 2, 3, 4}));
+    say(4);
+    h.runMs(kSlide);
+    EXPECT_FALSE(dd().isDialog());
+    EXPECT_EQ(st().get().dialog, "idx_16");
+}
+
+TEST_F(Trade, TheGasMaskEndsQuestThreeAndCannotBeBoughtShort) {
+    for (int coupons : {500, 400}) {
+        SCOPED_TRACE(coupons);
+        money(coupons);
+        st().setQuest(3);
+        open("trader", "idx9");
+        tapAnswer();
+        say(2);
+        EXPECT_EQ(listed(), (Listed{1, 2, 4}));
+        say(2);
+        if (coupons == 500) {
+            EXPECT_EQ(listed(), (Listed{1, 3}));
+            say(1);
+            EXPECT_EQ(st().inventar[5].cnt, 1);
+            EXPECT_EQ(st().game.money, 0);
+            EXPECT_EQ(st().getQuest(), -1);
+        } else {
+            EXPECT_EQ(listed(), (Listed{2, 3}));
+            say(2);
+            EXPECT_EQ(st().inventar[5].cnt, 0);
+            EXPECT_EQ(st().getQuest(), 3);
+        }
+        if (st().inventar[5].cnt > 0) st().removeInventar(5);
+        dd().clearDialog();
+        dd().setHeldIndex("");
+    }
+}
+
+TEST_F(Trade, WithNoQuestRunningTheGasMaskOfferSellsTheMask) {
+    money(600);
+    open("trader", "idx_16");
+    tapAnswer();
+    say(2);
+    say(2);
+    EXPECT_EQ(listed(), (Listed{1, 3}));
+    say(1);
+    EXPECT_EQ(st().inventar[5].cnt, 1);
+    EXPECT_EQ(st().game.money, 100);
+    EXPECT_EQ(st().getQuest(), -1);
+    say(2);
+    EXPECT_EQ(listed(), (Listed{1, 3, 4})) << "the mask is no longer offered, filters now are";
+}
+
+TEST_F(Trade, TheSpecialFlashlight) {
+    money(300);
+    open("trader", "idx6");
+    tapAnswer();
+    say(2);
+    EXPECT_EQ(listed(), (Listed{1, 4}));
+    say(1);
+    EXPECT_EQ(dd().pendingItem, 9);
+    say(1);
+    EXPECT_EQ(st().inventar[9].cnt, 1);
+    EXPECT_EQ(st().game.money, 0);
+    say(2);
+    EXPECT_EQ(listed(), (Listed{4}));
+}
+
+TEST_F(Trade, SeekersBuyTinsAndSausageForTheTotalTheyName) {
+    for (const char* lng : {"eng", "rus"}) {
+        SCOPED_TRACE(lng);
+        st().setLang(lng);
+        st().addToInventar(1);
+        st().addToInventar(1);
+        st().addToInventar(4);
+        st().addToInventar(2);
+        const int before = st().game.money;
+        open("stalker", "idx4");
+        EXPECT_EQ(listed(), (Listed{1, 2}));
+        ASSERT_TRUE(tapEntry(2));
+        const std::string text = answer();
+        const std::string tail = std::string(lng) == "eng" ? "100 coupons" : "100 купонов";
+        ASSERT_GE(text.size(), tail.size());
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+        EXPECT_EQ(st().game.money, before + 100);
+        EXPECT_EQ(st().inventar[1].cnt, 0);
+        EXPECT_EQ(st().inventar[4].cnt, 0);
+        EXPECT_EQ(st().inventar[2].cnt, 1);
+        tapAnswer();
+        EXPECT_EQ(listed(), (Listed{1})) << "nothing left to sell";
+        st().saleInventar(2);
+        dd().clearDialog();
+        dd().setHeldIndex("");
+    }
+}
+
+TEST_F(Trade, LootersBuyGoldAndTheirWaitingNodeOffersTheSaleOnlyWithGold) {
+    open("bandit", "idx_15");
+    tapAnswer();
+    EXPECT_EQ(listed(), (Listed{1}));
+    dd().clearDialog();
+    st().addToInventar(2);
+    st().addToInventar(3);
+    open("bandit", "idx_15");
+    tapAnswer();
+    EXPECT_EQ(listed(), (Listed{1, 2}));
+    const std::string text = say(2);
+    EXPECT_EQ(text.substr(text.size() - 11), "300 coupons");
+    EXPECT_EQ(st().game.money, 400);
+    EXPECT_EQ(dd().currentIndex(), "idx_15");
+}
+
+} // namespace
+} // namespace tarvik::storytest
