@@ -1,0 +1,86 @@
+// The intro: four pictures slide past from right to left, a pause before each slide,
+// then the strip fades out and the bar follows. No input, no skipping, no music of its own.
+#include <memory>
+
+#include "core/director.h"
+#include "core/loader.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kPauseMs = 1000;
+constexpr double kSlideMs = 1000;
+constexpr double kFadeMs = 1000;
+constexpr double kToBarMs = 1500;
+
+class Intro : public Scene {
+public:
+    using Scene::Scene;
+
+    engine::GroupPtr create() override {
+        auto& eng = app.engine;
+        auto& s = app.settings;
+        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
+        loader->start();
+        root_ = eng.display().newGroup(nullptr);
+        root_->name = "intro";
+        std::weak_ptr<engine::Group> weak = root_;
+        eng.clock.performWithDelay(500, [this, weak, loader] {
+            loader->stop();
+            if (engine::notExist(weak)) return;  // the scene has gone meanwhile
+            showStrip();
+        });
+        return root_;
+    }
+
+private:
+    void showStrip() {
+        auto& d = app.engine.display();
+        auto& s = app.settings;
+        for (int i = 1; i <= 4; ++i) {
+            auto img = d.newImageRect(root_.get(), "media/menu/total/intro" + std::to_string(i) + ".jpg",
+                                      s.dWidth, s.dHeight);
+            img->anchorX = 0;
+            img->anchorY = 0;
+            img->x = s.dWidth * (i - 1);
+            img->name = "intro" + std::to_string(i);
+        }
+        slide(-s.dWidth);
+    }
+
+    void slide(double toX) {
+        engine::TweenSpec t;
+        t.time = kSlideMs;
+        t.delay = kPauseMs;
+        t.x = toX;
+        // Tweens end quietly when their object has gone, so `this` is alive here.
+        t.onComplete = [this] { slideEnded(); };
+        app.engine.tweens.to(root_, t);
+    }
+
+    void slideEnded() {
+        auto& s = app.settings;
+        if (root_->x <= -3 * s.dWidth) {
+            engine::TweenSpec fade;
+            fade.time = kFadeMs;
+            fade.alpha = 0;
+            app.engine.tweens.to(root_, fade);
+            std::weak_ptr<engine::Group> weak = root_;
+            app.engine.clock.performWithDelay(kToBarMs, [this, weak] {
+                if (!engine::notExist(weak)) app.director.changeScene("bar");
+            });
+            return;
+        }
+        slide(root_->x - s.dWidth);
+    }
+
+    engine::GroupPtr root_;
+};
+
+const SceneRegistration reg("intro", [](AppContext& a) { return std::make_unique<Intro>(a); });
+
+} // namespace
+} // namespace tarvik

@@ -1,0 +1,142 @@
+// The main menu: a new game, the saved game, options, about and the maker's board, over
+// a sky that drifts slowly to the left. Opens the bottom banner when the device is
+// online and no banner is open yet.
+#include <memory>
+
+#include "core/button.h"
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "scenes/aboard.h"
+#include "scenes/banners.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kSkyWidth = 2721;  // the sky band's own size, not scaled by the profile
+constexpr double kSkyHeight = 640;
+
+class MainMenu : public Scene {
+public:
+    using Scene::Scene;
+
+    engine::GroupPtr create() override {
+        auto& eng = app.engine;
+        auto& d = eng.display();
+        auto& s = app.settings;
+        app.functions.play_music(app.functions.gameMusic);
+        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
+        loader->start();
+
+        auto root = d.newGroup(nullptr);
+        root->name = "mainmenu";
+        auto skyLayer = d.newGroup(root.get());
+        skyLayer->name = "sky";
+        auto menuLayer = d.newGroup(root.get());
+        menuLayer->name = "menu";
+
+        auto picture = d.newImageRect(menuLayer.get(), s.getImgPathTotal() + "menu/menu.png", s.dWidth, s.dHeight);
+        picture->x = s.dWidth / 2;
+        picture->y = s.dHeight / 2;
+        auto captions = d.newImageRect(menuLayer.get(), s.getImgPath() + "menu/menutext.png", s.dWidth, s.dHeight);
+        captions->x = s.dWidth / 2;
+        captions->y = s.dHeight / 2;
+
+        addButton(*menuLayer, "newgame", 700, 70, false, [this] {
+            app.settings.reset_game();
+            tap();
+            app.director.changeScene("intro");
+        });
+        auto cont = addButton(*menuLayer, "continue", 710, 195, true, [this] {
+            tap();
+            app.director.changeScene("bar");
+        });
+        cont->setDisabled(s.game.start <= 0);
+        addButton(*menuLayer, "options", 700, 320, true, [this] {
+            tap();
+            app.director.changeScene("options");
+        });
+        addButton(*menuLayer, "about", 660, 450, false, [this] {
+            tap();
+            app.director.changeScene("about");
+        });
+        addButton(*menuLayer, "board", 710, 573, true, [this] { openBoard(); });
+
+        sky1_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
+        sky2_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
+        for (auto& sky : {sky1_, sky2_}) {
+            sky->anchorX = 0;
+            sky->anchorY = 0;
+        }
+        sky1_->name = "sky1";
+        sky2_->name = "sky2";
+        sky2_->x = kSkyWidth;
+
+        // The check blocks on the network: it runs here, under the loading overlay, and
+        // only when no banner is open.
+        auto& banner = app.banners->kelvora_baners;
+        if (!banner.isShowBanner && s.isOnline()) banner.showkelvora();
+
+        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
+        return root;
+    }
+
+    void unloadMe() override {
+        app.engine.clock.removeFrameListener(skyTick_);
+        skyTick_ = 0;
+        sky1_.reset();
+        sky2_.reset();
+    }
+
+private:
+    ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook,
+                        std::function<void()> onClick) {
+        auto& s = app.settings;
+        ButtonOptions o;
+        o.defaultImage = "media/menu/total/button.png";
+        o.over = "media/menu/total/button_over.png";
+        if (withDisabledLook) o.disabled = "media/menu/total/button_disabled.png";
+        o.onRelease = [onClick = std::move(onClick)](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) onClick();
+        };
+        auto b = newButton(app.engine, o);
+        b->x = x / s.wQ;
+        b->y = y / s.hQ;
+        b->name = name;
+        layer.insert(b);
+        return b;
+    }
+
+    void tap() { app.functions.play_sound(app.functions.tapSound); }
+
+    void openBoard() {
+        tap();
+        if (app.settings.isOnline()) {
+            Aboard::create(app)->show();
+        } else {
+            app.engine.alerts().show("Tarvik", "Connect to Internet.", {"OK"});
+        }
+    }
+
+    // One pixel a frame; a copy that has left the screen on the left goes to the right
+    // edge of the other, so the two copies make an endless band.
+    void moveSky() {
+        if (!sky1_ || !sky2_) return;
+        sky1_->x -= 1;
+        sky2_->x -= 1;
+        if (sky1_->x <= -kSkyWidth) sky1_->x = sky2_->x + sky2_->width();
+        if (sky2_->x <= -kSkyWidth) sky2_->x = sky1_->x + sky1_->width();
+    }
+
+    engine::ImagePtr sky1_, sky2_;
+    engine::Clock::Id skyTick_ = 0;
+};
+
+const SceneRegistration reg("mainmenu", [](AppContext& a) { return std::make_unique<MainMenu>(a); });
+
+} // namespace
+} // namespace tarvik

@@ -1,0 +1,125 @@
+// The options screen: the language of the game and the sound and music volumes. Every
+// change is stored at once and heard at once; a new language rebuilds this screen so
+// that its own captions reload in that language.
+#include <memory>
+
+#include "core/button.h"
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "scenes/damper.h"
+
+namespace tarvik {
+namespace {
+
+class Options : public Scene {
+public:
+    using Scene::Scene;
+
+    engine::GroupPtr create() override {
+        auto& eng = app.engine;
+        auto& d = eng.display();
+        auto& s = app.settings;
+        app.functions.play_music(app.functions.gameMusic);
+        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
+        loader->start();
+
+        auto root = d.newGroup(nullptr);
+        root->name = "options";
+        auto bg = d.newImageRect(root.get(), s.getImgPathTotal() + "menu/option.jpg", s.dWidth, s.dHeight);
+        bg->x = s.dWidth / 2;
+        bg->y = s.dHeight / 2;
+        auto captions = d.newImageRect(root.get(), s.getImgPath() + "menu/optiontext.png", s.dWidth, s.dHeight);
+        captions->x = s.dWidth / 2;
+        captions->y = s.dHeight / 2;
+
+        auto back = newButton(eng, {.defaultImage = "media/menu/total/button.png",
+                                    .over = "media/menu/total/button_over.png",
+                                    .onRelease = [this](const engine::TouchEvent& e) {
+                                        if (e.phase != engine::TouchPhase::Ended) return;
+                                        app.functions.play_sound(app.functions.tapSound);
+                                        app.director.changeScene("mainmenu");
+                                    }});
+        back->x = 160 / s.wQ;
+        back->y = 110 / s.hQ;
+        back->name = "back";
+        root->insert(back);
+
+        languageChoice(*root);
+
+        auto sound = newDamper(eng, {.value = s.game.sound * 10, .scale = 10, .x = 400 / s.wQ, .y = 350 / s.hQ,
+                                     .width = 320, .height = 63,
+                                     .onChange = [this](double v) { soundChanged(v); }});
+        sound->name = "sound_slider";
+        root->insert(sound);
+        auto music = newDamper(eng, {.value = s.game.music * 10, .scale = 10, .x = 400 / s.wQ, .y = 460 / s.hQ,
+                                     .width = 320, .height = 63,
+                                     .onChange = [this](double v) { musicChanged(v); }});
+        music->name = "music_slider";
+        root->insert(music);
+
+        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        return root;
+    }
+
+private:
+    void languageChoice(engine::Group& root) {
+        auto& d = app.engine.display();
+        auto& s = app.settings;
+        struct Choice {
+            const char* lng;
+            double markerX, markerY, areaX, areaY;
+        };
+        const Choice choices[] = {{"rus", 292, 272, 256, 248}, {"eng", 615, 270, 579, 247}};
+        for (const auto& c : choices) {
+            const bool current = s.game.lng == c.lng;
+            auto marker = d.newImage(&root, "media/menu/total/lngbox.png");
+            marker->x = c.markerX / s.wQ;
+            marker->y = c.markerY / s.hQ;
+            marker->isVisible = current;
+            marker->name = std::string("lngbox_") + c.lng;
+            // A fully transparent area of 71 x 46 pixels; the current language's is
+            // hidden, so only the other language reacts.
+            auto area = d.newRect(&root, 0, 0, 71, 46);
+            area->anchorX = 0;
+            area->anchorY = 0;
+            area->x = c.areaX / s.wQ;
+            area->y = c.areaY / s.hQ;
+            area->alpha = 0;
+            area->isVisible = !current;
+            area->name = std::string("lng_") + c.lng;
+            const std::string lng = c.lng;
+            area->onTouch = [this, lng](const engine::TouchEvent& e) {
+                if (e.phase != engine::TouchPhase::Ended) return true;
+                app.settings.setLang(lng);
+                app.functions.play_sound(app.functions.tapSound);
+                app.director.changeScene("options");
+                return true;
+            };
+        }
+    }
+
+    void soundChanged(double v) {
+        auto& s = app.settings;
+        auto& audio = app.engine.audio();
+        s.setSound(v / 10);
+        // The sound volume is the master volume; music keeps its own level on channel 1.
+        audio.setMasterVolume(s.game.sound);
+        audio.setVolume(s.game.music, 1);
+    }
+
+    void musicChanged(double v) {
+        auto& s = app.settings;
+        s.setMusic(v / 10);
+        app.engine.audio().setVolume(s.game.music, 1);
+        app.functions.play_music(app.functions.gameMusic);
+    }
+};
+
+const SceneRegistration reg("options", [](AppContext& a) { return std::make_unique<Options>(a); });
+
+} // namespace
+} // namespace tarvik
