@@ -75,6 +75,7 @@ void skyline(cairo_t* cr, Rng& rng, const Skyline& s) {
       }
       shape.push_back({x + w, top + (rng.chance(0.3) ? rng.range(0, h * 0.15) : 0)});
       shape.push_back({x + w, base});
+      if (s.wobble > 0) shape = wobble(shape, rng, s.wobble, 10);
       fillPoly(cr, shape, s.color);
       if (rng.chance(0.4)) {  // roof antenna or water tank
         setColor(cr, s.color);
@@ -86,6 +87,7 @@ void skyline(cairo_t* cr, Rng& rng, const Skyline& s) {
       w = rng.range(10, 16) * k;
       double ch = h * rng.range(1.3, 1.9);
       shape = polyOf({x, base, x + w * 0.2, base - ch, x + w * 0.8, base - ch, x + w, base});
+      if (s.wobble > 0) shape = wobble(shape, rng, s.wobble * 0.6, 12);
       fillPoly(cr, shape, s.color);
       w += rng.range(10, 30) * k;
     } else if (kind == 6) {  // cooling tower: a waisted hyperboloid
@@ -101,6 +103,7 @@ void skyline(cairo_t* cr, Rng& rng, const Skyline& s) {
       }
       shape = left;
       shape.insert(shape.end(), right.rbegin(), right.rend());
+      if (s.wobble > 0) shape = wobble(shape, rng, s.wobble, 10);
       fillPoly(cr, shape, s.color);
     } else if (kind == 7) {  // shed with a saw-tooth roof
       w = rng.range(80, 140) * k;
@@ -113,6 +116,7 @@ void skyline(cairo_t* cr, Rng& rng, const Skyline& s) {
         shape.push_back({tx + w / teeth, base - sh});
       }
       shape.push_back({x + w, base});
+      if (s.wobble > 0) shape = wobble(shape, rng, s.wobble, 10);
       fillPoly(cr, shape, s.color);
     } else {  // a gap with a low wall or a pole
       w = rng.range(20, 50) * k;

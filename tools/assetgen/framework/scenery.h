@@ -38,6 +38,7 @@ struct Skyline {
   double ruin = 0.3;          ///< share of broken tops
   double period = 0;          ///< repeat width for seamless bands (0 = none)
   double scale = 1.0;         ///< size of buildings relative to a 960 x 640 picture
+  double wobble = 0.7;        ///< hand-drawn unevenness of the outlines, in pixels
 };
 void skyline(cairo_t* cr, Rng& rng, const Skyline& s);
 
