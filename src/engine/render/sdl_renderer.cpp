@@ -80,6 +80,23 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
     if (a == 0) return;
+    // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
+    // several times faster than triangles on the software renderer.
+    const bool upright = quad[0].y == quad[1].y && quad[2].y == quad[3].y && quad[0].x == quad[3].x &&
+                         quad[1].x == quad[2].x;
+    if (upright) {
+        const double x0 = std::min(quad[0].x, quad[1].x), x1 = std::max(quad[0].x, quad[1].x);
+        const double y0 = std::min(quad[0].y, quad[3].y), y1 = std::max(quad[0].y, quad[3].y);
+        const int flip = (quad[1].x < quad[0].x ? SDL_FLIP_HORIZONTAL : 0) | (quad[3].y < quad[0].y ? SDL_FLIP_VERTICAL : 0);
+        const SDL_Rect from{src.x, src.y, src.w, src.h};
+        const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                           static_cast<float>(y1 - y0)};
+        SDL_SetTextureAlphaMod(t->sdl(), a);
+        if (flip == 0) SDL_RenderCopyF(sdl_, t->sdl(), &from, &to);  // the software copy-ex path allocates per call
+        else SDL_RenderCopyExF(sdl_, t->sdl(), &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureAlphaMod(t->sdl(), 255);
+        return;
+    }
     const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
     const float u0 = src.x * iw, v0 = src.y * ih, u1 = (src.x + src.w) * iw, v1 = (src.y + src.h) * ih;
     const SDL_Color c{255, 255, 255, a};
