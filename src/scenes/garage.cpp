@@ -1,0 +1,352 @@
+#include "scenes/garage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+
+namespace tarvik {
+
+namespace {
+// A tween ends on its target only up to rounding; the edge tests allow for that.
+constexpr double kEdgeSlack = 1e-6;
+constexpr double kGarageW = 280, kGarageH = 423, kRowTop = 150;
+} // namespace
+
+engine::GroupPtr Garage::create() {
+    auto& eng = app.engine;
+    auto& d = eng.display();
+    auto& s = app.settings;
+    app.functions.play_music(app.functions.gameMusic);
+    auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
+    loader->start();
+
+    chosen_ = std::clamp(s.game.currentcar, 1, std::max(1, vehicleCount()));
+
+    auto root = d.newGroup(nullptr);
+    root->name = "garage";
+    layer_ = root;
+
+    placeRow();
+
+    door1_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor1.png", 53 / s.wQ, 233 / s.hQ);
+    door1_->x = 512 / s.wQ;
+    door1_->y = 266 / s.hQ;
+    door1_->name = "garageDoor1";
+    door2_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor2.png", 139 / s.wQ, 189 / s.hQ);
+    door2_->x = 611 / s.wQ;
+    door2_->y = 264 / s.hQ;
+    door2_->name = "garageDoor2";
+
+    auto frame = d.newImageRect(layer_.get(), "media/menu/total/bggarage.png", s.dWidth, s.dHeight);
+    frame->x = s.dWidth / 2;
+    frame->y = s.dHeight / 2;
+    frame->name = "garageFrame";
+
+    showVehicle();
+
+    light_ = d.newImageRect(layer_.get(), "media/menu/total/garagelight.png", 1762 / s.wQ, 799 / s.hQ);
+    light_->anchorX = 0.5;
+    light_->anchorY = 0;
+    light_->x = 817 / s.wQ;
+    light_->y = -75 / s.hQ;
+    light_->name = "garageLight";
+    swing(light_);
+
+    // Both sides divided by wQ: the badge stays square on every screen.
+    lock_ = d.newImageRect(layer_.get(), "media/menu/total/carlock.png", 200 / s.wQ, 200 / s.wQ);
+    lock_->x = 690 / s.wQ;
+    lock_->y = 280 / s.hQ;
+    lock_->name = "carLock";
+    // The badge tells about the vehicle shown on entry as well as after a move.
+    lock_->isVisible = !owned(chosen_);
+
+    swipe_ = d.newRect(layer_.get(), 0, 125 / s.hQ, s.dWidth, 310 / s.hQ);
+    swipe_->anchorX = 0;
+    swipe_->anchorY = 0;
+    swipe_->alpha = 0;
+    swipe_->name = "swipeArea";
+    swipe_->onTouch = [this](const engine::TouchEvent& e) { return onSwipe(e); };
+
+    auto arrow = [&](const char* image, const char* name, bool isNext) {
+        ButtonOptions o;
+        o.defaultImage = image;
+        o.onRelease = [this, isNext](const engine::TouchEvent& e) {
+            if (e.phase != engine::TouchPhase::Ended) return;
+            if (isNext) next();
+            else previous();
+        };
+        auto b = newButton(eng, o);
+        b->name = name;
+        layer_->insert(b);
+        return b;
+    };
+    auto left = arrow("media/menu/total/barmoveleft.png", "arrowNext", true);
+    left->x = left->defaultImage->width() / 2;
+    left->y = s.dHeight / 2;
+    auto right = arrow("media/menu/total/barmoveright.png", "arrowPrevious", false);
+    right->x = s.dWidth - right->defaultImage->width() / 2;
+    right->y = s.dHeight / 2;
+
+    auto caption = d.newImage(layer_.get(), "media/menu/" + s.game.lng + "/select.png");
+    caption->anchorX = 0;
+    caption->anchorY = 0;
+    caption->name = "selectCaption";
+
+    ButtonOptions o;
+    o.defaultImage = "media/menu/total/button.png";
+    o.over = "media/menu/total/button_over.png";
+    o.onRelease = [this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended) exit();
+    };
+    auto exitButton = newButton(eng, o);
+    exitButton->x = 75 / s.wQ;
+    exitButton->y = 52;  // not divided by hQ
+    exitButton->name = "garageExit";
+    layer_->insert(exitButton);
+
+    eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+    return root;
+}
+
+void Garage::unloadMe() {
+    if (swipe_) swipe_->onTouch = nullptr;
+    bays_.clear();
+    vehicle_ = {};
+    vehicleGroup_.reset();
+    alive_.reset();
+}
+
+int Garage::vehicleCount() const { return static_cast<int>(app.settings.cars.size()); }
+
+bool Garage::owned(int index) const {
+    auto it = app.settings.cars.find(index);
+    return it != app.settings.cars.end() && it->second.unlock == 1;
+}
+
+void Garage::tap() { app.functions.play_sound(app.functions.tapSound); }
+
+double Garage::widthAt(double scale) const { return kGarageW / app.settings.wQ * scale; }
+
+// Garage i (1 to 10) at scale 0.74^(i-2): the first just off the left edge, the second
+// (scale 1, x = 0) the current one, each further one at the right edge of the one before.
+void Garage::placeRow() {
+    auto& d = app.engine.display();
+    auto& s = app.settings;
+    double x = 0;
+    for (int i = 1; i <= kGarages; ++i) {
+        const double scale = std::pow(kStep, i - 2);
+        auto img = d.newImageRect(layer_.get(), "media/menu/total/garageclose.png", kGarageW / s.wQ, kGarageH / s.hQ);
+        img->anchorX = 0;
+        img->anchorY = 0;
+        img->scale(scale);
+        img->y = kRowTop / s.hQ;
+        if (i == 1) x = -widthAt(scale);
+        img->x = x;
+        img->name = "garage" + std::to_string(i);
+        x += widthAt(scale);
+        bays_.push_back({img, {img->x, scale}});
+    }
+}
+
+std::vector<engine::ImagePtr> Garage::row() const {
+    std::vector<engine::ImagePtr> out;
+    for (const auto& b : bays_) out.push_back(b.image);
+    return out;
+}
+
+Garage::Bay* Garage::bayOf(const engine::Image* image) {
+    for (auto& b : bays_)
+        if (b.image.get() == image) return &b;
+    return nullptr;
+}
+
+void Garage::sortRow() {
+    std::stable_sort(bays_.begin(), bays_.end(), [](const Bay& a, const Bay& b) { return a.target.x < b.target.x; });
+}
+
+void Garage::next() {
+    tap();
+    if (pending_ > 0 || chosen_ >= vehicleCount()) return;
+    hideVehicle();
+    ++chosen_;
+    // The first garage takes a slot one step larger; every other one takes the slot of
+    // the garage before it.
+    std::vector<Slot> slots;
+    const Bay& first = bays_.front();
+    const double width = first.image->width() * first.image->xScale;
+    const double s = first.image->xScale / kStep;
+    double x;
+    if (s > 1.2) x = first.image->x - width * s;
+    else if (s > 0.98) x = 0;
+    else x = first.image->x - width / s;
+    slots.push_back({x, s});
+    for (size_t i = 1; i < bays_.size(); ++i) slots.push_back({bays_[i - 1].image->x, bays_[i - 1].image->xScale});
+    moveRow(std::move(slots), true);
+}
+
+void Garage::previous() {
+    tap();
+    if (pending_ > 0 || chosen_ <= 1) return;
+    hideVehicle();
+    --chosen_;
+    // Every garage but the last takes the slot of the garage after it; the last one
+    // steps one slot further away.
+    std::vector<Slot> slots;
+    for (size_t i = 0; i + 1 < bays_.size(); ++i) slots.push_back({bays_[i + 1].image->x, bays_[i + 1].image->xScale});
+    const Bay& last = bays_.back();
+    slots.push_back({last.image->x + last.image->width() * last.image->xScale, last.image->xScale * kStep});
+    moveRow(std::move(slots), false);
+}
+
+void Garage::moveRow(std::vector<Slot> slots, bool forward) {
+    for (size_t i = 0; i < bays_.size(); ++i) {
+        Bay& bay = bays_[i];
+        bay.target = slots[i];
+        ++pending_;
+        engine::TweenSpec t;
+        t.time = kMoveMs;
+        t.x = slots[i].x;
+        t.xScale = slots[i].scale;
+        t.yScale = slots[i].scale;
+        std::weak_ptr<engine::Image> image = bay.image;
+        std::weak_ptr<int> alive = alive_;
+        t.onComplete = [this, image, alive, forward] {
+            if (alive.expired()) return;
+            arrived(image, forward);
+        };
+        app.engine.tweens.to(bay.image, t);
+    }
+}
+
+void Garage::arrived(const std::weak_ptr<engine::Image>& weak, bool forward) {
+    auto image = weak.lock();
+    if (engine::notExist(image)) return;  // the scene was left
+    Bay* bay = bayOf(image.get());
+    if (!bay) return;
+    --pending_;
+    // Land exactly on the slot, so that rounding never carries over from move to move.
+    image->x = bay->target.x;
+    image->scale(bay->target.scale);
+    const double width = widthAt(bay->target.scale);
+    // The neighbours are read at their slots: a tween that ends in this same frame may
+    // not have been applied yet.
+    if (forward) {
+        if (image->x + width >= -kEdgeSlack) return;
+        const Slot last = bays_.back().target;
+        bay->target = {last.x + widthAt(last.scale), last.scale * kStep};
+    } else {
+        if (image->x < app.settings.dWidth - kEdgeSlack) return;
+        const Slot first = bays_.front().target;
+        const double scale = first.scale / kStep;
+        bay->target = {first.x - widthAt(scale), scale};
+    }
+    image->x = bay->target.x;
+    image->scale(bay->target.scale);
+    sortRow();
+    rebuildVehicle();
+}
+
+void Garage::hideVehicle() {
+    if (vehicleGroup_) vehicleGroup_->isVisible = false;
+    door1_->isVisible = false;
+    door2_->isVisible = false;
+}
+
+void Garage::showVehicle() {
+    auto& eng = app.engine;
+    auto& s = app.settings;
+    door1_->isVisible = true;
+    door2_->isVisible = true;
+
+    // The outer group stands at the vehicle's bottom-left corner and carries the
+    // preview scale; the vehicle is built inside it and shifted so that its bounds
+    // begin at the outer group's origin.
+    vehicleGroup_ = eng.display().newGroup(layer_.get());
+    vehicleGroup_->name = "garageCar";
+    auto body = eng.display().newGroup(vehicleGroup_.get());
+    vehicle_ = buildGarageVehicle(app, *body, chosen_);
+    if (body->numChildren() > 0) {
+        const engine::Bounds b = body->contentBounds();
+        const engine::Point origin = vehicleGroup_->contentToLocal({0, 0});
+        body->x = origin.x - b.xMin;
+        body->y = origin.y - b.yMax;
+    }
+    vehicleGroup_->scale(s.scaleCarMenu);
+    vehicleGroup_->x = 500 / s.wQ;
+    vehicleGroup_->y = 355 / s.hQ;
+
+    engine::TweenSpec roll;
+    roll.time = 500;
+    roll.x = 590 / s.wQ;
+    eng.tweens.to(vehicleGroup_, roll);
+    for (const auto& wheel : {vehicle_.wheelfront, vehicle_.wheelrear}) {
+        if (!wheel) continue;
+        engine::TweenSpec spin;
+        spin.time = 500;
+        spin.rotation = 560;
+        eng.tweens.to(wheel, spin);
+    }
+
+    if (lock_) {
+        lock_->isVisible = !owned(chosen_);
+        lock_->toFront();
+    }
+    if (swipe_) swipe_->toFront();
+}
+
+void Garage::rebuildVehicle() {
+    cleanGroup(vehicleGroup_);
+    vehicleGroup_.reset();
+    vehicle_ = {};  // the record of the former vehicle goes with it
+    showVehicle();
+}
+
+void Garage::swing(const std::weak_ptr<engine::Image>& weak) {
+    auto light = weak.lock();
+    if (engine::notExist(light)) return;
+    engine::TweenSpec t;
+    t.time = 1500;
+    t.rotation = light->rotation > 0 ? -5 : 5;
+    t.easing = engine::Easing::InOutQuad;  // a pendulum slows at each end
+    std::weak_ptr<int> alive = alive_;
+    t.onComplete = [this, weak, alive] {
+        if (!alive.expired()) swing(weak);
+    };
+    app.engine.tweens.to(light, t);
+}
+
+// The swipe area never claims a touch, so the buttons beneath it still get theirs; it
+// sees a touch end only when the finger is lifted over it.
+bool Garage::onSwipe(const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) {
+        swipeStartX_ = e.x;
+        return false;
+    }
+    if (e.phase != engine::TouchPhase::Ended && e.phase != engine::TouchPhase::Cancelled) return false;
+    // A touch that began elsewhere and is lifted here has no start of its own on the
+    // area; the x remembered is then an older touch's.
+    if (!swipe_->contentBounds().contains(e.xStart, e.yStart)) return false;
+    const double dx = e.x - swipeStartX_;
+    if (dx <= -kSwipeThreshold) next();
+    else if (dx >= kSwipeThreshold) previous();
+    return false;
+}
+
+void Garage::exit() {
+    tap();
+    if (pending_ > 0) return;
+    auto& s = app.settings;
+    if (chosen_ != s.game.currentcar && owned(chosen_)) s.setCar(chosen_);
+    app.director.changeScene("bar");
+}
+
+namespace {
+const SceneRegistration reg("garage", [](AppContext& a) { return std::make_unique<Garage>(a); });
+} // namespace
+
+} // namespace tarvik

@@ -1,0 +1,134 @@
+// The map: the wasteland around the bar inside the frame of a hand-held PDA, one marker
+// per race. Releasing an unlocked marker starts its race; markers of races not yet
+// unlocked are disabled. The PDA's own button goes back to the bar.
+#include <memory>
+#include <string>
+
+#include "core/button.h"
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "scenes/map_markers.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int kRaces = 10;
+constexpr double kLeaveDelayMs = 100;  // the red lamp shows before the bar is built
+constexpr double kReadyMs = 500;
+
+class Map : public Scene {
+public:
+    using Scene::Scene;
+
+    engine::GroupPtr create() override {
+        auto& eng = app.engine;
+        auto& d = eng.display();
+        auto& s = app.settings;
+        app.functions.play_music(app.functions.gameMusic);
+        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
+        loader->start();
+
+        // The overlay goes into the scene between the map and the PDA, so the PDA's
+        // frame and its red lamp stay in sight while the map is covered.
+        auto root = d.newGroup(nullptr);
+        root->name = "map";
+        auto mapLayer = d.newGroup(root.get());
+        mapLayer->name = "mapLayer";
+        root->insert(loader->group());
+        auto pdaLayer = d.newGroup(root.get());
+        pdaLayer->name = "pdaLayer";
+
+        auto frame = d.newImageRect(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png", s.dWidth, s.dHeight);
+        frame->x = s.dWidth / 2;
+        frame->y = s.dHeight / 2;
+        frame->name = "mapFront";
+
+        ButtonOptions back;
+        back.defaultImage = "media/menu/total/buttonpda.png";
+        back.over = "media/menu/total/buttonpda_over.png";
+        back.onRelease = [this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) goBack();
+        };
+        auto backButton = newButton(eng, back);
+        backButton->x = 903 / s.wQ;
+        backButton->y = 310 / s.hQ;
+        backButton->name = "mapBack";
+        pdaLayer->insert(backButton);
+
+        green_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorgreenpda.png");
+        red_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorredpda.png");
+        for (auto& lamp : {green_, red_}) {
+            lamp->x = 903 / s.wQ;
+            lamp->y = 450 / s.hQ;
+        }
+        green_->name = "lampGreen";
+        red_->name = "lampRed";
+        green_->isVisible = false;
+
+        auto map = d.newImageRect(mapLayer.get(), s.getImgPathTotal() + "menu/map.jpg", s.dWidth, s.dHeight);
+        map->x = s.dWidth / 2;
+        map->y = s.dHeight / 2;
+        map->name = "mapImage";
+
+        const MarkerSpots& spots = markerSpotsFor(s.device);
+        for (int race = 1; race <= kRaces; ++race) {
+            const bool city = race == kRaces;  // the last race has a marker of its own
+            const std::string base = std::string("media/menu/total/") + (city ? "gorvalebtn" : "levelbtn");
+            ButtonOptions o;
+            o.defaultImage = base + ".png";
+            o.over = base + "_over.png";
+            o.disabled = base + "_disabled.png";
+            o.onRelease = [this, race](const engine::TouchEvent& e) {
+                if (e.phase == engine::TouchPhase::Ended) startRace(race);
+            };
+            auto marker = newButton(eng, o);
+            marker->x = spots[race - 1].x;
+            marker->y = spots[race - 1].y;
+            marker->name = "mapMarker" + std::to_string(race);
+            mapLayer->insert(marker);
+            marker->setDisabled(s.game.unlockrace < race);
+        }
+
+        // Timers outlive the scene: reach the lamps only through weak handles.
+        std::weak_ptr<engine::Image> green = green_, red = red_;
+        eng.clock.performWithDelay(kReadyMs, [loader, green, red] {
+            loader->stop();
+            if (auto r = red.lock(); !engine::notExist(r)) r->isVisible = false;
+            if (auto g = green.lock(); !engine::notExist(g)) g->isVisible = true;
+        });
+        return root;
+    }
+
+    void unloadMe() override {
+        green_.reset();
+        red_.reset();
+    }
+
+private:
+    void tap() { app.functions.play_sound(app.functions.tapSound); }
+
+    void startRace(int race) {
+        tap();
+        app.settings.currentRace = race;
+        app.director.changeScene("play");
+    }
+
+    void goBack() {
+        tap();
+        green_->isVisible = false;
+        red_->isVisible = true;
+        Director& director = app.director;
+        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene("bar"); });
+    }
+
+    engine::ImagePtr green_, red_;
+};
+
+const SceneRegistration reg("map", [](AppContext& a) { return std::make_unique<Map>(a); });
+
+} // namespace
+} // namespace tarvik
