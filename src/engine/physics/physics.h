@@ -77,6 +77,8 @@ public:
     virtual void setLinearDamping(double d) = 0;
     virtual void setAngularDamping(double d) = 0;
     virtual bool isRemoved() const = 0;
+    /// Fixtures that were made (invalid definitions are skipped with a message).
+    virtual size_t fixtureCount() const = 0;
     /// Contact began/ended with this body; set by the game.
     std::function<void(const ContactEvent&)> onCollision;
     std::string tag;  ///< free text for the game (e.g. "wheel", "ground")
@@ -109,23 +111,34 @@ struct WeldJointDef {
     bool collideConnected = false;
 };
 
+enum class JointKind { Pivot, Piston, Weld };
+
+/// Speeds, angles and translations are those of the second body relative to the first.
+/// A removed joint (also one whose body was removed) answers zeros and ignores calls.
 class Joint {
 public:
     virtual ~Joint() = default;
-    virtual Point reactionForce() const = 0;   ///< newtons, at the last step's rate
-    virtual double reactionTorque() const = 0;
+    virtual JointKind kind() const = 0;
+    /// Force on the second body in newtons (y down), at the rate of one step of 1/60 s.
+    virtual Point reactionForce() const = 0;
+    virtual double reactionTorque() const = 0;   ///< newton-metres on the second body
     virtual bool isRemoved() const = 0;
-    // Pivot
-    virtual void setMotorSpeed(double /*degreesPerSecond*/) {}
+    // Motors (pivot: degrees per second and torque; piston: pixels per second and force)
+    virtual void setMotorSpeed(double /*speed*/) {}
     virtual double motorSpeed() const { return 0; }
     virtual void setMaxMotorTorque(double) {}
+    virtual double maxMotorTorque() const { return 0; }
     virtual void enableMotor(bool) {}
-    virtual double jointAngle() const { return 0; }   ///< degrees
+    virtual bool isMotorEnabled() const { return false; }
+    virtual double jointAngle() const { return 0; }   ///< pivot: degrees
     virtual double jointSpeed() const { return 0; }   ///< degrees or pixels per second
-    // Piston
+    // Limits (pivot: degrees; piston: pixels along the axis)
     virtual void enableLimit(bool) {}
+    virtual bool isLimitEnabled() const { return false; }
     virtual void setLimits(double /*lower*/, double /*upper*/) {}
-    virtual double translation() const { return 0; }  ///< pixels
+    virtual double lowerLimit() const { return 0; }
+    virtual double upperLimit() const { return 0; }
+    virtual double translation() const { return 0; }  ///< piston: pixels
     virtual void setMaxMotorForce(double) {}
 };
 
@@ -134,7 +147,7 @@ public:
     virtual ~Physics() = default;
     virtual void start() = 0;                 ///< steps begin (one per frame)
     virtual void pause() = 0;
-    virtual bool isRunning() const = 0;
+    virtual bool isRunning() const = 0;   ///< step() does nothing until start()
     virtual void setGravity(Point metresPerSecond2) = 0;
     /// One step of 1/60 s (velocity 8, position 3 iterations) and the position copy.
     virtual void step() = 0;
@@ -146,11 +159,15 @@ public:
     virtual JointPtr newWeldJoint(Body& a, Body& b, const WeldJointDef& def) = 0;
     virtual void removeJoint(Joint* joint) = 0; ///< deferred when inside a step
     virtual size_t bodyCount() const = 0;
+    virtual size_t jointCount() const = 0;
     /// A body attached to an object that has been removed is removed at the next step.
+    /// Contact events are delivered after the step, once positions are copied; bodies
+    /// and joints removed while they are delivered go when the last one has run.
 };
 
-/// A Box2D world. `dispatch` wraps collision callbacks like every other engine callback.
 class DispatchQueue;
+/// A Box2D world with gravity (0, 10). `dispatch` wraps collision callbacks like every
+/// other engine callback.
 std::unique_ptr<Physics> makeBox2dPhysics(DispatchQueue& dispatch);
 
 } // namespace engine
