@@ -59,7 +59,7 @@ std::vector<uint8_t> encodeMp3(const Pcm& pcm, int kbps) {
   lame_set_mode(gf, pcm.channels == 1 ? MONO : JOINT_STEREO);
   lame_set_VBR(gf, vbr_off);
   lame_set_brate(gf, kbps);
-  lame_set_quality(gf, 5);
+  lame_set_quality(gf, 5);  // 2 is best, 7 fast; 5 costs about 0.6 s for a 32 s loop
   lame_set_bWriteVbrTag(gf, 1);
   lame_set_write_id3tag_automatic(gf, 0);
   if (lame_init_params(gf) < 0) {

@@ -1,6 +1,7 @@
 // The two sounds every menu shares: the menu music (a slow plucked guitar over
 // a drone and wind, a seamless loop) and the tap of a button.
 #include <cmath>
+#include <vector>
 
 #include "framework/context.h"
 #include "framework/sound.h"
@@ -71,13 +72,30 @@ const Register kMenuMusic{"sounds", "menu music", [](Context& ctx) {
     double fl = loopFreq(midiHz(note), kLoop);
     double fr = fl + 3.0 / kLoop;
     const double harm[] = {1.0, 0.45, 0.25, 0.12, 0.06};
+    // Each partial is a unit phasor turned a fixed step per sample (no sin per sample).
+    struct Phasor {
+      double c = 1, s = 0, dc, ds;
+      double next() {
+        double v = s;
+        double nc = c * dc - s * ds;
+        s = s * dc + c * ds;
+        c = nc;
+        return v;
+      }
+    };
+    std::vector<Phasor> left, right;
+    for (int k = 0; k < 5; ++k) {
+      double wl = 2 * M_PI * fl * (k + 1) / music.rate, wr = 2 * M_PI * fr * (k + 1) / music.rate;
+      left.push_back({1, 0, std::cos(wl), std::sin(wl)});
+      right.push_back({std::cos(0.5), std::sin(0.5), std::cos(wr), std::sin(wr)});
+    }
     for (size_t i = 0; i < frames; ++i) {
       double t = static_cast<double>(i) / music.rate;
       double swell = 0.75 + 0.25 * std::sin(2 * M_PI * t * 2.0 / kLoop + note);
       double l = 0, r = 0;
       for (int k = 0; k < 5; ++k) {
-        l += harm[k] * std::sin(2 * M_PI * fl * (k + 1) * t);
-        r += harm[k] * std::sin(2 * M_PI * fr * (k + 1) * t + 0.5);
+        l += harm[k] * left[static_cast<size_t>(k)].next();
+        r += harm[k] * right[static_cast<size_t>(k)].next();
       }
       music.at(i, 0) += static_cast<float>(level * swell * l);
       music.at(i, 1) += static_cast<float>(level * swell * r);
