@@ -1,0 +1,93 @@
+#include "race/autopilot.h"
+
+#include <cmath>
+
+#include "core/app_context.h"
+#include "core/settings.h"
+#include "race/race_scene.h"
+#include "tracks/table_track.h"
+
+namespace tarvik {
+
+namespace {
+double normalised(double degrees) {
+    double a = std::fmod(degrees, 360.0);
+    if (a > 180) a -= 360;
+    if (a < -180) a += 360;
+    return a;
+}
+constexpr double kAirGap = 100;       ///< body centre this far above the ground: in the air
+constexpr double kLookAhead = 0.25;   ///< seconds of turning taken into account when leaning
+} // namespace
+
+std::optional<double> Autopilot::groundY(double x) const {
+    auto* track = dynamic_cast<const TableTrack*>(scene_.track());
+    if (!track || !track->table().hasGround) return std::nullopt;
+    return scene_.worldBottom() - track->table().ground.heightAt(x);
+}
+
+double Autopilot::groundAngle(double x) const {
+    auto a = groundY(x - 24), b = groundY(x + 24);
+    if (!a || !b) return 0;
+    return std::atan2(*b - *a, 48.0) * 180 / M_PI;
+}
+
+void Autopilot::setPedal(Pedal p) {
+    if (p == pedal_) return;
+    if (pedal_ == Pedal::Gas) controls_.release(Control::Gas);
+    if (pedal_ == Pedal::Brake) controls_.release(Control::Brake);
+    pedal_ = p;
+    if (p == Pedal::Gas) controls_.press(Control::Gas);
+    if (p == Pedal::Brake) controls_.press(Control::Brake);
+}
+
+void Autopilot::setLean(Lean l) {
+    if (l == lean_) return;
+    if (lean_ == Lean::Back) controls_.release(Control::TiltLeft);
+    if (lean_ == Lean::Forward) controls_.release(Control::TiltRight);
+    lean_ = l;
+    if (l == Lean::Back) controls_.press(Control::TiltLeft);
+    if (l == Lean::Forward) controls_.press(Control::TiltRight);
+}
+
+void Autopilot::drive() {
+    if (scene_.state() != RaceScene::State::Play || scene_.ended()) return;
+    const auto& body = scene_.car().body;
+    if (!body) return;
+    ++frames_;
+    if (scene_.raceSeconds() > kGiveUpSeconds) {
+        controls_.release(Control::Leave);
+        return;
+    }
+    const engine::Point p = body->position();
+    const engine::Point v = body->linearVelocity();
+    const double angle = normalised(body->angle());
+    const double spin = body->angularVelocity();
+    const auto ground = groundY(p.x);
+    const bool inAir = ground && *ground - p.y > kAirGap;
+
+    // Pedals: gas, except a short reverse when the vehicle has been stuck for a while.
+    if (reverseFrames_ > 0) {
+        --reverseFrames_;
+        setPedal(Pedal::Brake);
+    } else {
+        setPedal(Pedal::Gas);
+        stuckFrames_ = (!inAir && std::abs(v.x) < 15) ? stuckFrames_ + 1 : 0;
+        if (stuckFrames_ > 120) {
+            stuckFrames_ = 0;
+            reverseFrames_ = 45;
+        }
+    }
+
+    // Lean: keep the body parallel to the ground under it, or where it will land.
+    double aimX = p.x + 30;
+    if (inAir) aimX = p.x + v.x * 0.45;
+    const double target = groundAngle(aimX);
+    const double error = normalised(angle + spin * kLookAhead - target);  // positive: nose too low
+    const double threshold = inAir ? 8 : 24;
+    if (error > threshold) setLean(Lean::Back);
+    else if (error < -threshold) setLean(Lean::Forward);
+    else setLean(Lean::None);
+}
+
+} // namespace tarvik

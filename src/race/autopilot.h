@@ -1,0 +1,43 @@
+#pragma once
+// A driver for tests and demos (--autopilot). It uses only the race's own controls (gas,
+// brake, tilt) and what a player sees: where the vehicle is, how it is turned and how
+// fast it moves and turns, and the ground ahead. It holds the gas, keeps the vehicle
+// level with the ground under it (in the air: with the ground where it will land),
+// backs up when it is stuck, and gives up (leaves for the bar) after three minutes.
+#include <optional>
+
+#include "race/race_controls.h"
+
+namespace tarvik {
+
+class RaceScene;
+
+class Autopilot {
+public:
+    Autopilot(const RaceScene& scene, ControlSink& controls) : scene_(scene), controls_(controls) {}
+
+    /// One frame of driving.
+    void drive();
+
+    static constexpr double kGiveUpSeconds = 180;
+
+private:
+    enum class Pedal { None, Gas, Brake };
+    enum class Lean { None, Back, Forward };
+    void setPedal(Pedal p);
+    void setLean(Lean l);
+    /// Height of the ground (world y) at world x, if the track shows its surface.
+    std::optional<double> groundY(double x) const;
+    /// The ground's slope angle at x, degrees clockwise (downhill is positive).
+    double groundAngle(double x) const;
+
+    const RaceScene& scene_;
+    ControlSink& controls_;
+    Pedal pedal_ = Pedal::None;
+    Lean lean_ = Lean::None;
+    int stuckFrames_ = 0;
+    int reverseFrames_ = 0;
+    int frames_ = 0;
+};
+
+} // namespace tarvik

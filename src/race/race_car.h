@@ -1,0 +1,27 @@
+#pragma once
+// The vehicle as the race scene sees it: its body (read for finish, fall, camera and
+// tilt) and the three calls it drives (gas, brake, the per-frame step).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/group.h"
+#include "engine/physics/physics.h"
+
+namespace tarvik {
+
+struct AppContext;
+
+struct RaceCar {
+    engine::ObjectPtr carbody;             ///< the body picture, in world-group coordinates
+    engine::BodyPtr body;                  ///< its physics body
+    std::function<void(bool)> run, stop;   ///< gas and brake pressed (true) or released
+    std::function<void()> process;         ///< once per running frame
+    std::shared_ptr<void> record;          ///< keeps the vehicle (and its rider) alive
+};
+
+/// Builds vehicle `car` (1 to 6) for a race into the world group. An empty car (no body)
+/// with the reason in `error` when it cannot be built.
+RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& world, int car, std::string& error);
+
+} // namespace tarvik

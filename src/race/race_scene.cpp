@@ -1,0 +1,324 @@
+#include "race/race_scene.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/settings.h"
+#include "race/autopilot.h"
+#include "tracks/countdown.h"
+
+namespace tarvik {
+
+namespace {
+const SceneRegistration kRegistration("play", [](AppContext& a) { return std::make_unique<RaceScene>(a); });
+
+constexpr double kTiltStep = 20;    ///< degrees per second added per frame while a tilt button is held
+constexpr double kTiltLimit = 300;  ///< degrees per second beyond which tilting adds nothing
+/// The physics keeps speeds in single precision: 15 steps of 20 from rest give 299.99996,
+/// which must count as having reached 300.
+constexpr double kTiltSlack = 1e-3;
+} // namespace
+
+RaceScene::RaceScene(AppContext& app) : Scene(app) {}
+
+RaceScene::~RaceScene() {
+    // Normally unloadMe has handed the world to its stop timer; if the scene goes without
+    // it (a failed start), the world must not keep stepping.
+    if (physics_ && stepHook_) app.engine.removeStepHook(stepHook_);
+    endRace();
+}
+
+std::string RaceScene::sceneAfterWin(int race, int quest) {
+    if (race == 1) return "quest2";
+    if (race == 2 && quest == 4) return "quest4";
+    if (race == 10) return "intro";
+    return "bar";
+}
+
+double RaceScene::worldBottom() const { return app.settings.dHeight; }
+
+double RaceScene::raceSeconds() const {
+    double until = ended_ ? endMs_ : app.engine.clock.now();
+    return (until - startMs_) / 1000.0;
+}
+
+engine::GroupPtr RaceScene::create() {
+    auto& eng = app.engine;
+    auto& d = eng.display();
+    const Settings& s = app.settings;
+    alive_ = std::make_shared<RaceScene*>(this);
+    race_ = std::clamp(s.currentRace, 1, 10);
+    carIndex_ = app.options.raceCar > 0 ? app.options.raceCar : s.game.currentcar;
+    if (carIndex_ < 1 || carIndex_ > 6) {
+        std::fprintf(stderr, "tarvik: there is no vehicle %d; driving vehicle 1\n", carIndex_);
+        carIndex_ = 1;
+    }
+
+    // 1. The four groups, back to front.
+    root_ = d.newGroup(nullptr);
+    root_->name = "play";
+    for (auto* g : {&background_, &world_, &front_, &hud_}) *g = d.newGroup(root_.get());
+    background_->name = "background";
+    world_->name = "world";
+    front_->name = "front";
+    hud_->name = "hud";
+
+    // 2-3. The race music replaces whatever plays on channel 1; the engine start waits.
+    music_ = eng.audio().loadStream("media/sounds/race/run" + std::to_string(race_) + ".mp3");
+    engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
+    app.functions.stop_music();
+    app.functions.play_music(music_);
+
+    // 4. The world steps from now on, so the vehicle settles while the overlay covers it.
+    physics_ = engine::makeBox2dPhysics(eng.dispatch);
+    physics_->start();
+    stepHook_ = eng.addStepHook([w = std::weak_ptr<engine::Physics>(physics_)] {
+        if (auto p = w.lock()) p->step();
+    });
+    // Reseeded per race from the game's own generator (seeded from the clock at launch,
+    // or by --seed) and the virtual time, so that a recorded session replays the same.
+    eng.random.seed(static_cast<std::uint32_t>(eng.random.range(0, INT_MAX)) ^
+                    static_cast<std::uint32_t>(eng.clock.frame()));
+
+    // 5.
+    overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
+    overlay_->start();
+    eng.touch.setMultitouch(true);
+
+    // 6-8. Track, vehicle, front.
+    std::string error;
+    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_});
+    track_ = makeTrack(race_, *trackContext_, error);
+    if (track_) {
+        track_->newBackround(*background_);
+        const double bgHeight = track_->getBgHeight();
+        track_->newGround(*world_, bgHeight);
+        groundWidth_ = world_->contentBounds().width();
+        car_ = buildRaceCar(app, *physics_, *world_, carIndex_, error);
+    }
+    if (!track_ || !car_.body) {
+        // Nothing to drive: say why and go back to the bar (the autopilot just stops).
+        std::fprintf(stderr, "tarvik: race %d cannot be driven: %s\n", race_, error.c_str());
+        ending_ = Ending::Left;
+        ended_ = true;
+        eng.touch.setMultitouch(false);
+        eng.clock.performWithDelay(500, [overlay = overlay_] { overlay->stop(); });
+        if (app.options.autopilot) eng.requestQuit();
+        else leaveFor("bar");
+        return root_;
+    }
+    prevBodyY_ = car_.carbody->y;
+    track_->newGroundFront(*front_);
+
+    // 9-10.
+    buildControls();
+    eng.clock.performWithDelay(500, [overlay = overlay_, sound = engineStart_, &fn = app.functions] {
+        overlay->stop();
+        fn.play_sound(sound);
+    });
+
+    // 11.
+    world_->scale(s.scaleQ);
+    world_->y -= s.offsetQ;
+    state_ = State::Play;
+    startMs_ = eng.clock.now();
+
+    // 12. The autopilot, like a player's hand, acts before the race's own tick.
+    if (app.options.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>(*this, *this);
+        autopilotListener_ = eng.clock.addFrameListener([this] { autopilot_->drive(); });
+    }
+    frameListener_ = eng.clock.addFrameListener([this] { onFrame(); });
+    exitListener_ = eng.events.addEventListener("applicationExit", [&eng] { eng.requestQuit(); });
+    gameOverListener_ = eng.events.addEventListener("game_over", [this] {
+        if (state_ == State::Play) lose(Ending::Hazard);
+    });
+    keyListener_ = eng.events.addKeyListener([this](const engine::KeyEvent& k) { return keys_.onKey(k.keyName, k.down); });
+    listening_ = true;
+    return root_;
+}
+
+void RaceScene::buildControls() {
+    auto& eng = app.engine;
+    const Settings& s = app.settings;
+    auto button = [&](const std::string& name, Control c) {
+        ButtonOptions o;
+        o.defaultImage = "media/play/" + name + ".png";
+        o.over = "media/play/" + name + "_over.png";
+        o.onPress = [this, c](const engine::TouchEvent&) { press(c); };
+        o.onRelease = [this, c](const engine::TouchEvent&) { release(c); };
+        auto b = newButton(eng, o);
+        b->name = name;
+        hud_->insert(b);
+        return b;
+    };
+    leftButton_ = button("btnleft", Control::TiltLeft);
+    const double lw = leftButton_->defaultImage->width(), lh = leftButton_->defaultImage->height();
+    leftButton_->x = lw / 2;
+    leftButton_->y = s.dHeight - lh / 2;
+    rightButton_ = button("btnright", Control::TiltRight);
+    rightButton_->x = leftButton_->x + lw + 10;
+    rightButton_->y = s.dHeight - rightButton_->defaultImage->height() / 2;
+    gasButton_ = button("btnrun", Control::Gas);
+    const double gw = gasButton_->defaultImage->width(), gh = gasButton_->defaultImage->height();
+    gasButton_->x = s.dWidth - gw / 2;
+    gasButton_->y = s.dHeight - gh / 2;
+    brakeButton_ = button("btnstop", Control::Brake);
+    brakeButton_->x = gasButton_->x - gw - 10;
+    brakeButton_->y = s.dHeight - brakeButton_->defaultImage->height() / 2;
+
+    auto label = eng.display().newImage(hud_.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    label->anchorX = 0;
+    label->anchorY = 0;
+    label->name = "tobar";
+    ButtonOptions bar;
+    bar.defaultImage = "media/menu/total/button.png";
+    bar.over = "media/menu/total/button_over.png";
+    // Every release call leaves, also a touch that slides off the button.
+    bar.onRelease = [this](const engine::TouchEvent&) { release(Control::Leave); };
+    barButton_ = newButton(eng, bar);
+    barButton_->name = "barButton";
+    barButton_->x = 75 / s.wQ;
+    barButton_->y = 52;
+    hud_->insert(barButton_);
+}
+
+void RaceScene::press(Control c) {
+    switch (c) {
+    case Control::Gas: if (car_.run) car_.run(true); break;
+    case Control::Brake: if (car_.stop) car_.stop(true); break;
+    case Control::TiltLeft: tilt_ = Tilt::Left; break;
+    case Control::TiltRight: tilt_ = Tilt::Right; break;
+    case Control::Leave: break;
+    }
+}
+
+void RaceScene::release(Control c) {
+    switch (c) {
+    case Control::Gas: if (car_.run) car_.run(false); break;
+    case Control::Brake: if (car_.stop) car_.stop(false); break;
+    case Control::TiltLeft: if (tilt_ == Tilt::Left) tilt_ = Tilt::Center; break;
+    case Control::TiltRight: if (tilt_ == Tilt::Right) tilt_ = Tilt::Center; break;
+    case Control::Leave:
+        // Once the finish or the fall has decided the race, leaving changes nothing.
+        if (state_ == State::Play && !ended_) lose(Ending::Left);
+        break;
+    }
+}
+
+void RaceScene::onFrame() {
+    if (state_ != State::Play) return;
+    const Settings& s = app.settings;
+    const double S = s.scaleQ;
+    const double bx = car_.carbody->x, by = car_.carbody->y;
+    // Finish before fall: a body past the finish and below the bottom wins.
+    if (bx > groundWidth_ - 50 * S) {
+        state_ = State::IsWin;
+        dispatchEnd();
+        return;
+    }
+    if (by > s.dHeight + 150) {
+        state_ = State::GameOver;
+        dispatchEnd();
+        return;
+    }
+    if (tilt_ != Tilt::Center) {
+        const double av = car_.body->angularVelocity();
+        if (tilt_ == Tilt::Right && av < kTiltLimit - kTiltSlack) car_.body->setAngularVelocity(av + kTiltStep);
+        if (tilt_ == Tilt::Left && av > -kTiltLimit + kTiltSlack) car_.body->setAngularVelocity(av - kTiltStep);
+    }
+    // Once the world's right end is on screen the camera, the vehicle's regulation and
+    // the track's per-frame work all stand still; finish, fall and tilt still work.
+    if (-world_->x + s.dWidth >= groundWidth_ * S) return;
+    if (car_.process) car_.process();
+    if (bx * S > 300 && bx < groundWidth_ * S - (s.dWidth + 100) * S) world_->x = -(bx * S) + 300;
+    const double rise = by > 300 ? prevBodyY_ - by : 0;
+    track_->processBackground(groundWidth_, world_->x / S / 2, rise);
+    prevBodyY_ = by;
+}
+
+void RaceScene::dispatchEnd() {
+    app.engine.clock.performWithDelay(1, [alive = std::weak_ptr<RaceScene*>(alive_)] {
+        auto self = alive.lock();
+        if (!self) return;
+        RaceScene& scene = **self;
+        if (scene.state_ == State::GameOver) scene.lose(Ending::Fell);
+        else if (scene.state_ == State::IsWin) scene.win();
+    });
+}
+
+void RaceScene::lose(Ending why) {
+    if (ended_) return;
+    ending_ = why;
+    endRace();
+    leaveFor("bar");
+}
+
+void RaceScene::win() {
+    if (ended_) return;
+    ending_ = Ending::Won;
+    if (track_->isComplete) track_->isComplete();
+    endRace();
+    leaveFor(sceneAfterWin(race_, app.settings.getQuest()));
+}
+
+void RaceScene::endRace() {
+    if (ended_) return;
+    ended_ = true;
+    endMs_ = app.engine.clock.now();
+    auto& eng = app.engine;
+    if (listening_) eng.clock.removeFrameListener(frameListener_);
+    if (app.countdown) app.countdown->stop();
+    if (track_ && track_->free) track_->free();
+    if (listening_) {
+        eng.events.removeEventListener(exitListener_);
+        eng.events.removeEventListener(gameOverListener_);
+        eng.events.removeKeyListener(keyListener_);
+        if (autopilot_) eng.clock.removeFrameListener(autopilotListener_);
+        listening_ = false;
+    }
+    eng.touch.setMultitouch(false);
+    if (autopilot_) report();
+}
+
+void RaceScene::leaveFor(const std::string& scene) {
+    if (app.options.autopilot) return;  // the autopilot has reported and quits instead
+    app.engine.clock.performWithDelay(1, [&director = app.director, scene] { director.changeScene(scene); });
+}
+
+void RaceScene::report() {
+    const double t = raceSeconds();
+    if (ending_ == Ending::Won) {
+        std::printf("race %d car %d: won in %.2f s\n", race_, carIndex_, t);
+    } else {
+        const char* how = ending_ == Ending::Fell ? "fell" : ending_ == Ending::Hazard ? "hazard" : "left";
+        std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, how, t);
+    }
+    std::fflush(stdout);
+    app.engine.requestQuit();
+}
+
+void RaceScene::unloadMe() {
+    auto& eng = app.engine;
+    app.functions.stop_music(music_);
+    music_.reset();
+    endRace();
+    // The world keeps stepping a moment longer (bodies of the removed tree go with the
+    // next step); then it stops and is released.
+    if (physics_) {
+        eng.clock.performWithDelay(300, [physics = physics_, hook = stepHook_, &eng] {
+            physics->pause();
+            eng.removeStepHook(hook);
+        });
+        stepHook_ = 0;
+    }
+    autopilot_.reset();
+    track_.reset();
+    car_ = RaceCar{};
+    trackContext_.reset();
+}
+
+} // namespace tarvik

@@ -1,0 +1,108 @@
+#pragma once
+// The race scene "play": one race of the track `currentRace` with the vehicle of the
+// save (or of --car). Four groups back to front: background, world (ground, hazards,
+// vehicle; scaled by scaleQ, shifted up by offsetQ, its x is the camera), front and HUD.
+// The race is won when the body passes the end of the ground and lost when it falls
+// below the screen, when the track raises "game_over", or when the player leaves.
+#include <memory>
+#include <string>
+
+#include "core/button.h"
+#include "core/loader.h"
+#include "core/scene.h"
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/time/clock.h"
+#include "race/race_car.h"
+#include "race/race_controls.h"
+#include "tracks/track.h"
+
+namespace tarvik {
+
+class Autopilot;
+
+class RaceScene : public Scene, public ControlSink {
+public:
+    enum class State { Load, Play, IsWin, GameOver };
+    enum class Tilt { Center, Left, Right };
+    enum class Ending { None, Won, Fell, Hazard, Left };
+
+    explicit RaceScene(AppContext& app);
+    ~RaceScene() override;
+
+    engine::GroupPtr create() override;
+    void unloadMe() override;
+
+    // What tests and the autopilot may look at.
+    State state() const { return state_; }
+    Tilt tilt() const { return tilt_; }
+    bool ended() const { return ended_; }
+    Ending ending() const { return ending_; }
+    double groundWidth() const { return groundWidth_; }
+    int race() const { return race_; }
+    int carIndex() const { return carIndex_; }
+    const RaceCar& car() const { return car_; }
+    RaceCar& car() { return car_; }
+    Track* track() const { return track_.get(); }
+    engine::Physics* physics() const { return physics_.get(); }
+    std::weak_ptr<engine::Physics> physicsHandle() const { return physics_; }
+    const engine::GroupPtr& backgroundGroup() const { return background_; }
+    const engine::GroupPtr& worldGroup() const { return world_; }
+    const engine::GroupPtr& frontGroup() const { return front_; }
+    const engine::GroupPtr& hudGroup() const { return hud_; }
+    /// The y of the world's bottom edge (the ground images stand on it): dHeight.
+    double worldBottom() const;
+    /// Virtual time since the race was built, in seconds.
+    double raceSeconds() const;
+
+    /// The controls, as the buttons, the keys and the autopilot use them.
+    void press(Control c) override;
+    void release(Control c) override;
+
+    /// The next scene after a win of `race` with the story's quest `quest`.
+    static std::string sceneAfterWin(int race, int quest);
+
+private:
+    void buildControls();
+    void onFrame();
+    void dispatchEnd();
+    void lose(Ending why);
+    void win();
+    void endRace();
+    void leaveFor(const std::string& scene);
+    /// Prints the autopilot's result line and asks the engine to quit.
+    void report();
+
+    int race_ = 1;
+    int carIndex_ = 1;
+    State state_ = State::Load;
+    Tilt tilt_ = Tilt::Center;
+    Ending ending_ = Ending::None;
+    bool ended_ = false;
+    double groundWidth_ = 0;
+    double prevBodyY_ = 0;
+    double startMs_ = 0, endMs_ = 0;
+
+    // The world goes last: the track and the vehicle hold its bodies.
+    std::shared_ptr<engine::Physics> physics_;
+    engine::Engine::HookId stepHook_ = 0;
+    std::unique_ptr<TrackContext> trackContext_;
+    std::unique_ptr<Track> track_;
+    RaceCar car_;
+
+    engine::GroupPtr root_, background_, world_, front_, hud_;
+    ButtonPtr gasButton_, brakeButton_, leftButton_, rightButton_, barButton_;
+    LoadingOverlayPtr overlay_;
+    engine::SoundPtr music_, engineStart_;
+    KeyboardDriver keys_{*this};
+    std::unique_ptr<Autopilot> autopilot_;
+
+    engine::Clock::Id frameListener_ = 0, autopilotListener_ = 0;
+    engine::EventBus::Id keyListener_ = 0, gameOverListener_ = 0, exitListener_ = 0;
+    bool listening_ = false;
+    /// Timers may fire after the scene is gone; they hold this weakly.
+    std::shared_ptr<RaceScene*> alive_;
+};
+
+} // namespace tarvik
