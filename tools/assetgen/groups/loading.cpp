@@ -4,70 +4,13 @@
 
 #include "framework/context.h"
 #include "framework/draw.h"
+#include "framework/props.h"
 #include "framework/scenery.h"
 #include "framework/targets.h"
 #include "framework/text.h"
 
 namespace assetgen {
 namespace {
-
-// A rusted wheel seen from the side: treaded tyre, steel rim with holes and a
-// worn hazard trefoil on the hub. Used by the loading caption.
-void wheelEmblem(cairo_t* cr, Rng& rng, double cx, double cy, double r) {
-  // Soft drop shadow to the lower right.
-  fillPoly(cr, ellipsePoly(cx + r * 0.08, cy + r * 0.1, r * 1.02, r * 1.02), pal::ink.alpha(0.45));
-  // Tread blocks around the tyre.
-  int blocks = 22;
-  for (int i = 0; i < blocks; ++i) {
-    double a0 = 2 * M_PI * i / blocks, a1 = a0 + 2 * M_PI / blocks * 0.55;
-    Poly b = {{cx + std::cos(a0) * r * 0.93, cy + std::sin(a0) * r * 0.93},
-              {cx + std::cos(a0) * r * 1.04, cy + std::sin(a0) * r * 1.04},
-              {cx + std::cos(a1) * r * 1.04, cy + std::sin(a1) * r * 1.04},
-              {cx + std::cos(a1) * r * 0.93, cy + std::sin(a1) * r * 0.93}};
-    fillPoly(cr, b, pal::ink.lighter(0.08));
-    inkOutline(cr, b, 1.5);
-  }
-  Poly tyre = wobble(ellipsePoly(cx, cy, r * 0.95, r * 0.95, 64), rng, 0.8);
-  drawShape(cr, tyre, {.fill = Color::hex(0x3a322c), .rim = 3, .rimMix = 0.25, .shade = 7, .outline = 2.5});
-  // Sidewall ring
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * M_PI);
-  setColor(cr, pal::ink.alpha(0.6));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  // Rim
-  Poly rim = ellipsePoly(cx, cy, r * 0.66, r * 0.66, 56);
-  drawShape(cr, rim, {.fill = pal::concrete.mix(pal::rust, 0.25), .rim = 3, .rimMix = 0.45, .shade = 9,
-                      .shadeAlpha = 0.5, .outline = 2.2});
-  cairo_save(cr);
-  tracePoly(cr, rim);
-  cairo_clip(cr);
-  rustSpots(cr, rng, cx, cy, r * 0.6, r * 0.6, 9, r * 0.1);
-  cairo_restore(cr);
-  // Holes in the rim
-  for (int i = 0; i < 6; ++i) {
-    double a = 2 * M_PI * i / 6 + 0.3;
-    double hx = cx + std::cos(a) * r * 0.44, hy = cy + std::sin(a) * r * 0.44;
-    Poly hole = ellipsePoly(hx, hy, r * 0.11, r * 0.11, 20);
-    fillPoly(cr, hole, pal::ink.lighter(0.05));
-    edgeBand(cr, hole, -2, -2, pal::paper.alpha(0.35));  // lit lower-right inner edge
-    inkOutline(cr, hole, 1.5);
-  }
-  // Hub with a worn trefoil
-  Poly hub = ellipsePoly(cx, cy, r * 0.25, r * 0.25, 32);
-  drawShape(cr, hub, {.fill = pal::ochre, .rim = 2, .rimMix = 0.4, .shade = 4, .outline = 2});
-  setColor(cr, pal::ink.alpha(0.85));
-  for (int i = 0; i < 3; ++i) {
-    double a = -M_PI / 2 + 2 * M_PI * i / 3;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx, cy);
-    cairo_arc(cr, cx, cy, r * 0.21, a - 0.5, a + 0.5);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-  }
-  fillPoly(cr, ellipsePoly(cx, cy, r * 0.06, r * 0.06, 16), pal::ochre);
-  fillPoly(cr, ellipsePoly(cx, cy, r * 0.035, r * 0.035, 12), pal::ink);
-}
 
 const Register kBackground{"loading", "background", [](Context& ctx) {
   Canvas c(960, 640);
@@ -96,7 +39,10 @@ const Register kCaption{"loading", "caption", [](Context& ctx) {
   for (Lang lang : kLanguages) {
     Canvas c(256, 214);
     Rng rng = ctx.rng("wheel");  // same wheel in both languages
-    wheelEmblem(c.cr(), rng, 128, 80, 68);
+    WheelStyle ws;
+    ws.trefoil = true;
+    ws.treads = 24;
+    drawWheel(c.cr(), rng, 128, 80, 70, ws);
     // The waiting dots are centred on the caption's right edge, 35 px above its
     // bottom: the word ends just before them, on the same line.
     drawText(c.cr(), loading.in(lang), Box{6, 160, 216, 38},

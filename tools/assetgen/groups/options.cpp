@@ -170,7 +170,9 @@ const Register kBackground{"options", "background", [](Context& ctx) {
       menukit::drawPlate(cr, rng, a.x + kAreaW / 2, a.y + kAreaH / 2, kAreaW, kAreaH);
       drawText(cr, l.label, Box{a.x + 4, a.y + 4, kAreaW - 8, kAreaH - 8}, {.size = 24, .color = pal::paper});
     }
-    for (Pt at : {v.at(846, 262), v.at(846, 534)}) gauge(cr, rng, at.x, at.y, 34 * v.s());
+    // Beside the language row: the sliders keep their natural width and reach further
+    // right on the narrower Android picture, so the gauges stay clear of them.
+    for (Pt at : {v.at(768, 262), v.at(856, 262)}) gauge(cr, rng, at.x, at.y, 34 * v.s());
     sliderGroove(cr, rng, p.at(kSliderX, kSoundY));
     sliderGroove(cr, rng, p.at(kSliderX, kMusicY));
     grain(c, 0.05, ctx.seed("grain"));
