@@ -262,7 +262,7 @@ private:
         return b.kind == PageItem::Kind::Break || (b.kind == PageItem::Kind::Text && !b.text.empty() && b.text.back() == ' ');
     }
 
-    void lineBreak() {
+    void lineBreak(bool paragraph = false) {
         auto& items = page_.items;
         if (!items.empty() && items.back().kind == PageItem::Kind::Text) {
             while (!items.back().text.empty() && items.back().text.back() == ' ') items.back().text.pop_back();
@@ -271,10 +271,17 @@ private:
         PageItem b;
         b.kind = PageItem::Kind::Break;
         b.centred = centred();
+        b.paragraph = paragraph;
         items.push_back(b);
     }
 
     bool centred() const { return centreDepth_ > 0; }
+    // Paragraphs, headings and the like get a little space around them; list items,
+    // table rows and the document's own frame do not.
+    static bool standsApart(const std::string& n) {
+        static const std::set<std::string> tight = {"li", "tr", "dt", "dd", "hr", "body", "html", "title"};
+        return tight.count(n) == 0;
+    }
 
     void element(const Tag& tag) {
         const std::string& n = tag.name;
@@ -288,7 +295,7 @@ private:
         if (inHead_) return;
         const bool block = blockTags().count(n) > 0;
         if (block && n != "br" && !tag.closing && !tag.selfClosing) {
-            if (!page_.items.empty()) lineBreak();
+            if (!page_.items.empty()) lineBreak(standsApart(n));
             const bool centre = n == "center" || asksForCentre(tag);
             centreStack_.push_back({n, centre});
             if (centre) ++centreDepth_;
@@ -301,7 +308,7 @@ private:
                 centreStack_.resize(k);
                 break;
             }
-            if (!page_.items.empty()) lineBreak();
+            if (!page_.items.empty()) lineBreak(standsApart(n));
         }
         if (n == "br" || n == "hr") lineBreak();
         if (n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6') heading_ = tag.closing ? 0 : n[1] - '0';
@@ -355,7 +362,10 @@ Page parseHtml(std::string_view html) {
     // No break at the very end, and never two in a row.
     std::vector<PageItem> items;
     for (auto& it : page.items) {
-        if (it.kind == PageItem::Kind::Break && (items.empty() || items.back().kind == PageItem::Kind::Break)) continue;
+        if (it.kind == PageItem::Kind::Break && (items.empty() || items.back().kind == PageItem::Kind::Break)) {
+            if (!items.empty()) items.back().paragraph = items.back().paragraph || it.paragraph;
+            continue;
+        }
         items.push_back(std::move(it));
     }
     while (!items.empty() && items.back().kind == PageItem::Kind::Break) items.pop_back();

@@ -21,6 +21,7 @@ struct PageItem {
     int height = 0;        ///< Image: the height attribute, 0 when absent
     int heading = 0;       ///< 1 to 6 inside <h1> to <h6>, else 0
     bool centred = false;  ///< inside <center> or a block aligned to the centre
+    bool paragraph = false;  ///< Break: the end of a block (a little space follows), not a <br>
 };
 
 struct Page {

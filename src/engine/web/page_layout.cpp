@@ -60,12 +60,13 @@ public:
         lastBreak_ = false;
     }
 
-    void lineBreak() {
+    void lineBreak(bool paragraph) {
         if (pieces_.empty()) {
             // Two breaks in a row leave an empty line.
             if (lastBreak_) y_ += m_.lineHeight(box_.fontSize);
         } else {
             endLine();
+            if (paragraph) y_ += std::round(m_.lineHeight(box_.fontSize) * 0.4);  // blocks stand apart a little
         }
         lastBreak_ = true;
         centred_ = false;
@@ -173,7 +174,7 @@ PageLayout layoutPage(const Page& page, const LayoutBox& box, const LayoutMeasur
         switch (item.kind) {
         case PageItem::Kind::Text: flow.text(item, linkFor(item.href)); break;
         case PageItem::Kind::Image: flow.image(i, item, linkFor(item.href)); break;
-        case PageItem::Kind::Break: flow.lineBreak(); break;
+        case PageItem::Kind::Break: flow.lineBreak(item.paragraph); break;
         }
     }
     flow.finish();

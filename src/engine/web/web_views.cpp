@@ -202,13 +202,16 @@ void WebViews::buildPage(const std::string& url, const Page& page, const std::ve
     content_ = display.newGroup(nullptr);
     content_->name = "webview_page";
     group_->insert(0, content_);
-    if (options_.hasBackground) {
+    // A view without a background lets the scene show through, unless the page paints
+    // its own colour.
+    const bool painted = options_.hasBackground || page.background.has_value();
+    if (painted) {
         auto bg = display.newRect(content_.get(), w_ / 2, h_ / 2, w_, h_);
         bg->fill = page.background.value_or(kPaper);
         bg->name = "webview_background";
     }
-    const Color text = page.textColor.value_or(options_.hasBackground ? kInk : kPaper);
-    const Color link = page.linkColor.value_or(options_.hasBackground ? kLinkOnPaper : kLinkOnScene);
+    const Color text = page.textColor.value_or(painted ? kInk : kPaper);
+    const Color link = page.linkColor.value_or(painted ? kLinkOnPaper : kLinkOnScene);
     auto pageLayer = display.newGroup(content_.get());
     pageLayer->name = "webview_content";
     for (const auto& p : layout_.images) {
