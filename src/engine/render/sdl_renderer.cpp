@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,41 @@ Uint8 to8(double v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0
 
 SDL_Vertex vertex(Point p, SDL_Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
+}
+
+// Clips a convex polygon to 0 <= x <= w, 0 <= y <= h, one edge after another,
+// interpolating the texture coordinates of the new corners.
+void clipToRect(std::vector<SDL_Vertex>& poly, float w, float h) {
+    auto clipEdge = [&poly](auto inside, auto cross) {
+        std::vector<SDL_Vertex> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float t = cross(a, b);
+                SDL_Vertex p = a;
+                p.position.x += (b.position.x - a.position.x) * t;
+                p.position.y += (b.position.y - a.position.y) * t;
+                p.tex_coord.x += (b.tex_coord.x - a.tex_coord.x) * t;
+                p.tex_coord.y += (b.tex_coord.y - a.tex_coord.y) * t;
+                out.push_back(p);
+            }
+        }
+        poly.swap(out);
+    };
+    auto onX = [&](float bound, bool below) {
+        clipEdge([=](const SDL_Vertex& p) { return below ? p.position.x <= bound : p.position.x >= bound; },
+                 [=](const SDL_Vertex& a, const SDL_Vertex& b) { return (bound - a.position.x) / (b.position.x - a.position.x); });
+    };
+    auto onY = [&](float bound, bool below) {
+        clipEdge([=](const SDL_Vertex& p) { return below ? p.position.y <= bound : p.position.y >= bound; },
+                 [=](const SDL_Vertex& a, const SDL_Vertex& b) { return (bound - a.position.y) / (b.position.y - a.position.y); });
+    };
+    onX(0, false);
+    onX(w, true);
+    onY(0, false);
+    onY(h, true);
 }
 
 } // namespace
@@ -100,10 +136,16 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
     const float u0 = src.x * iw, v0 = src.y * ih, u1 = (src.x + src.w) * iw, v1 = (src.y + src.h) * ih;
     const SDL_Color c{255, 255, 255, a};
-    const SDL_Vertex v[4] = {vertex(quad[0], c, u0, v0), vertex(quad[1], c, u1, v0), vertex(quad[2], c, u1, v1),
-                             vertex(quad[3], c, u0, v1)};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, t->sdl(), v, 4, kQuad, 6);
+    // SDL 2.26's software renderer crashes on a textured triangle that reaches past the
+    // target on both sides (a big rotated picture, such as the garage's swinging lamp),
+    // so the quad is clipped to the target first; the picture drawn is the same.
+    std::vector<SDL_Vertex> v = {vertex(quad[0], c, u0, v0), vertex(quad[1], c, u1, v0), vertex(quad[2], c, u1, v1),
+                                 vertex(quad[3], c, u0, v1)};
+    clipToRect(v, static_cast<float>(width_), static_cast<float>(height_));
+    if (v.size() < 3) return;
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(sdl_, t->sdl(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
