@@ -1,5 +1,14 @@
 // The list of tracks by race number: one line per track unit.
 #include "tracks/ground1.h"
+#include "tracks/ground10.h"
+#include "tracks/ground2.h"
+#include "tracks/ground3.h"
+#include "tracks/ground4.h"
+#include "tracks/ground5.h"
+#include "tracks/ground6.h"
+#include "tracks/ground7.h"
+#include "tracks/ground8.h"
+#include "tracks/ground9.h"
 #include "tracks/track.h"
 
 namespace tarvik {
@@ -11,6 +20,15 @@ struct Entry {
 };
 constexpr Entry kTracks[] = {
     {1, &makeGround1},
+    {2, &makeGround2},
+    {3, &makeGround3},
+    {4, &makeGround4},
+    {5, &makeGround5},
+    {6, &makeGround6},
+    {7, &makeGround7},
+    {8, &makeGround8},
+    {9, &makeGround9},
+    {10, &makeGround10},
 };
 } // namespace
 
