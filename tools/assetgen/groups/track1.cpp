@@ -324,17 +324,16 @@ void backObjects(Canvas& c, const Surface& s, Rng& rng) {
   }
   // The town: blocks of flats at the start, thinning out.
   struct Block { double x, w, h; int floors; };
-  const Block blocks[] = {{-40, 210, 250, 5}, {230, 150, 170, 4}, {520, 190, 210, 5}, {790, 120, 120, 3},
-                          {1120, 160, 95, 2}};
+  const Block blocks[] = {{-40, 170, 180, 5}, {250, 120, 120, 3}, {560, 150, 160, 4}, {840, 100, 86, 2},
+                          {1180, 130, 70, 2}};
   for (const auto& b : blocks) ruinedBlock(cr, rng, b.x, base(b.x + b.w / 2) + 4, b.w, b.h, b.floors);
   for (double x : {190.0, 470.0, 760.0, 1040.0, 1350.0}) streetLamp(cr, rng, x, base(x), rng.range(90, 110));
   busStop(cr, rng, 930, base(980));
   roadSign(cr, rng, 1600, base(1600), false);
   fence(cr, rng, 1680, 2150, s, lift);
-  wreck(cr, rng, 2050, base(2050), 0.2);
+  wreck(cr, rng, 2050, base(2050) - 40, M_PI * 1.04);
   for (double x : {2320.0, 2900.0, 3450.0, 4050.0, 4560.0, 5560.0})
     deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(pal::ink, 0.35), 1.0);
-  wreck(cr, rng, 3020, base(3020), M_PI * 0.93);
   fence(cr, rng, 4300, 4700, s, lift);
   roadSign(cr, rng, 4900, base(4900), true);
   roadSign(cr, rng, 5830, base(5830), true);
@@ -365,29 +364,29 @@ void ground(Canvas& c, const Surface& s, Context& ctx) {
     fillPoly(cr, band(top, bottom), st.color);
   }
   // Stones, and in the town part broken bricks and pipes in the soil.
-  for (int i = 0; i < 520; ++i) {
+  for (int i = 0; i < 420; ++i) {
     double x = rng.range(0, kWorldW);
     double y = s.y(x) + rng.range(34, 300);
     if (y > kSegH + 10) continue;
-    double r = rng.range(3, 11);
-    Color col = pal::concrete.mix(pal::umber, rng.range(0.3, 0.8));
+    double r = rng.range(2, 7.5);
+    Color col = pal::concreteDark.mix(pal::umber, rng.range(0.35, 0.8));
     Poly stone = wobble(ellipsePoly(x, y, r * rng.range(1, 1.8), r, 14), rng, r * 0.15, 3);
-    drawShape(cr, stone, {.fill = col, .rim = 1.5, .rimMix = 0.3, .shade = 2, .shadeAlpha = 0.3, .outline = 1.2});
+    drawShape(cr, stone, {.fill = col, .rim = 1.2, .rimMix = 0.22, .shade = 2, .shadeAlpha = 0.3, .outline = 1.0});
   }
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 34; ++i) {
     double x = rng.range(0, 1900);
     double y = s.y(x) + rng.range(30, 120);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, rng.range(-0.6, 0.6));
-    Poly brick = rectPoly(-9, -4, 18, 8);
-    drawShape(cr, brick, {.fill = pal::lightRust.mix(pal::rust, rng.uniform()), .rim = 1, .shade = 2, .outline = 1.1});
+    Poly brick = rectPoly(-7, -3, 14, 6);
+    drawShape(cr, brick, {.fill = pal::rust.mix(pal::umber, rng.range(0.2, 0.6)), .rim = 1, .shade = 2, .outline = 1.0});
     cairo_restore(cr);
   }
   for (double x : {420.0, 1260.0, 2700.0, 4380.0, 5600.0}) {  // old pipes under the road
     double y = s.y(x) + rng.range(60, 90);
     Poly pipe = rectPoly(x - 70, y - 7, 140, 14);
-    drawShape(cr, pipe, {.fill = pal::rust.mix(pal::concreteDark, 0.3), .rim = 2, .shade = 4, .outline = 1.6});
+    drawShape(cr, pipe, {.fill = pal::rust.mix(pal::darkUmber, 0.45), .rim = 2, .shade = 4, .outline = 1.6});
     fillPoly(cr, ellipsePoly(x + 70, y, 4, 7, 12), pal::ink);
   }
   mottle(c, 64, 5, 0.09, ctx.seed("soil"));
@@ -447,7 +446,7 @@ const Register kSegments{"race1", "ground segments", [](Context& ctx) {
   backObjects(back, s, rng);
   // A morning haze over everything behind the road.
   cairo_set_operator(back.cr(), CAIRO_OPERATOR_ATOP);
-  setColor(back.cr(), pal::skyMid.mix(pal::apricot, 0.4).alpha(0.22));
+  setColor(back.cr(), pal::skyMid.mix(pal::apricot, 0.4).alpha(0.3));
   cairo_paint(back.cr());
   cairo_set_operator(back.cr(), CAIRO_OPERATOR_OVER);
   world.paint(back, 0, 0);
@@ -462,14 +461,11 @@ const Register kTrees{"race1", "trees", [](Context& ctx) {
   Canvas c(kWorldW, kSegH);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("trees");
-  const double xs[] = {780, 1510, 2230, 2610, 3390, 4020, 4710, 5350, 5700};
+  const double xs[] = {900, 2230, 3390, 4460, 5380};
   for (double x : xs) {
-    double h = rng.range(300, 420);
-    deadTree(cr, rng, x, kSegH + 30, h, pal::ink.mix(pal::darkUmber, 0.35), 1.2);
+    double h = rng.range(230, 300);
+    deadTree(cr, rng, x, kSegH + 30, h, pal::ink.mix(pal::darkUmber, 0.35), 1.0);
   }
-  // A leaning pole with a torn wire in front, near the middle.
-  Rng prng = ctx.rng("front pole");
-  powerPole(cr, prng, 2980, kSegH + 20, 360, pal::ink.mix(pal::umber, 0.3), 1.2);
   writeSegments(ctx, c, "", "tree");
 }};
 
@@ -526,9 +522,9 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
             {{0, pal::skyTop.darker(0.15)}, {0.3, pal::skyTop.mix(pal::skyMid, 0.7)}, {0.52, pal::skyMid.mix(pal::apricot, 0.5)},
              {0.66, pal::apricot}, {0.75, pal::apricot.mix(pal::sunGlow, 0.5)}, {1, pal::apricot}});
   cairo_paint(cr);
-  radialGlow(cr, 260, 430, 520, pal::sunGlow.alpha(0.55), 260);
-  fillPoly(cr, ellipsePoly(260, 428, 34, 34, 40), pal::sunGlow.mix(pal::paper, 0.45));
-  radialGlow(cr, 260, 428, 70, pal::paper.alpha(0.5));
+  radialGlow(cr, 640, 376, 520, pal::sunGlow.alpha(0.55), 260);
+  fillPoly(cr, ellipsePoly(640, 374, 30, 30, 40), pal::sunGlow.mix(pal::paper, 0.45));
+  radialGlow(cr, 640, 374, 64, pal::paper.alpha(0.5));
   Rng rng = ctx.rng("sky");
   for (int i = 0; i < 9; ++i) {
     double cx = rng.range(0, W), cy = rng.range(60, 300);

@@ -1,0 +1,102 @@
+// Race 1 with each vehicle, driven by the autopilot through the whole game headless:
+//  - CPU time of one frame of simulation and game logic (no drawing): median and 99th
+//    percentile over the whole race;
+//  - how much faster than real time the headless race runs;
+//  - CPU time of one live frame drawn with the software renderer at 960 x 640.
+// Usage: race_frame [--frames-drawn N]   (run from the build folder, or set TARVIK_RESOURCE_DIR)
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+
+namespace {
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+std::unique_ptr<tarvik::GameApp> boot(int car, const std::filesystem::path& docs) {
+    std::vector<std::string> args = {"--headless", "--data-dir", docs.string(), "--model", "iPhone",
+                                     "--screen-height", "960", "--seed", "1", "--race", "1",
+                                     "--car", std::to_string(car), "--autopilot"};
+    auto parsed = tarvik::parseLaunchOptions(args, [](const char*) -> const char* { return nullptr; });
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "race_frame: %s\n", parsed.error.c_str());
+        std::exit(2);
+    }
+    parsed.options.app.probeUrl = "http://127.0.0.1:9/";
+    parsed.options.app.bannerServer = "http://127.0.0.1:9";
+    std::string error;
+    auto app = tarvik::GameApp::create(parsed.options, error);
+    if (!app) {
+        std::fprintf(stderr, "race_frame: %s\n", error.c_str());
+        std::exit(1);
+    }
+    app->start();
+    return app;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int drawnFrames = 300;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--frames-drawn") drawnFrames = std::max(1, std::atoi(argv[++i]));
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto docs = std::filesystem::temp_directory_path() / "tarvik-bench-race";
+    std::printf("race 1, iPhone profile (960 x 640), autopilot; CPU times in ms\n");
+    std::printf("%-6s %8s %8s %8s %10s %10s %10s  %s\n", "car", "frames", "median", "p99", "game s", "wall s",
+                "x real", "live frame median / p99");
+    for (int car = 1; car <= 6; ++car) {
+        std::filesystem::remove_all(docs);
+        std::vector<double> logic;
+        double wall = 0, game = 0;
+        {
+            auto app = boot(car, docs);  // the autopilot prints its result line
+            const auto w0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < 60 * 200; ++f) {
+                const double c0 = cpuMs();
+                const bool more = app->frame(false);
+                logic.push_back(cpuMs() - c0);
+                if (!more) break;
+            }
+            wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+            game = static_cast<double>(logic.size()) / 60.0;
+        }
+        // Live frames: the same race, each frame drawn with the software renderer.
+        std::vector<double> live;
+        {
+            std::filesystem::remove_all(docs);
+            auto app = boot(car, docs);
+            for (int f = 0; f < 40; ++f) app->frame(false);  // past the first frames' loading
+            for (int f = 0; f < drawnFrames; ++f) {
+                const double c0 = cpuMs();
+                if (!app->frame(true)) break;
+                live.push_back(cpuMs() - c0);
+            }
+        }
+        std::printf("%-6d %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f\n", car, logic.size(),
+                    percentile(logic, 0.5), percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9),
+                    percentile(live, 0.5), percentile(live, 0.99));
+        std::fflush(stdout);
+    }
+    std::filesystem::remove_all(docs);
+    return 0;
+}
