@@ -1,6 +1,6 @@
 // Every menu screen drawn on the four display profiles in both languages: no picture a
 // screen names may be missing, and each frame is written to PNG (test-output/menus/)
-// together with a contact sheet of all of them.
+// together with a contact sheet of all of them (contact_sheet.jpg; a copy lives in docs/).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ void contactSheet(const std::vector<Shot>& shots, int columns, const std::filesy
         SDL_BlitScaled(shot, nullptr, sheet, &dst);
         SDL_FreeSurface(shot);
     }
-    EXPECT_EQ(IMG_SavePNG(sheet, out.string().c_str()), 0) << IMG_GetError();
+    EXPECT_EQ(IMG_SaveJPG(sheet, out.string().c_str(), 85), 0) << IMG_GetError();
     SDL_FreeSurface(sheet);
 }
 
@@ -113,7 +113,7 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
         shots.push_back({"board", h.screenshot((dir / "android_eng_board.png").string())});
     }
     ASSERT_FALSE(shots.empty());
-    contactSheet(shots, 6, shots.front().file.parent_path() / "contact_sheet.png");
+    contactSheet(shots, 6, shots.front().file.parent_path() / "contact_sheet.jpg");
 }
 
 } // namespace

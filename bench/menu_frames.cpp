@@ -1,0 +1,88 @@
+// Prints the main menu's figures: start-up to the first drawn menu frame, and the CPU
+// time of one menu frame (sky drifting, loader gone) drawn with the software renderer at
+// 960 x 640, with and without the bottom banner over it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "scenes/banners.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * (v.size() - 1))];
+}
+
+std::vector<double> drawFrames(tarvik::GameApp& app, int n) {
+    std::vector<double> ms;
+    for (int i = 0; i < n; ++i) {
+        const double c = cpuMs();
+        app.frame(true);
+        ms.push_back(cpuMs() - c);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto docs = std::filesystem::temp_directory_path() / ("tarvik-menu-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(docs);
+
+    const auto t0 = Clock::now();
+    // Offline on purpose (a closed loopback port): the probe answers at once.
+    auto parsed = tarvik::parseLaunchOptions({"--headless", "--data-dir", docs.string(), "--model", "iPhone",
+                                              "--screen-height", "960", "--seed", "1", "--probe-url",
+                                              "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9"});
+    std::string error;
+    auto app = tarvik::GameApp::create(parsed.options, error);
+    if (!app) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        return 1;
+    }
+    app->start();
+    app->frame(true);
+    const double startupMs = msSince(t0);
+
+    // Past the loading overlay: the menu as the player sees it.
+    for (int i = 0; i < 40; ++i) app->frame(false);
+    const auto menu = drawFrames(*app, 600);
+
+    // The same with a banner page over it (loaded from nowhere: the strip is empty but open).
+    app->context().banners->kelvora_baners.showkelvora();
+    const auto withBanner = drawFrames(*app, 600);
+
+    std::printf("start-up to first menu frame      %8.1f ms   (target < 300)\n", startupMs);
+    std::printf("menu frame 960x640, CPU, median   %8.3f ms   (target < 4)\n", median(menu));
+    std::printf("menu frame 960x640, CPU, 95th     %8.3f ms\n", percentile(menu, 0.95));
+    std::printf("menu frame with banner, median    %8.3f ms\n", median(withBanner));
+    app.reset();
+    std::filesystem::remove_all(docs);
+    return 0;
+}
