@@ -66,8 +66,8 @@ protected:
 private:
     void buildSegments(engine::Group& world);
     int race_;
+    std::string error_;  // before table_: reading the table fills it
     TrackTable table_;
-    std::string error_;
     ShapeSet shapes_;
     SceneryLayers layers_;
     std::vector<GroundSegment> segments_;

@@ -48,7 +48,8 @@ TEST(Autopilot, WinsOnTheAndroidProfileToo) {
 }
 
 TEST(Autopilot, ARaceThatCannotBeBuiltEndsTheRunWithoutAResult) {
-    AutopilotRun run = drive(9, 1);
+    EmptyDataFolder empty;
+    AutopilotRun run = drive(1, 1);
     EXPECT_TRUE(run.quit);
     EXPECT_EQ(run.line, "");
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Boots the game headless straight into race N with vehicle M, as `--race N --car M`.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,5 +42,21 @@ inline void placeBody(RaceScene& scene, double x, double y) {
     scene.car().body->setLinearVelocity({0, 0});
     scene.car().body->setAngularVelocity(0);
 }
+
+/// Points the game at an empty data folder for the life of the object (no track tables).
+struct EmptyDataFolder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik-empty-data";
+    std::string saved;
+    bool had = false;
+    EmptyDataFolder() {
+        std::filesystem::create_directories(dir);
+        if (const char* d = std::getenv("TARVIK_DATA_FILES")) { saved = d; had = true; }
+        setenv("TARVIK_DATA_FILES", dir.c_str(), 1);
+    }
+    ~EmptyDataFolder() {
+        if (had) setenv("TARVIK_DATA_FILES", saved.c_str(), 1);
+        else unsetenv("TARVIK_DATA_FILES");
+    }
+};
 
 } // namespace tarvik::test

@@ -350,8 +350,9 @@ TEST(RaceRouting, AWinLeadsWhereTheStorySays) {
     for (const auto& c : cases) EXPECT_EQ(RaceScene::sceneAfterWin(c.race, c.quest), c.scene) << c.race << "/" << c.quest;
 }
 
-TEST(RaceRouting, ARaceWithoutATrackGoesBackToTheBarWithoutCrashing) {
-    Harness h{raceOptions(7, 1)};
+TEST(RaceRouting, ARaceWhoseTableIsMissingGoesBackToTheBarWithoutCrashing) {
+    EmptyDataFolder empty;
+    Harness h{raceOptions(1, 1)};
     h.runFrames(3);
     EXPECT_EQ(h.director().currentName(), "bar");
 }
