@@ -160,14 +160,12 @@ Point Box2dJoint::reactionForce() const {
 double Box2dJoint::reactionTorque() const { return joint_ ? joint_->GetReactionTorque(kInvTimeStep) : 0; }
 
 void Box2dJoint::setMotorSpeed(double speed) {
+    if (!pivot() && !piston()) return;
+    motorSpeed_ = speed;
     if (auto* j = pivot()) j->SetMotorSpeed(radians(speed));
     if (auto* j = piston()) j->SetMotorSpeed(metres(speed));
 }
-double Box2dJoint::motorSpeed() const {
-    if (auto* j = pivot()) return degrees(j->GetMotorSpeed());
-    if (auto* j = piston()) return pixels(j->GetMotorSpeed());
-    return 0;
-}
+double Box2dJoint::motorSpeed() const { return pivot() || piston() ? motorSpeed_ : 0; }
 void Box2dJoint::setMaxMotorTorque(double torque) {
     if (auto* j = pivot()) j->SetMaxMotorTorque(static_cast<float>(torque));
 }
@@ -385,7 +383,9 @@ JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def)
     jd.motorSpeed = radians(def.motorSpeed);
     jd.maxMotorTorque = static_cast<float>(def.maxMotorTorque);
     jd.collideConnected = def.collideConnected;
-    return keepJoint(world_->CreateJoint(&jd), JointKind::Pivot);
+    auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Pivot);
+    joint->setMotorSpeed(def.motorSpeed);
+    return joint;
 }
 
 JointPtr Box2dPhysics::newPistonJoint(Body& a, Body& b, const PistonJointDef& def) {
@@ -402,6 +402,7 @@ JointPtr Box2dPhysics::newPistonJoint(Body& a, Body& b, const PistonJointDef& de
     jd.collideConnected = def.collideConnected;
     auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Piston);
     joint->setLimits(def.lowerTranslation, def.upperTranslation);
+    joint->setMotorSpeed(def.motorSpeed);
     return joint;
 }
 

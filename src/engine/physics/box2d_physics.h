@@ -86,6 +86,9 @@ private:
     b2PrismaticJoint* piston() const;
     b2Joint* joint_;
     JointKind kind_;
+    /// The speed last asked for, kept in the game's units: Box2D's single-precision
+    /// radians would not give back exactly what was set (1200 -> 1199.9999).
+    double motorSpeed_ = 0;
 };
 
 class Box2dPhysics final : public Physics, private b2ContactListener, private b2DestructionListener {
