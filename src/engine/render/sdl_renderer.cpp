@@ -136,15 +136,34 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
     const float u0 = src.x * iw, v0 = src.y * ih, u1 = (src.x + src.w) * iw, v1 = (src.y + src.h) * ih;
     const SDL_Color c{255, 255, 255, a};
-    // SDL 2.26's software renderer crashes on a textured triangle that reaches past the
-    // target on both sides (a big rotated picture, such as the garage's swinging lamp),
-    // so the quad is clipped to the target first; the picture drawn is the same.
-    std::vector<SDL_Vertex> v = {vertex(quad[0], c, u0, v0), vertex(quad[1], c, u1, v0), vertex(quad[2], c, u1, v1),
-                                 vertex(quad[3], c, u0, v1)};
-    clipToRect(v, static_cast<float>(width_), static_cast<float>(height_));
-    if (v.size() < 3) return;
+    // SDL 2.26's software renderer crashes, or samples the wrong texels, on big textured
+    // triangles that reach past the target (a wide rotated picture, such as the garage's
+    // swinging lamp). So a big quad is cut into cells of at most kCell pixels on screen,
+    // and each cell is clipped to the target; the picture drawn is the same.
+    constexpr double kCell = 256;
+    auto lerp = [](Point a, Point b, double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    const double across = std::hypot(quad[1].x - quad[0].x, quad[1].y - quad[0].y);
+    const double down = std::hypot(quad[3].x - quad[0].x, quad[3].y - quad[0].y);
+    const int nx = std::max(1, static_cast<int>(std::ceil(across / kCell)));
+    const int ny = std::max(1, static_cast<int>(std::ceil(down / kCell)));
+    std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    for (int gy = 0; gy < ny; ++gy) {
+        for (int gx = 0; gx < nx; ++gx) {
+            const double fx0 = double(gx) / nx, fx1 = double(gx + 1) / nx, fy0 = double(gy) / ny, fy1 = double(gy + 1) / ny;
+            auto at = [&](double fx, double fy) {  // the quad is a parallelogram: interpolation is exact
+                const Point p = lerp(lerp(quad[0], quad[1], fx), lerp(quad[3], quad[2], fx), fy);
+                return vertex(p, c, static_cast<float>(u0 + (u1 - u0) * fx), static_cast<float>(v0 + (v1 - v0) * fy));
+            };
+            std::vector<SDL_Vertex> cell = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
+            clipToRect(cell, static_cast<float>(width_), static_cast<float>(height_));
+            if (cell.size() < 3) continue;
+            const int base = static_cast<int>(v.size());
+            for (int i = 1; i + 1 < static_cast<int>(cell.size()); ++i) idx.insert(idx.end(), {base, base + i, base + i + 1});
+            v.insert(v.end(), cell.begin(), cell.end());
+        }
+    }
+    if (idx.empty()) return;
     SDL_RenderGeometry(sdl_, t->sdl(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
