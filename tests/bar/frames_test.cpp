@@ -12,6 +12,37 @@
 namespace tarvik::bartest {
 namespace {
 
+/// Paths of the pictures on the stage that could not be loaded.
+std::vector<std::string> missingPictures(const engine::ObjectPtr& node) {
+    std::vector<std::string> out;
+    if (!node || node->isRemoved() || !node->isVisible) return out;
+    if (auto img = std::dynamic_pointer_cast<engine::Image>(node); img && !img->texture()) out.push_back(img->path());
+    if (auto g = std::dynamic_pointer_cast<engine::Group>(node))
+        for (const auto& c : g->children())
+            for (auto& p : missingPictures(c)) out.push_back(p);
+    return out;
+}
+
+/// Lays the frames out in rows of `columns`, each scaled to 240 pixels wide.
+void contactSheet(const std::vector<std::filesystem::path>& shots, int columns, const std::filesystem::path& out) {
+    const int cellW = 240, cellH = 164;
+    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(sheet);
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        SDL_Surface* shot = IMG_Load(shots[i].c_str());
+        ASSERT_TRUE(shot) << shots[i];
+        const double k = std::min((cellW - 6.0) / shot->w, (cellH - 6.0) / shot->h);
+        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 3, static_cast<int>(i / columns) * cellH + 3,
+                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
+        SDL_BlitScaled(shot, nullptr, sheet, &dst);
+        SDL_FreeSurface(shot);
+    }
+    EXPECT_EQ(IMG_SaveJPG(sheet, out.c_str(), 85), 0) << IMG_GetError();
+    SDL_FreeSurface(sheet);
+}
+
 /// How many different colours a frame holds, in a coarse grid of samples.
 int coloursIn(const std::filesystem::path& png, int& width, int& height) {
     SDL_Surface* raw = IMG_Load(png.c_str());
@@ -37,6 +68,9 @@ struct Profile {
 
 class Frames : public ::testing::TestWithParam<Profile> {};
 
+// Every frame of one profile, both languages, one row each (test-output/bar/<profile>_contact_sheet.jpg;
+// a copy of the sheets lives in docs/screens).
+
 TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
     for (const char* name : {"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"})
         const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
@@ -52,6 +86,7 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
 
     std::vector<std::filesystem::path> shots;
     auto shot = [&](const std::string& what) {
+        EXPECT_EQ(missingPictures(h.engine().display().stagePtr()), std::vector<std::string>{}) << what;
         shots.push_back(h.screenshot(std::string("bar/") + GetParam().name + "_" + st.game.lng + "_" + what + ".png"));
     };
     for (const char* lng : {"eng", "rus"}) {
@@ -80,6 +115,7 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
         h.tapObject("bar_back");
         h.runMs(420);
     }
+    contactSheet(shots, 8, shots.front().parent_path() / (std::string(GetParam().name) + "_contact_sheet.jpg"));
     for (const auto& png : shots) {
         SCOPED_TRACE(png.string());
         int w = 0, hgt = 0;
