@@ -342,6 +342,68 @@ TEST_F(Race1, TheOverlayCoversTheFirstHalfSecondThenTheEngineStarts) {
     EXPECT_TRUE(played("media/sounds/car_start.mp3"));
 }
 
+TEST_F(Race1, TheMusicPlaysOnChannelOneUntilTheSceneIsLeft) {
+    auto* audio = dynamic_cast<engine::RecordingAudio*>(&h.engine().audio());
+    ASSERT_TRUE(audio);
+    const auto* music = audio->playing(1);
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->path, "media/sounds/race/run1.mp3");
+    EXPECT_TRUE(music->stream);
+    EXPECT_EQ(music->loops, -1);
+    ASSERT_TRUE(h.tapObject("barButton"));
+    h.runFrames(2);
+    for (const auto& p : audio->log())
+        if (p.path == "media/sounds/race/run1.mp3") {
+            EXPECT_TRUE(p.stopFrame) << "the race music still plays";
+        }
+}
+
+TEST_F(Race1, LeavingStopsTheClockThenCallsTheTracksCleanUpOnceBeforeTheSwitch) {
+    auto& countdown = *h.ctx().countdown;
+    countdown.newCountdown(scene.frontGroup().get(), 0, 0, {1, 0, nullptr});
+    countdown.run();
+    int freed = 0;
+    bool clockStoppedFirst = false;
+    std::string sceneAtFree;
+    scene.track()->free = [&] {
+        ++freed;
+        clockStoppedFirst = !countdown.isRunning();
+        sceneAtFree = h.director().currentName();
+    };
+    ASSERT_TRUE(h.tapObject("barButton"));
+    EXPECT_EQ(freed, 1);
+    EXPECT_TRUE(clockStoppedFirst);
+    EXPECT_EQ(sceneAtFree, "play");
+    h.runFrames(3);
+    EXPECT_EQ(freed, 1);
+}
+
+TEST_F(Race1, AWinWritesTheTracksProgressBeforeTheRaceEnds) {
+    std::vector<std::string> order;
+    scene.track()->isComplete = [&] { order.push_back(scene.ended() ? "complete after end" : "complete"); };
+    scene.track()->free = [&] { order.push_back("free"); };
+    placeBody(scene, 6400, 300);
+    h.runFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"complete", "free"}));
+    EXPECT_EQ(scene.ending(), RaceScene::Ending::Won);
+}
+
+TEST_F(Race1, ASwitchFromElsewhereEndsTheRaceOnTheWayOut) {
+    int freed = 0;
+    scene.track()->free = [&] { ++freed; };
+    h.director().changeScene("bar");
+    h.runFrames(1);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(h.director().currentName(), "bar");
+    EXPECT_FALSE(h.engine().touch.multitouch());
+    EXPECT_EQ(h.engine().events.listenerCount("game_over"), 0u);
+}
+
+TEST_F(Race1, TheApplicationsExitEndsTheRun) {
+    h.engine().events.dispatchEvent("applicationExit");
+    EXPECT_TRUE(h.engine().quitRequested());
+}
+
 TEST(RaceRouting, AWinLeadsWhereTheStorySays) {
     struct Case { int race, quest; const char* scene; } cases[] = {
         {1, -1, "quest2"}, {1, 2, "quest2"}, {2, 4, "quest4"}, {2, -1, "bar"}, {2, 3, "bar"},
