@@ -16,6 +16,12 @@ namespace {
 
 constexpr double kSlideMs = 500;
 
+constexpr const char* kBackground = "media/menu/total/textfield.png";
+constexpr const char* kUp = "media/menu/total/textup.png";
+constexpr const char* kConfirm = "media/menu/total/textenter.png";
+constexpr const char* kDown = "media/menu/total/textdown.png";
+constexpr const char* kHighlight = "media/menu/total/textFocus.png";
+
 /// A story position ("idx..."), as opposed to a node of a default tree or nothing.
 bool isStoryIndex(std::string_view index) { return index.starts_with("idx"); }
 
@@ -71,10 +77,14 @@ bool DialogData::isDialog() const { return board_ && !board_->isRemoved(); }
 void DialogData::buildBoard(engine::Group* parent) {
     auto& d = app_.engine.display();
     const auto& s = app_.settings;
+    // The first board loads the pictures and keeps them, so later boards decode nothing.
+    if (boardPictures_.empty())
+        for (const char* path : {kBackground, kUp, kConfirm, kDown, kHighlight})
+            if (auto t = d.loadTexture(path)) boardPictures_.push_back(std::move(t));
     board_ = d.newGroup(parent);
     board_->name = "dialog_board";
 
-    auto bg = d.newImageRect(board_.get(), "media/menu/total/textfield.png", s.dWidth, 250 / s.hQ);
+    auto bg = d.newImageRect(board_.get(), kBackground, s.dWidth, 250 / s.hQ);
     bg->name = "dialog_bg";
     bg->anchorX = 0;
     bg->anchorY = 0.5;
@@ -92,11 +102,11 @@ void DialogData::buildBoard(engine::Group* parent) {
             return true;
         };
     };
-    control("media/menu/total/textup.png", "dialog_up", 85, 77, 917, -86, &DialogData::selectPrevious);
-    control("media/menu/total/textenter.png", "dialog_confirm", 112, 94, 908, -5, &DialogData::confirm);
-    control("media/menu/total/textdown.png", "dialog_down", 85, 77, 919, 86, &DialogData::selectNext);
+    control(kUp, "dialog_up", 85, 77, 917, -86, &DialogData::selectPrevious);
+    control(kConfirm, "dialog_confirm", 112, 94, 908, -5, &DialogData::confirm);
+    control(kDown, "dialog_down", 85, 77, 919, 86, &DialogData::selectNext);
 
-    highlight_ = d.newImageRect(board_.get(), "media/menu/total/textFocus.png", 833 / s.wQ, 45 / s.hQ);
+    highlight_ = d.newImageRect(board_.get(), kHighlight, 833 / s.wQ, 45 / s.hQ);
     highlight_->name = "dialog_highlight";
     highlight_->anchorX = 0;
     highlight_->anchorY = 0.5;

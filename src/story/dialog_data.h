@@ -153,6 +153,7 @@ private:
     engine::GroupPtr board_;
     engine::ImagePtr highlight_;
     std::function<void()> onComplete_;
+    std::vector<engine::TexturePtr> boardPictures_;  ///< loaded by the first board, held for the run
 };
 
 } // namespace tarvik
