@@ -365,6 +365,13 @@ void hoodBack(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color c) {
 }
 
 void hoodFront(cairo_t* cr, double cx, double cy, double r, Color c) {
+  // The hood's shadow over the brow and eyes.
+  cairo_save(cr);
+  tracePoly(cr, ellipsePoly(cx, cy, r * 0.86, r, 40));
+  cairo_clip(cr);
+  setLinear(cr, 0, cy - r, 0, cy + r * 0.35, {{0, pal::ink.alpha(0.75)}, {0.55, pal::ink.alpha(0.35)}, {1, pal::ink.alpha(0)}});
+  cairo_paint(cr);
+  cairo_restore(cr);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy + r * 0.1, r * 1.05, M_PI * 1.02, M_PI * 1.98);
