@@ -128,9 +128,12 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
         const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                            static_cast<float>(y1 - y0)};
         SDL_SetTextureAlphaMod(t->sdl(), a);
+        const bool plainCopy = t->opaque() && a == 255;
+        if (plainCopy) SDL_SetTextureBlendMode(t->sdl(), SDL_BLENDMODE_NONE);
         if (flip == 0) SDL_RenderCopyF(sdl_, t->sdl(), &from, &to);  // the software copy-ex path allocates per call
         else SDL_RenderCopyExF(sdl_, t->sdl(), &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureAlphaMod(t->sdl(), 255);
+        if (plainCopy) SDL_SetTextureBlendMode(t->sdl(), SDL_BLENDMODE_BLEND);
         return;
     }
     const float iw = 1.0f / t->width(), ih = 1.0f / t->height();

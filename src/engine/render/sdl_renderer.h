@@ -34,11 +34,13 @@ public:
         : Texture(w, h), life_(std::move(life)), texture_(texture) {}
     ~SdlTexture() override;
     SDL_Texture* sdl() const { return texture_; }
+    bool opaque() const { return opaque_; }
 
 private:
     friend class SdlRenderer;
     std::shared_ptr<SdlRendererLife> life_;
     SDL_Texture* texture_;
+    bool opaque_ = false;              // no alpha channel: may be copied without blending
     SDL_Texture* coverage_ = nullptr;  // white with alpha = luminance × alpha, made on first use as a mask
 };
 

@@ -36,6 +36,16 @@ TexturePtr SdlRenderer::loadTexture(const std::string& path) {
         std::fprintf(stderr, "tarvik: unreadable image %s (%s)\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    // Pictures without an alpha channel (JPEGs) are drawn without blending when fully
+    // opaque; every picture is converted to the renderer's own 32-bit layout, since
+    // the software blitter is many times slower on 24-bit surfaces.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_HasColorKey(surface);
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
@@ -46,6 +56,7 @@ TexturePtr SdlRenderer::loadTexture(const std::string& path) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto tex = std::make_shared<SdlTexture>(life_, t, w, h);
+    tex->opaque_ = opaque;
     images_[path] = tex;
     return tex;
 }
