@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/director.h"
 #include "core/settings.h"
@@ -89,8 +90,9 @@ TEST(GarageFrames, TheFrameMeetsTheRowWithoutAGapOnEveryScreen) {
     }
 }
 
-TEST(GarageFrames, EachVehicleOnShow) {
+TEST(GarageFrames, EachVehicleOnShowWithEveryPictureItNames) {
     Harness h(inGarage(kProfiles[1]));
+    std::vector<std::filesystem::path> frames;
     h.settings().unlockCar(1);
     h.settings().unlockCar(3);
     for (int v = 1; v <= 6; ++v) {
@@ -102,7 +104,10 @@ TEST(GarageFrames, EachVehicleOnShow) {
         ASSERT_TRUE(g);
         EXPECT_EQ(g->vehicleModule(), "car" + std::to_string(v));
         const std::string name = "garage-car" + std::to_string(v);
+        // The garage's own pictures (the vehicles' are theirs to check).
+        EXPECT_EQ(tarvik::test::missingPictures(h.find("garage"), "media/play/cars/"), std::vector<std::string>{});
         const auto file = h.screenshot("shots/" + name + ".png");
+        frames.push_back(file);
         PngPixels png(file);
         png.saveHalf(file.parent_path() / "half" / (name + ".png"));
         EXPECT_EQ(png.width(), 960);
@@ -111,6 +116,7 @@ TEST(GarageFrames, EachVehicleOnShow) {
         auto lit = png.at(700, 380), shade = png.at(300, 600);
         EXPECT_GT(lit.r + lit.g + lit.b, shade.r + shade.g + shade.b);
     }
+    EXPECT_TRUE(tarvik::test::contactSheet(frames, 3, frames.front().parent_path() / "garage_contact_sheet.jpg"));
 }
 
 TEST(GarageFrames, TheLampDrawsAtEveryAngleOfItsSwing) {

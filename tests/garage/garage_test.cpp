@@ -330,24 +330,32 @@ TEST_F(GarageFixture, TheVehicleRollsInWithSpinningWheelsAtThePreviewScale) {
     enter(1);
     auto& s = h.settings();
     garage().next();
-    h.runMs(510);  // the row has moved and the vehicle has been rebuilt
+    h.runFrames(30);  // the row arrives in this frame and the vehicle is rebuilt
+    ASSERT_EQ(garage().vehicleModule(), "car2");
     auto car = garage().vehicleGroup();
     ASSERT_TRUE(car);
     EXPECT_EQ(car->xScale, s.scaleCarMenu);
     EXPECT_EQ(car->yScale, s.scaleCarMenu);
-    EXPECT_LT(car->x, 590 / s.wQ);
-    EXPECT_GE(car->x, 500 / s.wQ);
-    h.runMs(520);
-    EXPECT_NEAR(car->x, 590 / s.wQ, 1e-9);
+    // It stands with its bottom-left corner at (500, 355) of the layout.
+    EXPECT_NEAR(car->x, 500 / s.wQ, 1e-9);
     EXPECT_NEAR(car->y, 355 / s.hQ, 1e-9);
-    // Its pictures begin at the group's origin: the group stands at their bottom-left.
-    auto body = std::dynamic_pointer_cast<engine::Group>(car->child(0));
-    ASSERT_TRUE(body);
-    if (body->numChildren() > 0) {
-        auto b = body->contentBounds();
-        EXPECT_NEAR(b.xMin, car->x, 1e-6);
-        EXPECT_NEAR(b.yMax, car->y, 1e-6);
-    }
+    auto pictures = std::dynamic_pointer_cast<engine::Group>(car->child(0));
+    ASSERT_TRUE(pictures);
+    ASSERT_GT(pictures->numChildren(), 0u);
+    auto b = pictures->contentBounds();
+    EXPECT_NEAR(b.xMin, car->x, 1e-6);
+    EXPECT_NEAR(b.yMax, car->y, 1e-6);
+    auto wheel = [&](const char* name) { return pictures->findByName(name); };
+    ASSERT_TRUE(wheel("wheelfront") && wheel("wheelrear"));
+    EXPECT_EQ(wheel("wheelfront")->rotation, 0);
+    // Then it rolls in to 590 while both wheels turn to 560 degrees.
+    h.runMs(250);
+    EXPECT_GT(car->x, 500 / s.wQ);
+    EXPECT_LT(car->x, 590 / s.wQ);
+    h.runMs(270);
+    EXPECT_NEAR(car->x, 590 / s.wQ, 1e-9);
+    EXPECT_NEAR(wheel("wheelfront")->rotation, 560, 1e-9);
+    EXPECT_NEAR(wheel("wheelrear")->rotation, 560, 1e-9);
 }
 
 TEST_F(GarageFixture, TheLightSwingsToAndFroAndStopsWithTheScene) {

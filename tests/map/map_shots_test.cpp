@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/director.h"
 #include "core/settings.h"
@@ -22,7 +23,8 @@ int warmth(const tarvik::test::Rgb& c) { return c.r - c.b; }
 
 } // namespace
 
-TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGrey) {
+TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGreyWithEveryPictureInPlace) {
+    std::vector<std::filesystem::path> frames;
     struct Case {
         const char* model;
         int screenHeight;
@@ -40,7 +42,9 @@ TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGrey) {
             ASSERT_TRUE(h.director().changeScene("map"));
             h.runMs(600);
             const std::string name = std::string("map-") + c.device + "-" + std::to_string(unlocked);
+            EXPECT_EQ(tarvik::test::missingPictures(h.find("map")), std::vector<std::string>{});
             const auto file = h.screenshot("shots/" + name + ".png");
+            frames.push_back(file);
             PngPixels png(file);
             png.saveHalf(file.parent_path() / "half" / (name + ".png"));
             ASSERT_EQ(png.width(), static_cast<int>(h.settings().dWidth));
@@ -59,4 +63,5 @@ TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGrey) {
             EXPECT_GT(g.g, g.r + 40);
         }
     }
+    EXPECT_TRUE(tarvik::test::contactSheet(frames, 2, frames.front().parent_path() / "map_contact_sheet.jpg"));
 }

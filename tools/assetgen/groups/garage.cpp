@@ -465,54 +465,55 @@ const Register kLight{"garage", "lamp", [](Context& ctx) {
   ctx.png(c, menuTotal() + "garagelight.png");
 }};
 
-// The lock badge: a chain across the picture and a heavy padlock on it.
+// The lock badge: a chain across the picture and a padlock on it, kept small enough
+// that the vehicle behind it still shows.
 const Register kLock{"garage", "lock badge", [](Context& ctx) {
   Canvas c(200, 200);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("lock");
   // Chain links from the upper left to the lower right, behind the lock.
-  for (int i = -6; i <= 6; ++i) {
-    double t = i / 6.0, x = 100 + t * 98, y = 86 + t * 70;
+  for (int i = -7; i <= 7; ++i) {
+    double t = i / 7.0, x = 100 + t * 96, y = 92 + t * 66;
     bool across = i % 2 != 0;
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, std::atan2(70, 98));
-    Poly link = across ? rectPoly(-9, -2.5, 18, 5) : ellipsePoly(0, 0, 11, 6.5, 20);
-    drawShape(cr, link, {.fill = pal::concrete.mix(pal::rust, 0.45), .rim = 1.5, .rimMix = 0.45, .shade = 2, .outline = 2});
-    if (!across) fillPoly(cr, ellipsePoly(0, 0, 6, 2.2, 16), pal::ink);
+    cairo_rotate(cr, std::atan2(66, 96));
+    Poly link = across ? rectPoly(-7, -2, 14, 4) : ellipsePoly(0, 0, 8.5, 5, 18);
+    drawShape(cr, link, {.fill = pal::concrete.mix(pal::rust, 0.45), .rim = 1.2, .rimMix = 0.45, .shade = 1.5, .outline = 1.6});
+    if (!across) fillPoly(cr, ellipsePoly(0, 0, 4.5, 1.6, 14), pal::ink);
     cairo_restore(cr);
   }
   // Shackle
   cairo_new_path(cr);
-  cairo_arc(cr, 100, 82, 30, M_PI, 2 * M_PI);
-  cairo_line_to(cr, 130, 102);
-  cairo_move_to(cr, 70, 102);
-  cairo_line_to(cr, 70, 82);
+  cairo_arc(cr, 100, 88, 21, M_PI, 2 * M_PI);
+  cairo_line_to(cr, 121, 102);
+  cairo_move_to(cr, 79, 102);
+  cairo_line_to(cr, 79, 88);
   setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 15);
+  cairo_set_line_width(cr, 11);
   cairo_stroke_preserve(cr);
   setColor(cr, pal::concrete.mix(pal::rust, 0.3));
-  cairo_set_line_width(cr, 9);
+  cairo_set_line_width(cr, 6.5);
   cairo_stroke_preserve(cr);
   setColor(cr, pal::paper.alpha(0.35));
-  cairo_set_line_width(cr, 2.5);
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   // Body
-  Poly body = wobble(polyOf({50, 100, 150, 100, 156, 108, 156, 172, 148, 180, 52, 180, 44, 172, 44, 108}), rng, 0.8, 8);
-  drawShape(cr, body, {.fill = pal::ochre.mix(pal::rust, 0.45), .rim = 4, .rimMix = 0.45, .shade = 12, .shadeAlpha = 0.45,
+  Poly body = wobble(polyOf({68, 100, 132, 100, 137, 106, 137, 150, 131, 156, 69, 156, 63, 150, 63, 106}), rng, 0.6, 8);
+  drawShape(cr, body, {.fill = pal::ochre.mix(pal::rust, 0.45), .rim = 3, .rimMix = 0.45, .shade = 9, .shadeAlpha = 0.45,
                        .outline = 0});
   cairo_save(cr);
   tracePoly(cr, body);
   cairo_clip(cr);
-  rustSpots(cr, rng, 100, 150, 50, 28, 14, 7);
-  scratches(cr, rng, 44, 100, 112, 80, 24, 0.3);
+  rustSpots(cr, rng, 100, 134, 34, 20, 10, 5);
+  scratches(cr, rng, 63, 100, 74, 56, 16, 0.3);
   cairo_restore(cr);
-  inkOutline(cr, body, 3);
+  inkOutline(cr, body, 2.6);
   // Keyhole
-  fillPoly(cr, ellipsePoly(100, 132, 9, 9, 20), pal::ink);
-  fillPoly(cr, polyOf({95, 134, 105, 134, 108, 160, 92, 160}), pal::ink);
-  edgeBand(cr, ellipsePoly(100, 132, 9, 9, 20), -1.5, -1.5, pal::paper.alpha(0.3));
-  for (auto [x, y] : {std::pair{56.0, 112.0}, {144.0, 112.0}, {56.0, 168.0}, {144.0, 168.0}}) rivet(cr, x, y, 3.2);
+  fillPoly(cr, ellipsePoly(100, 122, 6.5, 6.5, 18), pal::ink);
+  fillPoly(cr, polyOf({96.5, 124, 103.5, 124, 105.5, 142, 94.5, 142}), pal::ink);
+  edgeBand(cr, ellipsePoly(100, 122, 6.5, 6.5, 18), -1.2, -1.2, pal::paper.alpha(0.3));
+  for (auto [x, y] : {std::pair{71.0, 108.0}, {129.0, 108.0}, {71.0, 148.0}, {129.0, 148.0}}) rivet(cr, x, y, 2.6);
   grain(c, 0.04, ctx.seed("grain"));
   ctx.png(c, menuTotal() + "carlock.png");
 }};
