@@ -31,10 +31,11 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::unique_ptr<tarvik::GameApp> boot(int car, const std::filesystem::path& docs) {
+std::unique_ptr<tarvik::GameApp> boot(int car, const std::filesystem::path& docs, bool autopilot) {
     std::vector<std::string> args = {"--headless", "--data-dir", docs.string(), "--model", "iPhone",
                                      "--screen-height", "960", "--seed", "1", "--race", "1",
-                                     "--car", std::to_string(car), "--autopilot"};
+                                     "--car", std::to_string(car)};
+    if (autopilot) args.push_back("--autopilot");
     auto parsed = tarvik::parseLaunchOptions(args, [](const char*) -> const char* { return nullptr; });
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "race_frame: %s\n", parsed.error.c_str());
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         std::vector<double> logic;
         double wall = 0, game = 0;
         {
-            auto app = boot(car, docs);  // the autopilot prints its result line
+            auto app = boot(car, docs, true);  // the autopilot prints its result line
             const auto w0 = std::chrono::steady_clock::now();
             for (int f = 0; f < 60 * 200; ++f) {
                 const double c0 = cpuMs();
@@ -80,11 +81,13 @@ int main(int argc, char** argv) {
             wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
             game = static_cast<double>(logic.size()) / 60.0;
         }
-        // Live frames: the same race, each frame drawn with the software renderer.
+        // Live frames: the same race with the gas key held, each frame drawn with the
+        // software renderer.
         std::vector<double> live;
         {
             std::filesystem::remove_all(docs);
-            auto app = boot(car, docs);
+            auto app = boot(car, docs, false);
+            app->engine().injectKey({"right", true});
             for (int f = 0; f < 40; ++f) app->frame(false);  // past the first frames' loading
             for (int f = 0; f < drawnFrames; ++f) {
                 const double c0 = cpuMs();

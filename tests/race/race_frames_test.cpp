@@ -108,7 +108,7 @@ TEST_P(Race1Frames, ShowTheVehicleOnTheRoadAllTheWay) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, Race1Frames, ::testing::Range(1, 7),
                          [](const auto& info) { return "car" + std::to_string(info.param); });
 
-TEST(Race1Frames_, RenderOnTheAndroidProfile) {
+TEST(Race1FramesAndroid, RenderAtTheStart) {
     Harness h{raceOptions(1, 1, kDevices[1])};
     h.runMs(700);
     auto shot = h.screenshot("race/race1-android-start.png");
@@ -120,28 +120,35 @@ TEST(Race1Frames_, RenderOnTheAndroidProfile) {
     EXPECT_GT(px.variety(0, 0, 800, 200), 10);
 }
 
-// Runs after the others (gtest keeps the order of a file): all frames in one picture.
-TEST(Race1Frames_, ContactSheet) {
-    auto& shots = allShots();
-    if (shots.empty()) GTEST_SKIP() << "no frames were rendered in this run";
-    const int columns = 5, cellW = 320, cellH = 214;
-    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(sheet);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
-    for (size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load(shots[i].string().c_str());
-        ASSERT_TRUE(shot) << shots[i];
-        const double k = std::min(static_cast<double>(cellW - 6) / shot->w, static_cast<double>(cellH - 6) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 3, static_cast<int>(i / columns) * cellH + 3,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
-        SDL_BlitScaled(shot, nullptr, sheet, &dst);
-        SDL_FreeSurface(shot);
+// All frames of the run in one picture, once every test has run.
+class ContactSheet : public ::testing::Environment {
+public:
+    void TearDown() override {
+        auto shots = allShots();
+        if (shots.empty()) return;
+        // One row per vehicle (its five places), the other profiles after them.
+        std::stable_partition(shots.begin(), shots.end(),
+                              [](const auto& p) { return p.filename().string().find("-car") != std::string::npos; });
+        const int columns = 5, cellW = 320, cellH = 214;
+        const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
+        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(sheet);
+        SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            SDL_Surface* shot = IMG_Load(shots[i].string().c_str());
+            ASSERT_TRUE(shot) << shots[i];
+            const double k = std::min(static_cast<double>(cellW - 6) / shot->w, static_cast<double>(cellH - 6) / shot->h);
+            SDL_Rect dst{static_cast<int>(i % columns) * cellW + 3, static_cast<int>(i / columns) * cellH + 3,
+                         static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
+            SDL_BlitScaled(shot, nullptr, sheet, &dst);
+            SDL_FreeSurface(shot);
+        }
+        auto out = shots.front().parent_path() / "race1_contact_sheet.jpg";
+        EXPECT_EQ(IMG_SaveJPG(sheet, out.string().c_str(), 85), 0) << IMG_GetError();
+        SDL_FreeSurface(sheet);
     }
-    auto out = shots.front().parent_path() / "race1_contact_sheet.jpg";
-    EXPECT_EQ(IMG_SaveJPG(sheet, out.string().c_str(), 85), 0) << IMG_GetError();
-    SDL_FreeSurface(sheet);
-}
+};
+[[maybe_unused]] ::testing::Environment* const kContactSheet = ::testing::AddGlobalTestEnvironment(new ContactSheet);
 
 } // namespace
 } // namespace tarvik::test

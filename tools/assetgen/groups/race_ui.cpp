@@ -136,15 +136,18 @@ const Register kTilt{"race ui", "tilt buttons", [](Context& ctx) {
 }};
 
 /// The caption under the menus' button frame in the top-left corner: a dark plate with
-/// "To the bar". Drawn a little left of the button's centre (75 / wQ, 52) so that the
-/// frame covers it on every profile.
+/// "To the bar". The frame's window (130 x 64) is centred at (75 / wQ, 52): x 10 to 140 on
+/// the 960-wide layout, -2.5 to 127.5 on the 800-wide one. The words keep to where both
+/// windows overlap, so neither profile cuts them.
 const Register kToBar{"race ui", "to the bar caption", [](Context& ctx) {
   const Text2 toBar{"To the bar", "В бар"};
+  constexpr double kCx = 69, kCy = 52;
   for (Lang lang : kLanguages) {
     Canvas c(152, 104);
     Rng rng = ctx.rng("plate");
-    menukit::drawPlate(c.cr(), rng, 73, 52, 130, 66);
-    menukit::drawButtonCaption(c.cr(), toBar.in(lang), 73, 52);
+    menukit::drawPlate(c.cr(), rng, kCx + 1, kCy, 144, 66);  // wide enough to fill both windows
+    drawText(c.cr(), toBar.in(lang), boxAround(kCx, kCy, 104, 44),
+             {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
     ctx.png(c, menuLang(lang) + "tobar.png");
   }
 }};

@@ -535,12 +535,12 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
   fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 420, .amp = 26, .bottom = H, .feature = 300}, ctx.seed("far")),
            pal::skyMid.mix(pal::apricot, 0.35));
   Rng town = ctx.rng("town");
-  skyline(cr, town, {.x0 = 0, .x1 = 720, .groundY = 436, .minH = 40, .maxH = 140,
-                     .color = pal::skyMid.mix(pal::skyTop, 0.3), .windowChance = 0.5, .window = pal::skyTop.darker(0.3),
-                     .litChance = 0.08, .ruin = 0.5, .scale = 1.2});
+  const Color far = pal::skyMid.mix(pal::apricot, 0.22).darker(0.12);
+  skyline(cr, town, {.x0 = 0, .x1 = 720, .groundY = 436, .minH = 40, .maxH = 140, .color = far,
+                     .windowChance = 0.22, .window = far.darker(0.25), .litChance = 0.1, .ruin = 0.5, .scale = 1.2});
   Rng works = ctx.rng("factory");
   skyline(cr, works, {.x0 = 930, .x1 = 1340, .groundY = 438, .minH = 60, .maxH = 150,
-                      .color = pal::skyMid.mix(pal::skyTop, 0.2), .ruin = 0.2, .scale = 1.0});
+                      .color = far.mix(pal::skyMid, 0.4), .ruin = 0.2, .scale = 1.0});
   // Smoke still rises from one stack of the far works.
   for (int i = 0; i < 14; ++i) {
     double t = i / 13.0;
