@@ -388,3 +388,21 @@ TEST_F(GarageFixture, LeavingWhileTheRowMovesLeavesNothingBehind) {
     EXPECT_FALSE(h.find("garageCar"));
     EXPECT_EQ(h.director().currentName(), "map");
 }
+
+TEST_F(GarageFixture, TheCaptionFollowsTheLanguage) {
+    for (const char* lng : {"eng", "rus"}) {
+        SCOPED_TRACE(lng);
+        h.settings().setLang(lng);
+        enter(1);
+        auto caption = std::dynamic_pointer_cast<engine::Image>(h.find("selectCaption"));
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->path(), std::string("media/menu/") + lng + "/select.png");
+        ASSERT_TRUE(caption->texture()) << "the caption's picture is missing";
+        // Top-left corner at (0, 0), natural size: the same in both languages.
+        auto b = caption->contentBounds();
+        EXPECT_DOUBLE_EQ(b.xMin, 0);
+        EXPECT_DOUBLE_EQ(b.yMin, 0);
+        EXPECT_EQ(caption->width(), 160);
+        EXPECT_EQ(caption->height(), 100);
+    }
+}
