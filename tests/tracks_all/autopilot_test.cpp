@@ -1,0 +1,47 @@
+// The autopilot (which uses only the race's controls) drives every track but race 4 to
+// its finish: race 2 within the time its gas mask allows, race 3 with the looters'
+// vehicle before its fifth emission.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "race/race_scene.h"
+#include "track_rig.h"
+
+namespace tarvik::test {
+namespace {
+
+struct Drive {
+    int race, car;
+    double limitSeconds;
+};
+
+const Drive kDrives[] = {
+    {2, 1, 20}, {3, 1, 90}, {3, 3, 45}, {5, 1, 90}, {6, 1, 90}, {7, 1, 90}, {8, 1, 90}, {9, 1, 90}, {10, 1, 90},
+};
+
+struct Autopilot : ::testing::TestWithParam<Drive> {};
+
+TEST_P(Autopilot, DrivesTheTrackToItsFinish) {
+    const Drive d = GetParam();
+    for (const Device& device : {kIPhone, kAndroid}) {
+        HarnessOptions o = deviceOptions(device);
+        o.extraArgs = {"--race", std::to_string(d.race), "--car", std::to_string(d.car), "--autopilot"};
+        Harness h{o};
+        ::testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 60 * 200 && !h.engine().quitRequested(); ++frame) h.runFrames(1);
+        const std::string line = ::testing::internal::GetCapturedStdout();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, std::regex("race (\\d+) car (\\d): won in (\\d+\\.\\d\\d) s")))
+            << device.name << ": " << line;
+        EXPECT_EQ(std::stoi(m[1]), d.race);
+        EXPECT_LT(std::stod(m[3]), d.limitSeconds) << device.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, Autopilot, ::testing::ValuesIn(kDrives), [](const auto& info) {
+    return "race" + std::to_string(info.param.race) + "car" + std::to_string(info.param.car);
+});
+
+} // namespace
+} // namespace tarvik::test

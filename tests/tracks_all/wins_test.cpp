@@ -1,0 +1,92 @@
+// What a won race writes to the save store: each track raises the dialog index to its
+// own (compared as text, byte by byte) and unlocks the next race, both at once in the
+// file, and touches nothing else.
+#include <gtest/gtest.h>
+
+#include "race/race_scene.h"
+#include "track_rig.h"
+
+namespace tarvik::test {
+namespace {
+
+struct WinCase {
+    int race;
+    const char* storedIdx;
+    int unlockedBefore;
+    const char* idxAfter;
+    int unlockedAfter;
+};
+
+const WinCase kWins[] = {
+    {2, "idx64", 2, "idx_10", 3},      // digits sort before "idx_"
+    {2, "idx_111", 2, "idx_111", 3},   // "idx_111" already sorts after "idx_10"
+    {3, "idx_111", 3, "idx_13", 4},    // ... but before "idx_13"
+    {3, "idx_20", 6, "idx_20", 6},     // a later index and a higher race stay
+    {4, "idx_13", 4, "idx_13", 5},     // race 4 writes no index
+    {4, "idx_13", 9, "idx_13", 9},
+    {5, "idx_13", 5, "idx_19", 6},
+    {6, "idx9", 6, "idx_20", 7},
+    {7, "idx_20", 7, "idx_21", 8},
+    {8, "idx_21", 3, "idx_22", 9},
+    {9, "idx_22", 9, "idx_23", 10},
+    {9, "idx_3", 10, "idx_3", 10},     // "idx_3" sorts after "idx_23"
+    {10, "idx_23", 10, "idx_30", 10},  // race 10 unlocks nothing
+    {10, "idx_9", 10, "idx_9", 10},
+};
+
+TEST(Wins, EachTrackWritesItsProgress) {
+    for (const WinCase& c : kWins) {
+        TrackRig rig(c.race);
+        ASSERT_TRUE(rig.track) << rig.error;
+        Settings& s = rig.settings();
+        s.setDialogIdx(c.storedIdx);
+        s.unlockRace(c.unlockedBefore);
+        ASSERT_EQ(s.game.unlockrace, c.unlockedBefore);
+        rig.build();
+        GameRecord before = s.get();
+        ASSERT_TRUE(rig.track->isComplete) << c.race;
+        rig.track->isComplete();
+        const std::string what = "race " + std::to_string(c.race) + " from " + c.storedIdx;
+        EXPECT_EQ(s.game.dialog, c.idxAfter) << what;
+        EXPECT_EQ(s.game.unlockrace, c.unlockedAfter) << what;
+        // Written to the file at once, and nothing else changed.
+        GameRecord after = s.get();
+        EXPECT_EQ(after.dialog, c.idxAfter) << what;
+        EXPECT_EQ(after.unlockrace, c.unlockedAfter) << what;
+        after.dialog = before.dialog;
+        after.unlockrace = before.unlockrace;
+        after.hash = before.hash;
+        EXPECT_EQ(after, before) << what;
+    }
+}
+
+TEST(Wins, RaceOneWritesNothingAndTheTracksWithoutCleanUpHaveNone) {
+    TrackRig one(1);
+    ASSERT_TRUE(one.track) << one.error;
+    EXPECT_FALSE(one.track->isComplete);
+    for (int race : {3, 4, 10}) {
+        TrackRig rig(race);
+        ASSERT_TRUE(rig.track) << rig.error;
+        EXPECT_FALSE(rig.track->free) << race;
+    }
+}
+
+TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
+    HarnessOptions o;
+    o.extraArgs = {"--race", "8", "--car", "1"};
+    Harness h{o};
+    h.settings().setDialogIdx("idx_21");
+    h.runMs(600);
+    auto* scene = dynamic_cast<RaceScene*>(h.director().currentScene());
+    ASSERT_TRUE(scene);
+    // The body put past the finish: the next frame wins the race.
+    scene->car().body->setPosition({scene->groundWidth() - 20, 200});
+    scene->car().body->setLinearVelocity({0, 0});
+    h.runFrames(5);
+    EXPECT_EQ(scene->ending(), RaceScene::Ending::Won);
+    EXPECT_EQ(h.settings().game.unlockrace, 9);
+    EXPECT_EQ(h.settings().game.dialog, "idx_22");
+}
+
+} // namespace
+} // namespace tarvik::test

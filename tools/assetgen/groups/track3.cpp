@@ -1,0 +1,178 @@
+// Race 3: the radioactive zone. A sickly green sky over an abandoned town and the dead
+// power plant that poisoned it; grit and ash under the wheels, warning signs and
+// pylons along the road, rusty barbed wire and weeds close in front.
+#include <cmath>
+
+#include "framework/context.h"
+#include "framework/draw.h"
+#include "framework/props.h"
+#include "framework/scenery.h"
+#include "groups/track_common.h"
+
+namespace assetgen {
+namespace {
+
+using namespace track;
+constexpr int kRace = 3;
+
+const Color kSickTop = Color::hex(0x46584a);
+const Color kSickMid = Color::hex(0x8c9c62);
+const Color kSickGlow = Color::hex(0xc7d07a);
+const Color kRuin = Color::hex(0x5f6a5a);
+const Color kAsh = Color::hex(0x8a8674);
+
+const Register kSky{"race3", "sky", [](Context& ctx) {
+  // The still sky behind everything, as wide as the screen.
+  Canvas c(960, 640);
+  paintSky(c, {{0, kSickTop.darker(0.25)}, {0.3, kSickTop.mix(kSickMid, 0.5)}, {0.58, kSickMid},
+               {0.72, kSickGlow}, {0.85, kSickGlow.mix(pal::apricot, 0.25)}, {1, kSickMid.lighter(0.1)}});
+  sunDisc(c.cr(), 640, 330, 26, kSickGlow.lighter(0.45), kSickGlow.lighter(0.2).alpha(0.7));
+  mottle(c, 16, 5, 0.05, ctx.seed("mottle"));
+  vignette(c, 0.2);
+  grain(c, 0.03, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "bg.png");
+}};
+
+const Register kClouds{"race3", "clouds", [](Context& ctx) {
+  // Heavy green-grey clouds drifting over: the picture joins itself (two copies scroll).
+  Canvas c(1487, 640);
+  Rng rng = ctx.rng("clouds");
+  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 300, .wMin = 220, .wMax = 520, .hMin = 30, .hMax = 70,
+                     .body = kSickTop.mix(kRuin, 0.4).alpha(0.9), .lit = kSickGlow.lighter(0.15)});
+  grain(c, 0.02, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "sky.png");
+}};
+
+const Register kZone{"race3", "zone", [](Context& ctx) {
+  // The abandoned town and the power plant, shown twice at two depths.
+  const int W = 1692;
+  Canvas c(W, 640);
+  cairo_t* cr = c.cr();
+  const Color far = kRuin.mix(kSickMid, 0.35);
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 468, .amp = 18, .bottom = 640, .feature = 300, .period = W}, ctx.seed("hill")),
+           far.darker(0.1));
+  Rng town = ctx.rng("town");
+  skyline(cr, town, {.x0 = 0, .x1 = 620, .groundY = 470, .minH = 50, .maxH = 150, .color = far, .windowChance = 0.6,
+                     .window = far.darker(0.35), .ruin = 0.6, .scale = 1.1});
+  // The plant: the reactor hall, its stack, two cooling towers.
+  Rng plant = ctx.rng("plant");
+  skyline(cr, plant, {.x0 = 760, .x1 = 1300, .groundY = 470, .minH = 70, .maxH = 170, .color = far.darker(0.05), .ruin = 0.3,
+                      .scale = 1.3});
+  fillPoly(cr, rectPoly(1320, 340, 180, 132), far.darker(0.12));
+  fillPoly(cr, polyOf({1320, 340, 1380, 300, 1500, 300, 1500, 340}), far.darker(0.12));
+  Rng stack = ctx.rng("stack");
+  chimney(cr, stack, 1470, 300, 150, 26, far.darker(0.15), 0);
+  for (int i = 0; i < 6; ++i) {  // red and white bands faded to grey
+    fillPoly(cr, rectPoly(1458 + i * 0.6, 160 + i * 24, 24 - i * 1.2, 10), far.lighter(0.2));
+  }
+  Rng poles = ctx.rng("poles");
+  for (double x = 40; x < W; x += 230) drawMast(cr, poles, x, 472, 472 - poles.range(90, 120), 14);
+  fillPoly(cr, rectPoly(0, 470, W, 170), far.darker(0.1));
+  haze(c, kSickGlow.alpha(0.25));
+  grain(c, 0.02, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "bg2.png");
+}};
+
+/// A strand of barbed wire between two points, sagging, with barbs.
+void barbedWire(cairo_t* cr, Pt a, Pt b, double sag, Color c) {
+  wire(cr, a, b, sag, 1.4, c);
+  for (int i = 1; i < 12; ++i) {
+    double t = i / 12.0;
+    double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t + sag * 4 * t * (1 - t);
+    strokeLine(cr, {{x - 3, y - 3}, {x + 3, y + 3}}, 1.2, c);
+    strokeLine(cr, {{x - 3, y + 3}, {x + 3, y - 3}}, 1.2, c);
+  }
+}
+
+void backObjects(Canvas& c, const Surface& s, Context& ctx) {
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("behind");
+  auto base = s.at(7);
+  // Power lines along the road, some spans down.
+  std::vector<std::vector<Pt>> tops;
+  for (double x = 200; x < kWorldW - 100; x += rng.range(380, 480)) tops.push_back(pylon(cr, rng, x, base(x), rng.range(190, 230), pal::concreteDark.mix(kRuin, 0.4), 1.0));
+  for (size_t i = 1; i < tops.size(); ++i)
+    for (size_t k = 0; k < 3; ++k)
+      if (!rng.chance(0.2)) wire(cr, tops[i - 1][k], tops[i][k], 22, 1.2, pal::ink.alpha(0.8));
+  // Abandoned houses of the village at the start and the middle.
+  for (double x : {60.0, 320.0, 2660.0, 2880.0, 4760.0}) {
+    double w = rng.range(110, 170);
+    building(cr, rng, {.x = x, .base = base(x + w / 2) + 4, .w = w, .h = rng.range(80, 140), .floors = 2,
+                       .wall = kRuin.mix(pal::concrete, 0.4), .broken = 0.8, .bricks = rng.chance(0.5), .outline = 2});
+  }
+  for (double x : {900.0, 1900.0, 3300.0, 4300.0, 5500.0, 6150.0})
+    warningSign(cr, rng, x, base(x), rng.range(60, 80), Sign::Radiation, rng.range(-0.2, 0.2));
+  for (double x : {1400.0, 3800.0}) wreck(cr, rng, x, base(x), rng.range(-0.1, 0.1), 0.9, kRuin.mix(pal::rust, 0.5));
+  for (double x : {1150.0, 2300.0, 4000.0, 5300.0, 5900.0}) {
+    double d = base(x) + 2;
+    cairo_save(cr);
+    cairo_translate(cr, x, d);
+    drawBarrel(cr, rng, Color::hex(0xa08a30));
+    cairo_restore(cr);
+    warningSign(cr, rng, x + 26, d, 24, Sign::Radiation, 0.4);
+  }
+  for (double x : {600.0, 1700.0, 3050.0, 4550.0, 5700.0}) deadTree(cr, rng, x, base(x), rng.range(120, 170), pal::deadWood.mix(kRuin, 0.4), 1.0);
+}
+
+const Register kSegments{"race3", "ground segments", [](Context& ctx) {
+  Surface s = loadSurface(ctx, kRace);
+  Canvas world(kWorldW, kSegH);
+  Canvas back(kWorldW, kSegH);
+  backObjects(back, s, ctx);
+  haze(back, kSickMid.alpha(0.25));
+  world.paint(back, 0, 0);
+  paintGround(world, s,
+              {.soilTop = kAsh.mix(pal::umber, 0.4), .soilMid = pal::umber.mix(kRuin, 0.3), .soilBottom = pal::darkUmber,
+               .strata = {{36, 10, kSickMid.alpha(0.25)}, {70, 16, pal::ink.alpha(0.2)}, {120, 12, kAsh.alpha(0.25)},
+                          {190, 30, pal::ink.alpha(0.2)}},
+               .stones = 480, .stone = kAsh, .top = Top::Gravel, .crust = kAsh.mix(kSickMid, 0.2), .crustDepth = 12,
+               .sunEdge = kSickGlow.lighter(0.2), .grass = Color::hex(0x9a9a50), .grassDensity = 0.25, .grassHeight = 11},
+              ctx);
+  writeSegments(ctx, world, kRace, "", "");
+}};
+
+const Register kFront{"race3", "front", [](Context& ctx) {
+  // Close in front of the road: weeds, leaning fence posts with barbed wire, rubble.
+  Canvas c(kWorldW, kSegH);
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("front");
+  Ridge r{.x0 = -20, .x1 = kWorldW + 20, .baseY = 462, .amp = 12, .bottom = kSegH + 10, .feature = 240, .step = 6};
+  auto y = ridgeHeight(r, ctx.seed("bank"));
+  Pt last{};
+  bool have = false;
+  for (double x = 40; x < kWorldW; x += rng.range(130, 220)) {
+    if (rng.chance(0.25)) {
+      have = false;
+      continue;  // a gap in the fence
+    }
+    double lean = rng.range(-0.2, 0.2), h = rng.range(60, 90);
+    Pt top{x + lean * h, y(x) - h};
+    Poly post = {{x - 4, y(x) + 10}, {top.x - 3, top.y}, {top.x + 3, top.y}, {x + 4, y(x) + 10}};
+    drawShape(cr, post, {.fill = pal::ink.lighter(0.12), .rim = 1.5, .rimMix = 0.2, .shade = 0, .outline = 2});
+    if (have) {
+      barbedWire(cr, {last.x, last.y + 8}, {top.x, top.y + 8}, 8, pal::ink.lighter(0.05));
+      barbedWire(cr, {last.x, last.y + 30}, {top.x, top.y + 30}, 6, pal::ink.lighter(0.05));
+    }
+    last = top;
+    have = true;
+  }
+  drawShape(cr, ridge(r, ctx.seed("bank")), {.fill = pal::ink.mix(kRuin, 0.3), .rim = 2, .rimMix = 0.15, .shade = 0, .outline = 2.5});
+  grass(cr, rng, y, 0, kWorldW, 0.3, 34, pal::oliveDark.mix(kSickMid, 0.2));
+  for (double x = 120; x < kWorldW; x += rng.range(400, 700)) {  // a tall dead weed stalk close up
+    strokeLine(cr, {{x, y(x) + 6}, {x + rng.range(-20, 20), y(x) - rng.range(90, 140)}}, 2.5, pal::ink.lighter(0.1));
+  }
+  grain(c, 0.04, ctx.seed("grain"));
+  writeSegments(ctx, c, kRace, "fg", "");
+}};
+
+const Register kMusic{"race3", "music", [](Context& ctx) {
+  // A pulse under the counter's crackle: driving, minor, uneasy.
+  raceMusic(ctx, kRace, {.bpm = 112, .bars = 16, .root = 45, .progression = {0, 3, -2, -4}, .minor = true,
+                         .kick = "x.....x.x.......", .snare = "....x.......x...", .hat = "x.xxx.xxx.xxx.xx",
+                         .bass = "x.xx.xx.x.xx.xx.", .riff = {0, -99, 2, 4, -99, 4, 3, -99, 2, -99, 0, -99, 1, -99, -1, -99},
+                         .riffFromBar = 4, .hatGain = 0.07, .bassGain = 0.4, .leadGain = 0.18, .padGain = 0.1,
+                         .leadBright = 0.7, .texture = Texture::Geiger, .textureGain = 0.22, .reverb = 0.2});
+}};
+
+}  // namespace
+}  // namespace assetgen

@@ -1,0 +1,206 @@
+// Race 7: the swamp. An olive sky over drowned woods, mist on the water, bands of ooze
+// drifting between the reed beds; soft black mud with pools where the gas bubbles up,
+// rotten logs and a sunken boardwalk; water and reeds close in front.
+#include <cmath>
+
+#include "framework/context.h"
+#include "framework/draw.h"
+#include "framework/props.h"
+#include "framework/scenery.h"
+#include "groups/track_common.h"
+
+namespace assetgen {
+namespace {
+
+using namespace track;
+constexpr int kRace = 7;
+
+const Color kOliveTop = Color::hex(0x4f5238);
+const Color kOliveMid = Color::hex(0x8a8a56);
+const Color kOliveGlow = Color::hex(0xc4b878);
+const Color kMarsh = Color::hex(0x5b5e3c);
+const Color kReed = Color::hex(0x6a6a38);
+const Color kSwampWater = Color::hex(0x3f4630);
+const Color kMud = Color::hex(0x3a3324);
+
+const Register kSky{"race7", "sky", [](Context& ctx) {
+  Canvas c(1600, 640);
+  paintSky(c, {{0, kOliveTop.darker(0.2)}, {0.35, kOliveTop.mix(kOliveMid, 0.6)}, {0.6, kOliveMid}, {0.78, kOliveGlow},
+               {1, kOliveGlow.mix(kOliveMid, 0.4)}});
+  sunDisc(c.cr(), 520, 400, 24, kOliveGlow.lighter(0.35).alpha(0.85), kOliveGlow.alpha(0.5));
+  mottle(c, 24, 5, 0.04, ctx.seed("mottle"));
+  grain(c, 0.03, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "sky.png");
+}};
+
+const Register kClouds{"race7", "clouds", [](Context& ctx) {
+  Canvas c(1600, 640);
+  Rng rng = ctx.rng("clouds");
+  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 280, .wMin = 240, .wMax = 480, .hMin = 24, .hMax = 50,
+                     .body = kOliveTop.mix(kMarsh, 0.3).alpha(0.8), .lit = kOliveGlow.lighter(0.2)});
+  ctx.png(c, dirOf(kRace) + "sky1.png");
+}};
+
+const Register kFarMarsh{"race7", "far marsh", [](Context& ctx) {
+  Canvas c(1600, 640);
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("woods");
+  for (double x = 0; x < 1600; x += rng.range(14, 40)) {  // the drowned wood, grey stems
+    double h = rng.range(40, 110);
+    deadTree(cr, rng, x, 470, h, kMarsh.mix(kOliveMid, 0.45));
+  }
+  fillPoly(cr, rectPoly(0, 466, 1600, 174), kMarsh.mix(kOliveMid, 0.4));
+  for (double x = 0; x < 1600; x += 50) radialGlow(cr, x, 468, rng.range(90, 160), kOliveGlow.alpha(0.35), 18);
+  grain(c, 0.02, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "bg.png");
+}};
+
+/// A band of reeds across a picture that repeats after its width.
+void reedBed(Context& ctx, const char* file, double baseY, double hMin, double hMax, Color col, double waterTo) {
+  const int W = 1065;
+  Canvas c(W, 640);
+  cairo_t* cr = c.cr();
+  // The water and mud the reeds stand in, down to the bottom.
+  setLinear(cr, 0, baseY, 0, 640, {{0, kSwampWater.mix(col, 0.3)}, {1, kSwampWater.darker(0.2)}});
+  cairo_rectangle(cr, 0, baseY - 2, W, waterTo - baseY + 2);
+  cairo_fill(cr);
+  Rng rng = ctx.rng(file);
+  for (double x = 0; x < W; x += rng.range(10, 26)) {
+    double h = rng.range(hMin, hMax), w = rng.range(20, 50);
+    Rng shape = rng.fork();
+    tiled(x, w, W, [&](double px) { Rng r = shape; reeds(cr, r, px, baseY + 4, h, w, col); });
+  }
+  grain(c, 0.02, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + file);
+}
+
+const Register kReeds{"race7", "reed beds", [](Context& ctx) {
+  reedBed(ctx, "reeds2.png", 476, 40, 80, kReed.mix(kOliveMid, 0.45), 640);
+  reedBed(ctx, "reeds1.png", 500, 70, 130, kReed.mix(kMarsh, 0.3), 640);
+}};
+
+const Register kOoze{"race7", "ooze", [](Context& ctx) {
+  // tina.png: a drifting raft of ooze and duckweed, soft at both ends.
+  Canvas c(1149, 159);
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("ooze");
+  Poly raft;
+  for (int i = 0; i <= 60; ++i) {
+    double x = 1149.0 * i / 60, t = i / 60.0;
+    raft.push_back({x, 80 - 40 * std::sin(M_PI * t) - rng.range(0, 8)});
+  }
+  for (int i = 60; i >= 0; --i) {
+    double x = 1149.0 * i / 60, t = i / 60.0;
+    raft.push_back({x, 80 + 36 * std::sin(M_PI * t) + rng.range(0, 8)});
+  }
+  fillPoly(cr, raft, kSwampWater.mix(kOliveMid, 0.35).alpha(0.85));
+  for (int i = 0; i < 700; ++i) {
+    double x = rng.range(20, 1129), y = 80 + rng.range(-34, 30) * std::sin(M_PI * x / 1149);
+    fillPoly(cr, ellipsePoly(x, y, rng.range(2, 5), rng.range(1, 2.5), 8), kOliveGlow.mix(pal::olive, 0.5).alpha(0.7));
+  }
+  ctx.png(c, dirOf(kRace) + "tina.png");
+}};
+
+void backObjects(Canvas& c, const Surface& s, Context& ctx) {
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("behind");
+  auto base = s.at(5);
+  for (double x = 30; x < kWorldW; x += rng.range(60, 160)) reeds(cr, rng, x, base(x), rng.range(50, 110), rng.range(40, 90), kReed);
+  for (double x : {500.0, 1900.0, 3300.0, 3650.0, 5400.0}) deadTree(cr, rng, x, base(x), rng.range(150, 220), pal::deadWood.mix(kMarsh, 0.4), 1.0);
+  // The old boardwalk on its stilts, broken, and a hut on piles.
+  for (double x = 2900; x < 3400; x += 60) {
+    double y = base(x) - 30;
+    strokeLine(cr, {{x, base(x) + 4}, {x, y}}, 5, pal::umber.darker(0.2));
+    if (x < 3300) drawShape(cr, rectPoly(x - 4, y - 6, 64, 7), {.fill = pal::umber.mix(kMarsh, 0.3), .rim = 1.5, .shade = 2, .outline = 1.5});
+  }
+  building(cr, rng, {.x = 4800, .base = base(4850) - 20, .w = 100, .h = 70, .floors = 1, .wall = pal::umber.mix(kMarsh, 0.4),
+                     .broken = 0.6, .outline = 2});
+  for (double x : {4810.0, 4850.0, 4890.0}) strokeLine(cr, {{x, base(x) + 4}, {x, base(4850) - 20}}, 5, pal::umber.darker(0.3));
+  for (double x : {1300.0, 4400.0}) wreck(cr, rng, x, base(x) + 8, rng.range(-0.15, 0.15), 0.85, pal::rust.mix(kMarsh, 0.4));
+  for (double x = 0; x < kWorldW; x += 70) radialGlow(cr, x, base(x) - 8, rng.range(80, 150), kOliveGlow.alpha(0.28), 22);
+}
+
+const Register kSegments{"race7", "ground segments", [](Context& ctx) {
+  Surface s = loadSurface(ctx, kRace);
+  Canvas world(kWorldW, kSegH);
+  Canvas back(kWorldW, kSegH);
+  backObjects(back, s, ctx);
+  haze(back, kOliveMid.alpha(0.2));
+  world.paint(back, 0, 0);
+  paintGround(world, s,
+              {.soilTop = kMud.lighter(0.1), .soilMid = kMud, .soilBottom = pal::ink.lighter(0.05),
+               .strata = {{28, 12, kSwampWater.alpha(0.4)}, {70, 18, pal::ink.alpha(0.25)}, {130, 14, kMarsh.alpha(0.25)}},
+               .stones = 160, .stone = kMarsh.darker(0.2), .stoneSize = 7, .top = Top::Mud, .crust = kMud.mix(kSwampWater, 0.6),
+               .crustDepth = 12, .sunEdge = kOliveGlow.mix(kSwampWater, 0.4), .grass = kReed, .grassDensity = 0.35,
+               .grassHeight = 16},
+              ctx);
+  // The pools: black water lying in the lowest places, with a sheen.
+  cairo_t* cr = world.cr();
+  Rng rng = ctx.rng("pools");
+  for (double x : {1400.0, 2520.0, 4180.0, 4580.0, 5080.0, 5645.0}) {
+    double y = s.y(x);
+    fillPoly(cr, ellipsePoly(x, y + 4, 90, 6, 30), kSwampWater.darker(0.3).alpha(0.9));
+    strokeLine(cr, {{x - 60, y + 1}, {x + 50, y + 1}}, 1.5, kOliveGlow.alpha(0.4));
+    for (int k = 0; k < 4; ++k) {  // small bubbles at the surface
+      double bx = x + rng.range(-60, 60);
+      inkOutline(cr, ellipsePoly(bx, y + 2, rng.range(2, 5), rng.range(2, 4), 12), 1, true, kOliveGlow.alpha(0.6));
+    }
+  }
+  // Rotten logs lying in the mud.
+  for (double x : {700.0, 2200.0, 3800.0, 6000.0}) {
+    double len = rng.range(120, 180);
+    Poly log = {{x, s.y(x) + 2}, {x + len, s.y(x + len) - 8}, {x + len + 4, s.y(x + len) + 6}, {x + 2, s.y(x) + 12}};
+    drawShape(cr, wobble(log, rng, 1, 10), {.fill = pal::umber.mix(kMarsh, 0.5), .rim = 2, .shade = 4, .outline = 2});
+  }
+  writeSegments(ctx, world, kRace, "", "");
+}};
+
+const Register kWater{"race7", "water", [](Context& ctx) {
+  // water.png: the near water along the bottom edge; two copies scroll, so it joins itself.
+  const int W = 1600, H = 480;
+  Canvas c(W, H);
+  cairo_t* cr = c.cr();
+  setLinear(cr, 0, H - 70, 0, H, {{0, kSwampWater.alpha(0)}, {0.25, kSwampWater.alpha(0.7)}, {1, kSwampWater.darker(0.3)}});
+  cairo_rectangle(cr, 0, H - 70, W, 70);
+  cairo_fill(cr);
+  Rng rng = ctx.rng("ripples");
+  for (int i = 0; i < 260; ++i) {
+    double x = rng.range(0, W), y = rng.range(H - 52, H - 4), len = rng.range(10, 40);
+    Color col = rng.chance(0.6) ? kOliveGlow.alpha(0.35) : pal::ink.alpha(0.3);
+    tiled(x, len, W, [&](double px) { strokeLine(cr, {{px, y}, {px + len, y}}, 1.3, col); });
+  }
+  for (int i = 0; i < 120; ++i) {  // duckweed
+    double x = rng.range(0, W), y = rng.range(H - 56, H - 40);
+    tiled(x, 6, W, [&](double px) { fillPoly(cr, ellipsePoly(px, y, 4, 1.6, 8), pal::olive.alpha(0.8)); });
+  }
+  ctx.png(c, dirOf(kRace) + "water.png");
+}};
+
+const Register kFrontReeds{"race7", "front reeds", [](Context& ctx) {
+  // fg1 to fg4: reed clumps rising from the bottom, clear at both edges so any may follow any.
+  for (int k = 1; k <= 4; ++k) {
+    Canvas c(782, 640);
+    cairo_t* cr = c.cr();
+    Rng rng = ctx.rng("clump" + std::to_string(k));
+    int clumps = k == 4 ? 1 : 2;
+    for (int i = 0; i < clumps; ++i) {
+      double x = clumps == 1 ? 391 : 200 + i * 380 + rng.range(-40, 40);
+      reeds(cr, rng, x, 650, rng.range(150, 230), rng.range(90, 150), kReed.mix(pal::ink, 0.55));
+    }
+    if (k == 3) deadTree(cr, rng, 560, 660, 300, pal::ink.mix(kMarsh, 0.3), 1.2);
+    grain(c, 0.03, ctx.seed("grain"));
+    ctx.png(c, dirOf(kRace) + "fg" + std::to_string(k) + ".png");
+  }
+}};
+
+const Register kMusic{"race7", "music", [](Context& ctx) {
+  // Heavy and slow, wading through: a low swung bass and the frogs.
+  raceMusic(ctx, kRace, {.bpm = 84, .bars = 12, .root = 38, .progression = {0, -2, 3, -4}, .minor = true,
+                         .kick = "x......x..x.....", .snare = "....x.......x...", .hat = "..x..x..x..x..x.",
+                         .bass = "x..x...x..x..x..", .riff = {0, -99, -99, 2, -99, -99, 3, -99, 4, -99, -99, 3, -99, 2, -99, -99},
+                         .riffFromBar = 4, .hatGain = 0.07, .bassGain = 0.5, .leadGain = 0.15, .padGain = 0.12,
+                         .leadBright = 0.4, .texture = Texture::Frogs, .textureGain = 0.14, .reverb = 0.3});
+}};
+
+}  // namespace
+}  // namespace assetgen
