@@ -179,8 +179,8 @@ const Register kFrontPieces{"race10", "front pieces", [](Context& ctx) {
     for (double x = 160; x < 1440; x += 24) strokeLine(cr, {{x, base}, {x + rng.range(-2, 2), base - rng.range(40, 60)}}, 3, pal::ink.lighter(0.1));
     strokeLine(cr, {{150, base - 50}, {1450, base - 46}}, 4, pal::ink.lighter(0.1));
     // The bus stop: two posts and a bent roof.
-    for (double px : {900.0, 1020.0}) drawShape(cr, rectPoly(px, base - 170, 8, 172), {.fill = pal::concreteDark.darker(0.3), .rim = 1.5, .shade = 0, .outline = 2});
-    drawShape(cr, polyOf({880, base - 176, 1050, base - 190, 1046, base - 178, 884, base - 166}),
+    for (double px : {900.0, 1020.0}) drawShape(cr, rectPoly(px, base - 110, 8, 112), {.fill = pal::concreteDark.darker(0.3), .rim = 1.5, .shade = 0, .outline = 2});
+    drawShape(cr, polyOf({880, base - 116, 1050, base - 130, 1046, base - 118, 884, base - 106}),
               {.fill = pal::olivePaint.darker(0.3), .rim = 2, .shade = 2, .outline = 2.2});
     ctx.png(c, dirOf(kRace) + "fg12.png");
   }

@@ -48,26 +48,39 @@ const Register kZone{"race3", "zone", [](Context& ctx) {
   const int W = 1692;
   Canvas c(W, 640);
   cairo_t* cr = c.cr();
-  const Color far = kRuin.mix(kSickMid, 0.35);
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 468, .amp = 18, .bottom = 640, .feature = 300, .period = W}, ctx.seed("hill")),
+  const Color far = kRuin.mix(kSickMid, 0.2).darker(0.1);
+  const double ground = 440;
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = ground - 2, .amp = 18, .bottom = 640, .feature = 300, .period = W}, ctx.seed("hill")),
            far.darker(0.1));
   Rng town = ctx.rng("town");
-  skyline(cr, town, {.x0 = 0, .x1 = 620, .groundY = 470, .minH = 50, .maxH = 150, .color = far, .windowChance = 0.6,
-                     .window = far.darker(0.35), .ruin = 0.6, .scale = 1.1});
-  // The plant: the reactor hall, its stack, two cooling towers.
-  Rng plant = ctx.rng("plant");
-  skyline(cr, plant, {.x0 = 760, .x1 = 1300, .groundY = 470, .minH = 70, .maxH = 170, .color = far.darker(0.05), .ruin = 0.3,
-                      .scale = 1.3});
-  fillPoly(cr, rectPoly(1320, 340, 180, 132), far.darker(0.12));
-  fillPoly(cr, polyOf({1320, 340, 1380, 300, 1500, 300, 1500, 340}), far.darker(0.12));
-  Rng stack = ctx.rng("stack");
-  chimney(cr, stack, 1470, 300, 150, 26, far.darker(0.15), 0);
-  for (int i = 0; i < 6; ++i) {  // red and white bands faded to grey
-    fillPoly(cr, rectPoly(1458 + i * 0.6, 160 + i * 24, 24 - i * 1.2, 10), far.lighter(0.2));
+  skyline(cr, town, {.x0 = 0, .x1 = 640, .groundY = ground, .minH = 80, .maxH = 150, .color = far, .windowChance = 0.6,
+                     .window = far.darker(0.35), .ruin = 0.6, .scale = 1.25});
+  // The plant: two cooling towers, the reactor hall and its stack.
+  for (auto [cx, w] : {std::pair{860.0, 150.0}, std::pair{1060.0, 170.0}}) {
+    Poly left, right;
+    const double th = w * 1.15;
+    for (int i = 0; i <= 14; ++i) {
+      double t = i / 14.0, half = w / 2 * (1.0 - 0.3 * std::sin(t * M_PI * 0.85));
+      left.push_back({cx - half, ground + 2 - th * t});
+      right.push_back({cx + half, ground + 2 - th * t});
+    }
+    Poly tower = left;
+    tower.insert(tower.end(), right.rbegin(), right.rend());
+    fillPoly(cr, tower, far.lighter(0.06));
+    fillPoly(cr, band(left, translated(left, w * 0.12, 0)), far.lighter(0.16));  // the low sun on its left flank
   }
+  Rng plant = ctx.rng("plant");
+  skyline(cr, plant, {.x0 = 1180, .x1 = 1300, .groundY = ground, .minH = 60, .maxH = 90, .color = far.darker(0.05), .ruin = 0.3,
+                      .scale = 1.2});
+  fillPoly(cr, rectPoly(1300, ground - 170, 200, 172), far.darker(0.12));
+  fillPoly(cr, polyOf({1300, ground - 170, 1370, ground - 215, 1500, ground - 215, 1500, ground - 170}), far.darker(0.12));
+  Rng stack = ctx.rng("stack");
+  Pt top = chimney(cr, stack, 1460, ground - 215, 200, 30, far.darker(0.15), 0);
+  for (int i = 0; i < 5; ++i)  // red and white bands faded to grey
+    fillPoly(cr, rectPoly(top.x - 11 + i * 0.8, top.y + 10 + i * 34, 22 - i * 1.6, 12), far.lighter(0.18));
   Rng poles = ctx.rng("poles");
-  for (double x = 40; x < W; x += 230) drawMast(cr, poles, x, 472, 472 - poles.range(90, 120), 14);
-  fillPoly(cr, rectPoly(0, 470, W, 170), far.darker(0.1));
+  for (double x = 40; x < W; x += 230) drawMast(cr, poles, x, ground + 2, ground - poles.range(110, 150), 14);
+  fillPoly(cr, rectPoly(0, ground, W, 640 - ground), far.darker(0.1));
   haze(c, kSickGlow.alpha(0.25));
   grain(c, 0.02, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "bg2.png");

@@ -42,13 +42,13 @@ void cloudStrip(Context& ctx, int w, const char* file, int count, double yMin, d
 }
 
 const Register kClouds{"race4", "clouds", [](Context& ctx) {
-  cloudStrip(ctx, 523, "sky1.png", 2, 60, 140, 0.75);
-  cloudStrip(ctx, 993, "sky2.png", 3, 110, 190, 0.8);
-  cloudStrip(ctx, 498, "sky3.png", 2, 40, 120, 0.85);
+  cloudStrip(ctx, 523, "sky1.png", 2, 40, 90, 0.75);
+  cloudStrip(ctx, 993, "sky2.png", 3, 60, 110, 0.8);
+  cloudStrip(ctx, 498, "sky3.png", 2, 30, 80, 0.85);
 }};
 
 /// The far bank's line in the 640-high background pictures: the water begins below it.
-constexpr double kBankY = 200;
+constexpr double kBankY = 160;
 
 const Register kFarBankLayer{"race4", "far bank", [](Context& ctx) {
   Canvas c(1714, 640);
@@ -80,8 +80,10 @@ const Register kRiver{"race4", "river", [](Context& ctx) {
   cairo_t* cr = c.cr();
   setLinear(cr, 0, 0, 0, H, {{0, pal::apricot.mix(kWater, 0.55)}, {0.12, kWater.lighter(0.15)}, {0.5, kWater}, {1, kWaterDeep}});
   cairo_paint(cr);
-  // The sun's glitter path and the far bank's dark reflection at the top.
-  fillPoly(cr, rectPoly(0, 0, W, 10), kFarBank.darker(0.3).alpha(0.6));
+  // The far bank's dark reflection along the top.
+  setLinear(cr, 0, 0, 0, 26, {{0, kFarBank.darker(0.35).alpha(0.8)}, {1, kFarBank.darker(0.3).alpha(0)}});
+  cairo_rectangle(cr, 0, 0, W, 26);
+  cairo_fill(cr);
   Rng rng = ctx.rng("ripples");
   for (int i = 0; i < 900; ++i) {
     double y = std::pow(rng.uniform(), 1.4) * H;
@@ -129,15 +131,28 @@ const Register kBankThings{"race4", "bank objects", [](Context& ctx) {
     ctx.png(c, dirOf(kRace) + "bg2.png");
   }
   {
+    // bg1: a rusty barge run aground in the stream, its deck crane bent over.
     Canvas c(515, 640);
     cairo_t* cr = c.cr();
-    Rng rng = ctx.rng("willow");
-    deadTree(cr, rng, 200, 380, 230, pal::deadWood.mix(pal::ink, 0.35), 0.8);
-    for (int i = 0; i < 160; ++i) {  // hanging twigs
-      double x = rng.range(60, 360), top = rng.range(160, 260);
-      strokeLine(cr, {{x, top}, {x + rng.range(-6, 6), top + rng.range(40, 110)}}, 1, pal::oliveDark.alpha(0.7));
+    Rng rng = ctx.rng("barge");
+    const double water = 300;
+    Poly hull = polyOf({40, water - 30, 470, water - 44, 450, water + 6, 70, water + 12});
+    drawShape(cr, wobble(hull, rng, 1, 10), {.fill = pal::rust.mix(kWaterDeep, 0.35), .rim = 2, .rimMix = 0.3, .shade = 6, .outline = 1.6});
+    cairo_save(cr);
+    tracePoly(cr, hull);
+    cairo_clip(cr);
+    rustSpots(cr, rng, 250, water - 20, 200, 20, 18, 6);
+    cairo_restore(cr);
+    drawShape(cr, wobble(rectPoly(300, water - 96, 90, 58), rng, 0.8, 8),
+              {.fill = pal::concreteDark.mix(kWater, 0.3), .rim = 2, .shade = 4, .outline = 1.6});
+    for (double wx : {312.0, 346.0}) fillPoly(cr, rectPoly(wx, water - 84, 22, 16), pal::ink.lighter(0.08));
+    strokeLine(cr, {{150, water - 36}, {170, water - 150}, {250, water - 120}}, 4, pal::rust.darker(0.3));
+    // The water washing round it, and its dark reflection.
+    radialGlow(cr, 255, water + 14, 230, kWaterDeep.alpha(0.5), 16);
+    for (int i = 0; i < 30; ++i) {
+      double x = rng.range(30, 490), y = rng.range(water - 2, water + 30);
+      strokeLine(cr, {{x, y}, {x + rng.range(10, 30), y}}, 1.3, pal::paper.mix(pal::apricot, 0.5).alpha(0.35));
     }
-    reeds(cr, rng, 200, 390, 60, 120, pal::oliveDark);
     ctx.png(c, dirOf(kRace) + "bg1.png");
   }
 }};

@@ -181,8 +181,8 @@ const Register kTrees{"race5", "trees", [](Context& ctx) {
   Canvas c(kWorldW, kSegH);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("trees");
-  for (double x : {520.0, 1350.0, 2480.0, 3180.0, 4080.0, 4620.0, 5560.0, 6200.0})
-    deadTree(cr, rng, x, kSegH + 40, rng.range(280, 400), pal::ink.mix(kMid, 0.3), 1.2);
+  for (double x : {520.0, 1750.0, 3180.0, 4620.0, 6000.0})
+    deadTree(cr, rng, x, kSegH + 60, rng.range(220, 300), pal::ink.mix(kMid, 0.3), 1.2);
   for (double x : {900.0, 2900.0, 5000.0}) {
     double y = rng.range(60, 140), r = rng.range(12, 22);
     drawShape(cr, wobble(ellipsePoly(x, y, r * 1.5, r, 14), rng, r * 0.2, 5),

@@ -28,8 +28,8 @@ const Register kSky{"race6", "sky", [](Context& ctx) {
                {0.72, kOrange}, {0.86, kFlame.mix(kOrange, 0.4)}, {1, kOrange.mix(pal::rust, 0.2)}});
   sunDisc(c.cr(), 1100, 300, 24, kFlame.lighter(0.3).alpha(0.8), kFlame.alpha(0.35));
   Rng rng = ctx.rng("smoke");
-  for (int i = 0; i < 40; ++i) smokePuff(c.cr(), rng, rng.range(0, 1600), rng.range(40, 280), rng.range(120, 300), rng.range(40, 90),
-                                         kSmokeTop.alpha(0.35));
+  for (int i = 0; i < 26; ++i) smokePuff(c.cr(), rng, rng.range(0, 1600), rng.range(20, 220), rng.range(120, 300), rng.range(40, 90),
+                                         kSmokeTop.alpha(0.3));
   mottle(c, 24, 5, 0.05, ctx.seed("mottle"));
   grain(c, 0.03, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "sky.png");
@@ -42,10 +42,10 @@ const Register kSmokeBands{"race6", "smoke bands", [](Context& ctx) {
   Canvas c(W, 640);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("bands");
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 46; ++i) {
     double x = rng.range(0, W), y = rng.range(120, 380), w = rng.range(160, 380), h = rng.range(40, 110);
     Rng shape = rng.fork();
-    Color col = (rng.chance(0.7) ? kSmoke : kSmokeTop).alpha(rng.range(0.25, 0.5));
+    Color col = (rng.chance(0.7) ? kSmoke : kSmokeTop).alpha(rng.range(0.15, 0.35));
     tiled(x, w, W, [&](double px) { Rng r = shape; smokePuff(cr, r, px, y, w, h, col); });
   }
   // The glow of the fires on the smoke's underside.

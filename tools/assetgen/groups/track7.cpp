@@ -42,29 +42,36 @@ const Register kClouds{"race7", "clouds", [](Context& ctx) {
 }};
 
 const Register kFarMarsh{"race7", "far marsh", [](Context& ctx) {
+  // The drowned wood on the far side of open water, mist lying on it.
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
+  const double shore = 330;
   Rng rng = ctx.rng("woods");
-  for (double x = 0; x < 1600; x += rng.range(14, 40)) {  // the drowned wood, grey stems
-    double h = rng.range(40, 110);
-    deadTree(cr, rng, x, 470, h, kMarsh.mix(kOliveMid, 0.45));
+  for (double x = 0; x < 1600; x += rng.range(14, 40)) deadTree(cr, rng, x, shore, rng.range(40, 110), kMarsh.mix(kOliveMid, 0.45));
+  fillPoly(cr, rectPoly(0, shore - 4, 1600, 10), kMarsh.mix(kOliveMid, 0.35));
+  setLinear(cr, 0, shore + 4, 0, 640, {{0, kOliveMid.mix(kSwampWater, 0.4)}, {1, kSwampWater}});
+  cairo_rectangle(cr, 0, shore + 4, 1600, 640 - shore);
+  cairo_fill(cr);
+  for (int i = 0; i < 260; ++i) {  // the sky's light on the still water
+    double x = rng.range(0, 1600), y = rng.range(shore + 8, 640), len = rng.range(10, 50);
+    strokeLine(cr, {{x, y}, {x + len, y}}, 1.2, kOliveGlow.alpha(0.25));
   }
-  fillPoly(cr, rectPoly(0, 466, 1600, 174), kMarsh.mix(kOliveMid, 0.4));
-  for (double x = 0; x < 1600; x += 50) radialGlow(cr, x, 468, rng.range(90, 160), kOliveGlow.alpha(0.35), 18);
+  for (double x = 0; x < 1600; x += 50) radialGlow(cr, x, shore, rng.range(90, 160), kOliveGlow.alpha(0.35), 18);
   grain(c, 0.02, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "bg.png");
 }};
 
-/// A band of reeds across a picture that repeats after its width.
-void reedBed(Context& ctx, const char* file, double baseY, double hMin, double hMax, Color col, double waterTo) {
+/// A band of reeds across a picture that repeats after its width, on a mud bank when
+/// `bank` is set.
+void reedBed(Context& ctx, const char* file, double baseY, double hMin, double hMax, Color col, bool bank) {
   const int W = 1065;
   Canvas c(W, 640);
   cairo_t* cr = c.cr();
-  // The water and mud the reeds stand in, down to the bottom.
-  setLinear(cr, 0, baseY, 0, 640, {{0, kSwampWater.mix(col, 0.3)}, {1, kSwampWater.darker(0.2)}});
-  cairo_rectangle(cr, 0, baseY - 2, W, waterTo - baseY + 2);
-  cairo_fill(cr);
   Rng rng = ctx.rng(file);
+  if (bank) {
+    Ridge r{.x0 = 0, .x1 = W, .baseY = baseY + 2, .amp = 5, .bottom = 640, .feature = 150, .period = W};
+    fillPoly(cr, ridge(r, ctx.seed("bank")), kMud.mix(kMarsh, 0.5));
+  }
   for (double x = 0; x < W; x += rng.range(10, 26)) {
     double h = rng.range(hMin, hMax), w = rng.range(20, 50);
     Rng shape = rng.fork();
@@ -75,8 +82,8 @@ void reedBed(Context& ctx, const char* file, double baseY, double hMin, double h
 }
 
 const Register kReeds{"race7", "reed beds", [](Context& ctx) {
-  reedBed(ctx, "reeds2.png", 476, 40, 80, kReed.mix(kOliveMid, 0.45), 640);
-  reedBed(ctx, "reeds1.png", 500, 70, 130, kReed.mix(kMarsh, 0.3), 640);
+  reedBed(ctx, "reeds2.png", 384, 40, 80, kReed.mix(kOliveMid, 0.45), true);
+  reedBed(ctx, "reeds1.png", 520, 70, 130, kReed.mix(kMarsh, 0.3), false);
 }};
 
 const Register kOoze{"race7", "ooze", [](Context& ctx) {

@@ -47,15 +47,15 @@ void windmill(cairo_t* cr, double x, double groundY, double h, Color c) {
 const Register kFar{"race8", "far fields", [](Context& ctx) {
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 440, .amp = 30, .bottom = 640, .feature = 360}, ctx.seed("hills")),
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 410, .amp = 30, .bottom = 640, .feature = 360}, ctx.seed("hills")),
            kFieldFar.mix(pal::skyMid, 0.4));
   Rng rng = ctx.rng("village");
-  skyline(cr, rng, {.x0 = 300, .x1 = 620, .groundY = 446, .minH = 14, .maxH = 34, .color = kFieldFar.mix(pal::skyMid, 0.2),
+  skyline(cr, rng, {.x0 = 300, .x1 = 620, .groundY = 416, .minH = 14, .maxH = 34, .color = kFieldFar.mix(pal::skyMid, 0.2),
                     .ruin = 0.3, .scale = 0.5});
-  fillPoly(cr, polyOf({700, 446, 700, 400, 712, 380, 724, 400, 724, 446}), kFieldFar.mix(pal::skyMid, 0.2));  // the church
-  windmill(cr, 1180, 452, 70, kFieldFar.mix(pal::skyMid, 0.15));
-  auto y = ridgeHeight({.x0 = 0, .x1 = 1600, .baseY = 470, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields"));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 470, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields")),
+  fillPoly(cr, polyOf({700, 416, 700, 370, 712, 350, 724, 370, 724, 416}), kFieldFar.mix(pal::skyMid, 0.2));  // the church
+  windmill(cr, 1180, 422, 70, kFieldFar.mix(pal::skyMid, 0.15));
+  auto y = ridgeHeight({.x0 = 0, .x1 = 1600, .baseY = 436, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields"));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 436, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields")),
            kField.mix(pal::skyMid, 0.3));
   for (double x = 0; x < 1600; x += 40) strokeLine(cr, {{x, y(x) + 6}, {x + 60, 640}}, 1.2, kField.darker(0.2).alpha(0.3));  // furrows
   grain(c, 0.02, ctx.seed("grain"));
@@ -65,7 +65,7 @@ const Register kFar{"race8", "far fields", [](Context& ctx) {
 const Register kMiddle{"race8", "middle fields", [](Context& ctx) {
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
-  Ridge r{.x0 = 0, .x1 = 1600, .baseY = 486, .amp = 10, .bottom = 640, .feature = 220};
+  Ridge r{.x0 = 0, .x1 = 1600, .baseY = 452, .amp = 10, .bottom = 640, .feature = 220};
   auto y = ridgeHeight(r, ctx.seed("ground"));
   Rng rng = ctx.rng("farm");
   const Color tone = kField.mix(pal::umber, 0.2).mix(pal::skyMid, 0.2);
@@ -106,7 +106,7 @@ const Register kNear{"race8", "near farm", [](Context& ctx) {
   const int W = 3200;
   Canvas c(W, 640);
   cairo_t* cr = c.cr();
-  Ridge r{.x0 = 0, .x1 = W, .baseY = 502, .amp = 8, .bottom = 640, .feature = 260};
+  Ridge r{.x0 = 0, .x1 = W, .baseY = 470, .amp = 8, .bottom = 640, .feature = 260};
   auto y = ridgeHeight(r, ctx.seed("ground"));
   Rng rng = ctx.rng("buildings");
   barn(cr, rng, 200, y(300), 220, 170, kBarnRed.mix(pal::skyMid, 0.2), kRoof, 0);
@@ -177,18 +177,16 @@ const Register kFront{"race8", "front", [](Context& ctx) {
   cairo_t* gc = g.cr();
   Rng grng = ctx.rng("gate");
   // The farm gate, hanging open on one post.
-  drawShape(gc, rectPoly(300, kSegH - 130, 12, 134), {.fill = pal::umber.darker(0.3), .rim = 2, .shade = 2, .outline = 2.2});
-  Poly gate = polyOf({312, kSegH - 120, 430, kSegH - 108, 430, kSegH - 40, 312, kSegH - 52});
+  drawShape(gc, rectPoly(300, kSegH - 80, 12, 84), {.fill = pal::umber.darker(0.3), .rim = 2, .shade = 2, .outline = 2.2});
   cairo_save(gc);
   for (double t : {0.1, 0.5, 0.9}) {
-    Pt a{312, kSegH - 120 + 68 * t}, b{430, kSegH - 108 + 68 * t};
+    Pt a{312, kSegH - 72 + 56 * t}, b{430, kSegH - 62 + 56 * t};
     drawShape(gc, polyOf({a.x, a.y - 4, b.x, b.y - 4, b.x, b.y + 4, a.x, a.y + 4}), {.fill = pal::umber.darker(0.25), .rim = 1.5, .shade = 0, .outline = 1.8});
   }
-  strokeLine(gc, {{312, kSegH - 52}, {430, kSegH - 108}}, 5, pal::umber.darker(0.3));
+  strokeLine(gc, {{312, kSegH - 16.0}, {430, kSegH - 62.0}}, 5, pal::umber.darker(0.3));
   cairo_restore(gc);
-  (void)gate;
   // The scarecrow in its field.
-  const double sx = 1150, sy = kSegH + 4;
+  const double sx = 1150, sy = kSegH + 70;
   strokeLine(gc, {{sx, sy}, {sx, sy - 190}}, 6, pal::umber.darker(0.4));
   strokeLine(gc, {{sx - 60, sy - 140}, {sx + 60, sy - 146}}, 5, pal::umber.darker(0.4));
   Poly coat = polyOf({sx - 30, sy - 150, sx + 30, sy - 152, sx + 36, sy - 80, sx + 10, sy - 90, sx - 8, sy - 78, sx - 34, sy - 84});
