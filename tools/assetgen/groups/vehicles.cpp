@@ -590,30 +590,20 @@ Look motorbike() {
   L.parts = {{"light", Color::hex(0xa63a2c)}, {"fender", red},      {"rack", dark},
              {"seat", Color::hex(0x332a25)},  {"cover", red},       {"tank", red},
              {"frame", dark},                 {"bar", chrome},      {"lamp", chrome},
-             {"engine", Color::hex(0x8d8a80)}, {"pipe", chrome}};
+             {"engine", Color::hex(0x8d8a80)}, {"pipe", chrome},   {"fork", chrome}};
   L.behind = [chrome, dark](const Painter& P) {
-    // Fork, swing arm and rear shock: they reach into the wheels' discs, drawn in front
-    // of the wheels.
+    // The fork below its piece and the swing arm reach into the wheels' discs; they are
+    // drawn in front of the wheels, inside the pieces and the discs only.
     const Pt fa = P.s.frontWheel, ra = P.s.rearWheel;
-    Poly fork = polyOf({24.2, -14, 27.2, -14, fa.x + 1.6, fa.y, fa.x - 1.4, fa.y});
-    P.part(fork, chrome);
-    P.line({25.6, -12, fa.x, fa.y - 2}, 0.5, pal::paper.alpha(0.6));
-    Poly arm = polyOf({-4, 3.6, -2.6, 8.4, ra.x + 1, ra.y + 1.6, ra.x - 0.6, ra.y - 1.6});
-    P.part(arm, dark);
-    Poly shock = polyOf({-23.4, -8, -20.6, -8, ra.x + 2.2, ra.y - 2, ra.x - 0.4, ra.y - 2.4});
-    P.part(shock, chrome);
-    for (int i = 0; i < 6; ++i) {
-      double t = 0.15 + i * 0.12;
-      Pt a{-22 + (ra.x + 1 - -22) * t, -8 + (ra.y - 2 - -8) * t};
-      P.line({a.x - 1.8, a.y, a.x + 1.8, a.y - 0.8}, 0.6, pal::ink.alpha(0.8));
-    }
-    // Hubs on the axles, a foot peg and the kick-stand folded up.
+    P.part(polyOf({26.0, -8.6, 28.6, -8.6, fa.x + 1.4, fa.y, fa.x - 1.2, fa.y}), chrome);
+    P.line({27.4, -7.5, fa.x, fa.y - 2}, 0.5, pal::paper.alpha(0.6));
+    P.part(polyOf({-6, 4.0, -4.6, 8.8, ra.x + 1, ra.y + 1.6, ra.x - 0.6, ra.y - 1.6}), dark);
     for (Pt hub : {fa, ra}) {
       P.part(ellipsePoly(hub.x, hub.y, 3.2, 3.2, 16), chrome);
       P.fill(ellipsePoly(hub.x, hub.y, 0.9, 0.9, 10), pal::ink);
     }
-    P.part(roundRect(-1, 10.5, 6, 1.8, 0.6), dark);
-    P.part(polyOf({25.0, -20.4, 26.6, -20.4, 26.6, -17.0, 25.0, -17.0}), chrome);
+    P.part(roundRect(-1, 10.5, 6, 1.8, 0.6), dark);  // foot peg
+    P.part(polyOf({25.0, -20.4, 26.6, -20.4, 26.6, -17.0, 25.0, -17.0}), chrome);  // handlebar riser
   };
   L.part = [red, chrome](const Painter& P, const std::string& part) {
     cairo_t* cr = P.cr;
@@ -631,9 +621,10 @@ Look motorbike() {
       P.part(ellipsePoly(3.5, 4.2, 4.6, 4.2, 20), Color::hex(0xa09d93), P.ink * 0.45);
       P.fill(ellipsePoly(3.5, 4.2, 1.2, 1.2, 10), pal::ink.alpha(0.6));
       rustSpots(cr, P.rng, 4, 8, 8, 2, 2, 1.4);
-    } else if (part == "pipe") {
+    } else if (part == "pipe") {  // two exhaust pipes side by side
+      P.line({-10.4, 15.5, 12.4, 15.5}, 0.7, pal::ink.alpha(0.75));
       P.line({-9.4, 12.6, 12, 12.6}, 0.5, pal::paper.alpha(0.7));
-      P.line({-8, 16.8, 9.6, 16.8}, 0.5, pal::paper.alpha(0.7));
+      P.line({-8, 16.8, 10.6, 16.8}, 0.5, pal::paper.alpha(0.7));
       rustSpots(cr, P.rng, -2, 16, 6, 3, 3, 1.2);
     } else if (part == "lamp") {
       P.fill(ellipsePoly(38.6, -13.8, 1.6, 3.6, 14), pal::sunGlow.mix(pal::paper, 0.3));
@@ -675,7 +666,19 @@ void drawBody(Context& ctx, int n) {
   const double ink = 1.25;
   Painter P{cr, rng, s, ink};
   const Group all = s.group([](const std::string&) { return true; });
-  if (L.behind) L.behind(P);
+  if (L.behind) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const Piece* p : all) tracePoly(cr, p->pts);
+    for (Pt w : {s.rearWheel, s.frontWheel}) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, w.x, w.y, s.wheelR + 1, 0, 2 * M_PI);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    L.behind(P);
+    cairo_restore(cr);
+  }
   // The shell first, then every other part over it; each part painted, detailed inside
   // its own clip, then lit and inked along its own outer edges.
   const Group shell = s.group(isShell);
@@ -709,7 +712,6 @@ void drawBody(Context& ctx, int n) {
   cairo_identity_matrix(cr);
   mottle(c, 10, 3, 0.05, ctx.seed("dirt"), 3);
   grain(c, 0.035, ctx.seed("grain"));
-  (void)all;
   ctx.png(c, carDir(n) + "body.png");
 }
 
