@@ -47,6 +47,12 @@ TEST(Autopilot, WinsOnTheAndroidProfileToo) {
     EXPECT_NE(run.line.find("race 1 car 1: won in "), std::string::npos) << run.line;
 }
 
+TEST(Autopilot, TheSameRaceDrivenTwiceEndsTheSameToTheFrame) {
+    AutopilotRun a = drive(1, 4), b = drive(1, 4);
+    EXPECT_EQ(a.line, b.line);
+    EXPECT_DOUBLE_EQ(a.seconds, b.seconds);
+}
+
 TEST(Autopilot, ARaceThatCannotBeBuiltEndsTheRunWithoutAResult) {
     EmptyDataFolder empty;
     AutopilotRun run = drive(1, 1);

@@ -412,6 +412,19 @@ TEST(RaceRouting, AWinLeadsWhereTheStorySays) {
     for (const auto& c : cases) EXPECT_EQ(RaceScene::sceneAfterWin(c.race, c.quest), c.scene) << c.race << "/" << c.quest;
 }
 
+TEST(RaceRouting, WinningTheLastRaceOpensTheIntroTwoMillisecondsLater) {
+    Harness h{raceOptions(10, 1)};
+    RaceScene* scene = raceScene(h);
+    ASSERT_TRUE(scene);
+    placeBody(*scene, 6400, 300);
+    h.runFrames(1);  // the finish is seen
+    EXPECT_EQ(h.director().currentName(), "play");
+    h.runFrames(1);  // the win: progress written, race ended
+    EXPECT_EQ(h.director().currentName(), "play");
+    h.runFrames(1);  // the switch
+    EXPECT_EQ(h.director().currentName(), "intro");
+}
+
 TEST(RaceRouting, ARaceWhoseTableIsMissingGoesBackToTheBarWithoutCrashing) {
     EmptyDataFolder empty;
     Harness h{raceOptions(1, 1)};
