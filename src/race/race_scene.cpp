@@ -286,7 +286,11 @@ void RaceScene::endRace() {
 
 void RaceScene::leaveFor(const std::string& scene) {
     if (app.options.autopilot) return;  // the autopilot has reported and quits instead
-    app.engine.clock.performWithDelay(1, [&director = app.director, scene] { director.changeScene(scene); });
+    // A scene this build does not have yet (a quest scene) must not strand the player
+    // on a finished race: the bar takes over.
+    app.engine.clock.performWithDelay(1, [&director = app.director, scene] {
+        if (!director.changeScene(scene)) director.changeScene("bar");
+    });
 }
 
 void RaceScene::report() {

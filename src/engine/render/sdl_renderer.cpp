@@ -118,8 +118,11 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     if (a == 0) return;
     // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
     // several times faster than triangles on the software renderer.
-    const bool upright = quad[0].y == quad[1].y && quad[2].y == quad[3].y && quad[0].x == quad[3].x &&
-                         quad[1].x == quad[2].x;
+    // Within a thousandth of a pixel counts as upright: welded physics bodies sit a hair
+    // off zero rotation, and the difference cannot show.
+    auto same = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+    const bool upright = same(quad[0].y, quad[1].y) && same(quad[2].y, quad[3].y) && same(quad[0].x, quad[3].x) &&
+                         same(quad[1].x, quad[2].x);
     if (upright) {
         const double x0 = std::min(quad[0].x, quad[1].x), x1 = std::max(quad[0].x, quad[1].x);
         const double y0 = std::min(quad[0].y, quad[3].y), y1 = std::max(quad[0].y, quad[3].y);
