@@ -38,8 +38,8 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         if (error) *error = why;
         return nullptr;
     };
-    const CarSpec* spec = findCar(number);
-    if (!spec) return fail("there is no vehicle " + std::to_string(number) + " (vehicles are 1 to 6)");
+    const CarSpec* model = findCar(number);
+    if (!model) return fail("there is no vehicle " + std::to_string(number) + " (vehicles are 1 to 6)");
     if (mode == CarMode::Race && !context.physics) return fail("a vehicle for a race needs the race's physics world");
     ShapeLibrary library;
     if (mode == CarMode::Race) {
@@ -50,19 +50,19 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     AppContext& app = context.app;
     auto& display = app.engine.display();
     const std::string dir = app.settings.getImgPathPlay() + "cars/" + std::to_string(number) + "/";
-    const double k = spec->displayScale;
-    auto car = std::make_unique<Vehicle>(*spec, mode);
+    const double k = model->displayScale;
+    auto car = std::make_unique<Vehicle>(*model, mode);
 
     // Placement: the body's top-left corner at (100, 100 x offsetCar) by its natural size.
-    auto body = picture(display, dir + "body.png", spec->bodyWidth, spec->bodyHeight, k);
+    auto body = picture(display, dir + "body.png", model->bodyWidth, model->bodyHeight, k);
     body->name = "carbody";
     body->x = body->width() / 2 + 100;
     body->y = body->height() / 2 + 100 * app.settings.offsetCar;
     car->carbody.view = body;
     const double H = body->height() * k;  // shown height: the pivots hang from the bottom edge
 
-    if (spec->hasLocker) {
-        auto locker = picture(display, dir + "locker.png", spec->lockerWidth, spec->lockerHeight, k);
+    if (model->hasLocker) {
+        auto locker = picture(display, dir + "locker.png", model->lockerWidth, model->lockerHeight, k);
         locker->name = "carlockers";
         locker->x = locker->width() / 2 + 100;
         locker->y = body->height() / 2 + 100 * app.settings.offsetCar;
@@ -74,12 +74,12 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         c->name = name;
         return c;
     };
-    auto rearPivot = pivot(spec->rearPivot, "pivotrear");
-    auto frontPivot = pivot(spec->frontPivot, "pivotfront");
+    auto rearPivot = pivot(model->rearPivot, "pivotrear");
+    auto frontPivot = pivot(model->frontPivot, "pivotfront");
     car->pivotrear.view = rearPivot;
     car->pivotfront.view = frontPivot;
     auto wheel = [&](const engine::ObjectPtr& on, const char* name) {
-        auto w = picture(display, dir + "wheel.png", spec->wheelWidth, spec->wheelWidth, k);
+        auto w = picture(display, dir + "wheel.png", model->wheelWidth, model->wheelWidth, k);
         w->name = name;
         w->x = on->x;
         w->y = on->y;
@@ -102,7 +102,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
 
     engine::Physics& physics = *context.physics;
     const ShapeSet shapes = library.physicsData();
-    if (spec->hasRider) car->man = newMan(app, physics, group, body->x - 20, body->y - 55);
+    if (model->hasRider) car->man = newMan(app, physics, group, body->x - 20, body->y - 55);
     car->carbody.body = physics.addBody(body, engine::BodyType::Dynamic, shapes.get("body"));
     if (car->man) {
         // The hand and the foot are pinned to the motorbike; the figure's own joints keep
@@ -123,18 +123,18 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         car->carlockers.body = physics.addBody(
             car->carlockers.view, engine::BodyType::Dynamic,
             {[&] {
-                auto f = engine::boxFixture(l.width() * k, l.height() * k, spec->lockerDensity, 0, 0,
-                                            {spec->lockerCategory, spec->lockerMask});
+                auto f = engine::boxFixture(l.width() * k, l.height() * k, model->lockerDensity, 0, 0,
+                                            {model->lockerCategory, model->lockerMask});
                 f.isSensor = true;
                 return f;
             }()});
     }
     for (VehiclePart* p : {&car->pivotrear, &car->pivotfront})
         p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
-                                  {circle(kPivotRadius, spec->wheelDensity, 0, 0, collision::kPivot)});
+                                  {circle(kPivotRadius, model->wheelDensity, 0, 0, collision::kPivot)});
     for (VehiclePart* p : {&car->wheelrear, &car->wheelfront})
         p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
-                                  {circle(car->wheelRadius, spec->wheelDensity, kWheelFriction, kWheelBounce,
+                                  {circle(car->wheelRadius, model->wheelDensity, kWheelFriction, kWheelBounce,
                                           collision::kWheel)});
 
     if (car->carlockers.body) {
@@ -149,7 +149,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         def.enableLimit = true;  // (0, 0) until the first process()
         auto& b = *car->carbody.body;
         auto& p = *pivotPart.body;
-        return spec->pistonBodyFirst ? physics.newPistonJoint(b, p, def) : physics.newPistonJoint(p, b, def);
+        return model->pistonBodyFirst ? physics.newPistonJoint(b, p, def) : physics.newPistonJoint(p, b, def);
     };
     car->wf = piston(car->pivotfront);
     car->wr = piston(car->pivotrear);
@@ -158,13 +158,13 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         def.anchor = {wheelPart.view->x, wheelPart.view->y};
         auto& w = *wheelPart.body;
         auto& p = *pivotPart.body;
-        return spec->revolutePivotFirst ? physics.newPivotJoint(p, w, def) : physics.newPivotJoint(w, p, def);
+        return model->revolutePivotFirst ? physics.newPivotJoint(p, w, def) : physics.newPivotJoint(w, p, def);
     };
     car->wfmotor = motor(car->wheelrear, car->pivotrear);
     car->wrmotor = motor(car->wheelfront, car->pivotfront);
     car->isAcelerate = false;
     car->isStop = false;
-    car->maxSpeed = spec->maxSpeed;
+    car->maxSpeed = model->maxSpeed;
     car->inc = kMotorStep;
     return car;
 }
@@ -190,7 +190,7 @@ void Vehicle::motorsOff() {
 void Vehicle::pedal(bool gas, bool on) {
     bool& mine = gas ? isAcelerate : isStop;
     bool& other = gas ? isStop : isAcelerate;
-    switch (spec.pedals) {
+    switch (model.pedals) {
     case PedalRule::Exclusive:
         if (other) return;  // the pedal held first wins
         break;
@@ -201,7 +201,7 @@ void Vehicle::pedal(bool gas, bool on) {
         break;
     }
     if (on)
-        motorsOn(gas ? spec.gasTorque : spec.brakeTorque, gas ? spec.gasStart : spec.brakeStart);
+        motorsOn(gas ? model.gasTorque : model.brakeTorque, gas ? model.gasStart : model.brakeStart);
     else
         motorsOff();
     mine = on;
@@ -233,7 +233,7 @@ void Vehicle::process() {
     const double s = isAcelerate ? forward() : -forward();
     const double commanded = wfmotor->motorSpeed();
     double next = commanded;
-    switch (spec.regulation) {
+    switch (model.regulation) {
     case Regulation::Measured:
         next = wfmotor->jointSpeed() * s < maxSpeed ? commanded + inc * s : commanded - inc * s;
         break;

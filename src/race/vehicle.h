@@ -56,10 +56,10 @@ struct VehiclePart {
 
 class Vehicle {
 public:
-    Vehicle(const CarSpec& spec, CarMode mode) : spec(spec), mode_(mode) {}
+    Vehicle(const CarSpec& model, CarMode mode) : model(model), mode_(mode) {}
 
-    const CarSpec& spec;
-    int number() const { return spec.number; }
+    const CarSpec& model;
+    int number() const { return model.number; }
     CarMode mode() const { return mode_; }
     /// False in menu mode: there is then nothing to drive.
     bool hasControls() const { return mode_ == CarMode::Race; }
@@ -93,7 +93,7 @@ private:
     void motorsOff();
     void pedal(bool gas, bool on);
     /// The sign of a forward joint speed of the wheel joints.
-    double forward() const { return spec.revolutePivotFirst ? 1 : -1; }
+    double forward() const { return model.revolutePivotFirst ? 1 : -1; }
     CarMode mode_;
 };
 

@@ -46,8 +46,8 @@ bool allDigits(std::string_view s) {
 /// Only calls that take a number carry one; the name tells which do.
 bool takesNumber(std::string_view name) {
     auto has = [&](const auto& specs) {
-        return std::any_of(specs.begin(), specs.end(), [&](const CallSpec& spec) {
-            return spec.name == name && spec.arg == CallArg::Number;
+        return std::any_of(specs.begin(), specs.end(), [&](const CallSpec& rule) {
+            return rule.name == name && rule.arg == CallArg::Number;
         });
     };
     return has(kConditionNames) || has(kActionNames) || has(kModifyNames);
@@ -96,8 +96,8 @@ struct Where {
 
 template <std::size_t N>
 const CallSpec* findSpec(const std::array<CallSpec, N>& specs, std::string_view name) {
-    for (const CallSpec& spec : specs)
-        if (spec.name == name) return &spec;
+    for (const CallSpec& rule : specs)
+        if (rule.name == name) return &rule;
     return nullptr;
 }
 
@@ -147,25 +147,25 @@ ScriptCall parseCall(const json& j, CallKind kind, const Where& where) {
         where.fail(std::string("a ") + kindWord(kind) + " must be a name or an object");
     }
 
-    const CallSpec* spec = specFor(kind, call.name);
-    if (!spec) where.fail(std::string("unknown ") + kindWord(kind) + " \"" + call.name + "\"");
+    const CallSpec* rule = specFor(kind, call.name);
+    if (!rule) where.fail(std::string("unknown ") + kindWord(kind) + " \"" + call.name + "\"");
 
     const std::string named = std::string(kindWord(kind)) + " \"" + call.name + "\"";
-    switch (spec->arg) {
+    switch (rule->arg) {
     case CallArg::None:
         if (arg) where.fail(named + " takes no argument");
         break;
     case CallArg::Number:
         if (!arg) where.fail(named + " needs an argument");
-        if (arg->is_string() && spec->pendingOk && arg->get<std::string>() == "pending") {
+        if (arg->is_string() && rule->pendingOk && arg->get<std::string>() == "pending") {
             call.pending = true;
         } else if (arg->is_number_integer()) {
             call.number = arg->get<int>();
-            if (call.number < spec->lo || call.number > spec->hi)
+            if (call.number < rule->lo || call.number > rule->hi)
                 where.fail(named + " argument " + std::to_string(call.number) + " is outside " +
-                           std::to_string(spec->lo) + ".." + std::to_string(spec->hi));
+                           std::to_string(rule->lo) + ".." + std::to_string(rule->hi));
         } else {
-            where.fail(named + (spec->pendingOk ? " needs a whole number or \"pending\""
+            where.fail(named + (rule->pendingOk ? " needs a whole number or \"pending\""
                                                 : " needs a whole number"));
         }
         break;

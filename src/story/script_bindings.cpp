@@ -115,12 +115,12 @@ int DialogData::evalModify(const ScriptCall& call) {
 
 std::vector<std::string> DialogData::unboundNames() {
     std::vector<std::string> missing;
-    for (const CallSpec& spec : kConditionNames)
-        if (const Binding* b = findBinding(spec.name); !b || !b->condition) missing.emplace_back(spec.name);
-    for (const CallSpec& spec : kActionNames)
-        if (const Binding* b = findBinding(spec.name); !b || !b->action) missing.emplace_back(spec.name);
-    for (const CallSpec& spec : kModifyNames)
-        if (const Binding* b = findBinding(spec.name); !b || !b->modify) missing.emplace_back(spec.name);
+    for (const CallSpec& rule : kConditionNames)
+        if (const Binding* b = findBinding(rule.name); !b || !b->condition) missing.emplace_back(rule.name);
+    for (const CallSpec& rule : kActionNames)
+        if (const Binding* b = findBinding(rule.name); !b || !b->action) missing.emplace_back(rule.name);
+    for (const CallSpec& rule : kModifyNames)
+        if (const Binding* b = findBinding(rule.name); !b || !b->modify) missing.emplace_back(rule.name);
     return missing;
 }
 

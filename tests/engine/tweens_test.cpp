@@ -20,11 +20,11 @@ TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce)
     auto r = std::make_shared<Rect>(10, 10);
     r->x = 0; r->alpha = 1; r->rotation = 0;
     int done = 0;
-    TweenSpec spec;
-    spec.time = 1000; spec.delay = 500;
-    spec.x = 100; spec.alpha = 0; spec.rotation = 90;
-    spec.onComplete = [&] { ++done; };
-    tweens.to(r, spec);
+    TweenSpec params;
+    params.time = 1000; params.delay = 500;
+    params.x = 100; params.alpha = 0; params.rotation = 90;
+    params.onComplete = [&] { ++done; };
+    tweens.to(r, params);
     frames(30);  // the delay
     EXPECT_DOUBLE_EQ(r->x, 0);
     frames(30);  // half way
@@ -42,9 +42,9 @@ TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce)
 
 TEST_F(TweenFixture, StartValuesAreTakenWhenTheDelayEnds) {
     auto r = std::make_shared<Rect>(10, 10);
-    TweenSpec spec;
-    spec.time = 100; spec.delay = 100; spec.x = 10;
-    tweens.to(r, spec);
+    TweenSpec params;
+    params.time = 100; params.delay = 100; params.x = 10;
+    tweens.to(r, params);
     r->x = 5;  // moved by the game during the delay
     frames(6);
     frames(3);
@@ -54,9 +54,9 @@ TEST_F(TweenFixture, StartValuesAreTakenWhenTheDelayEnds) {
 TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
     auto r = std::make_shared<Rect>(10, 10);
     bool called = false;
-    TweenSpec spec;
-    spec.time = 100; spec.x = 10; spec.onComplete = [&] { called = true; };
-    tweens.to(r, spec);
+    TweenSpec params;
+    params.time = 100; params.x = 10; params.onComplete = [&] { called = true; };
+    tweens.to(r, params);
     frames(2);
     r->removeSelf();
     frames(20);
@@ -66,9 +66,9 @@ TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
 
 TEST_F(TweenFixture, CancelStopsWhereItIs) {
     auto r = std::make_shared<Rect>(10, 10);
-    TweenSpec spec;
-    spec.time = 1000; spec.x = 60;
-    auto id = tweens.to(r, spec);
+    TweenSpec params;
+    params.time = 1000; params.x = 60;
+    auto id = tweens.to(r, params);
     frames(30);
     tweens.cancel(id);
     frames(30);

@@ -49,21 +49,21 @@ class VehicleArt : public VehicleWorld {};
 TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         Picture pic(media(this, harness, "play/cars/" + std::to_string(n) + "/body.png"));
         ASSERT_TRUE(pic.s) << "body.png of vehicle " << n;
-        ASSERT_EQ(pic.s->w, spec.bodyWidth);
-        ASSERT_EQ(pic.s->h, spec.bodyHeight);
+        ASSERT_EQ(pic.s->w, model.bodyWidth);
+        ASSERT_EQ(pic.s->h, model.bodyHeight);
         ShapeLibrary lib;
         std::string error;
         ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
         const ShapeSet set = lib.physicsData();
         auto pieces = set.get("body");
         pieces.pop_back();  // the mass box
-        const double k = spec.displayScale, W = spec.bodyWidth * k, H = spec.bodyHeight * k;
-        const engine::Point wheels[] = {{spec.rearPivot.x, H / 2 + spec.rearPivot.y},
-                                        {spec.frontPivot.x, H / 2 + spec.frontPivot.y}};
-        const double wheelR = wheelRadius(spec, spec.wheelWidth);
+        const double k = model.displayScale, W = model.bodyWidth * k, H = model.bodyHeight * k;
+        const engine::Point wheels[] = {{model.rearPivot.x, H / 2 + model.rearPivot.y},
+                                        {model.frontPivot.x, H / 2 + model.frontPivot.y}};
+        const double wheelR = wheelRadius(model, model.wheelWidth);
         int opaqueInside = 0, inside = 0, clearOutside = 0, outside = 0;
         for (int py = 0; py < pic.s->h; ++py)
             for (int px = 0; px < pic.s->w; ++px) {
@@ -83,7 +83,7 @@ TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
                 if (in) {
                     ++inside;
                     opaqueInside += pic.alpha(px, py) > 240;
-                } else if (!(spec.hasRider && onWheel)) {
+                } else if (!(model.hasRider && onWheel)) {
                     ++outside;
                     clearOutside += pic.alpha(px, py) < 8;
                 }
@@ -97,18 +97,18 @@ TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
 TEST_F(VehicleArt, BodyPiecesKeepClearOfTheWheelsOverTheWholeSuspensionTravel) {
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         ShapeLibrary lib;
         std::string error;
         ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
         const ShapeSet set = lib.physicsData();
         auto pieces = set.get("body");
         pieces.pop_back();
-        const double H = spec.bodyHeight * spec.displayScale, r = wheelRadius(spec, spec.wheelWidth);
+        const double H = model.bodyHeight * model.displayScale, r = wheelRadius(model, model.wheelWidth);
         // The wheel's place in the body's frame: a piston with the pivot first lets the
         // body rise 4 px and sink 1; with the body first the pivot itself moves.
-        const double up = spec.pistonBodyFirst ? 4 : 1, down = spec.pistonBodyFirst ? 1 : 4;
-        for (const PivotOffset& o : {spec.rearPivot, spec.frontPivot})
+        const double up = model.pistonBodyFirst ? 4 : 1, down = model.pistonBodyFirst ? 1 : 4;
+        for (const PivotOffset& o : {model.rearPivot, model.frontPivot})
             for (double dy = -up; dy <= down + 1e-9; dy += 0.5)
                 for (const auto& f : pieces) {
                     bool in = false;
@@ -121,18 +121,18 @@ TEST_F(VehicleArt, BodyPiecesKeepClearOfTheWheelsOverTheWholeSuspensionTravel) {
 
 TEST_F(VehicleArt, BackLayersWheelsAndRiderPartsHaveTheirSizes) {
     for (int n : kAllCars) {
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         const std::string dir = "play/cars/" + std::to_string(n) + "/";
         Picture wheel(media(this, harness, dir + "wheel.png"));
         ASSERT_TRUE(wheel.s) << n;
-        EXPECT_EQ(wheel.s->w, spec.wheelWidth);
-        EXPECT_EQ(wheel.s->h, spec.wheelWidth);
-        EXPECT_GT(wheel.alpha(spec.wheelWidth / 2, 1), 200) << "the tyre reaches the picture's edge";
+        EXPECT_EQ(wheel.s->w, model.wheelWidth);
+        EXPECT_EQ(wheel.s->h, model.wheelWidth);
+        EXPECT_GT(wheel.alpha(model.wheelWidth / 2, 1), 200) << "the tyre reaches the picture's edge";
         Picture locker(media(this, harness, dir + "locker.png"));
-        EXPECT_EQ(locker.s != nullptr, spec.hasLocker) << n;
+        EXPECT_EQ(locker.s != nullptr, model.hasLocker) << n;
         if (locker.s) {
-            EXPECT_EQ(locker.s->w, spec.lockerWidth);
-            EXPECT_EQ(locker.s->h, spec.lockerHeight);
+            EXPECT_EQ(locker.s->w, model.lockerWidth);
+            EXPECT_EQ(locker.s->h, model.lockerHeight);
         }
     }
     const struct {

@@ -52,21 +52,21 @@ TEST_F(VehicleWorld, TheMenuPreviewNeedsNoPhysicsWorld) {
 TEST_F(VehicleWorld, ARaceBuildHasTheBodiesAndJointsOfItsTable) {
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         const size_t bodies = physics->bodyCount(), joints = physics->jointCount();
         auto car = race(n);
         ASSERT_TRUE(car);
         EXPECT_TRUE(car->hasControls());
-        const size_t riderBodies = spec.hasRider ? 8 : 0, riderJoints = spec.hasRider ? 7 + 2 : 0;
-        EXPECT_EQ(physics->bodyCount() - bodies, 5u + (spec.hasLocker ? 1 : 0) + riderBodies);
-        EXPECT_EQ(physics->jointCount() - joints, 4u + (spec.hasLocker ? 1 : 0) + riderJoints);
+        const size_t riderBodies = model.hasRider ? 8 : 0, riderJoints = model.hasRider ? 7 + 2 : 0;
+        EXPECT_EQ(physics->bodyCount() - bodies, 5u + (model.hasLocker ? 1 : 0) + riderBodies);
+        EXPECT_EQ(physics->jointCount() - joints, 4u + (model.hasLocker ? 1 : 0) + riderJoints);
         ShapeLibrary lib;
         std::string error;
         ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
         EXPECT_EQ(car->carbody.body->fixtureCount(), lib.find("body")->fixtures.size());
-        EXPECT_EQ(car->carlockers.body != nullptr, spec.hasLocker);
-        EXPECT_EQ(car->lockerWeld != nullptr, spec.hasLocker);
-        EXPECT_EQ(car->maxSpeed, spec.maxSpeed);
+        EXPECT_EQ(car->carlockers.body != nullptr, model.hasLocker);
+        EXPECT_EQ(car->lockerWeld != nullptr, model.hasLocker);
+        EXPECT_EQ(car->maxSpeed, model.maxSpeed);
         EXPECT_EQ(car->inc, 25);
         EXPECT_FALSE(car->isAcelerate);
         EXPECT_FALSE(car->isStop);
@@ -77,7 +77,7 @@ TEST_F(VehicleWorld, ARaceBuildHasTheBodiesAndJointsOfItsTable) {
         EXPECT_EQ(car->wf->kind(), engine::JointKind::Piston);
         EXPECT_EQ(car->wr->kind(), engine::JointKind::Piston);
         // The wheel's radius: half the shown width of the wheel picture, less one.
-        EXPECT_NEAR(car->wheelRadius, car->wheelfront.view->width() * spec.displayScale / 2 - 1, 1e-9);
+        EXPECT_NEAR(car->wheelRadius, car->wheelfront.view->width() * model.displayScale / 2 - 1, 1e-9);
         EXPECT_GE(car->wheelRadius, 17);
     }
 }
@@ -86,27 +86,27 @@ TEST_F(VehicleWorld, PartsArePlacedFromTheBodysNaturalSizeAndShownHeight) {
     const double top = 100 * harness.settings().offsetCar;
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         auto g = harness.engine().display().newGroup(nullptr);
         auto car = newCar(context, n, *g, CarMode::Menu);
         ASSERT_TRUE(car);
         const auto& body = *car->carbody.view;
-        EXPECT_EQ(body.width(), spec.bodyWidth) << "the picture is drawn at the table's size";
-        EXPECT_EQ(body.height(), spec.bodyHeight);
+        EXPECT_EQ(body.width(), model.bodyWidth) << "the picture is drawn at the table's size";
+        EXPECT_EQ(body.height(), model.bodyHeight);
         EXPECT_DOUBLE_EQ(body.x, body.width() / 2 + 100);
         EXPECT_DOUBLE_EQ(body.y, body.height() / 2 + top);
-        EXPECT_DOUBLE_EQ(body.xScale, spec.displayScale);
-        const double H = body.height() * spec.displayScale;
-        EXPECT_DOUBLE_EQ(car->pivotrear.view->x, body.x + spec.rearPivot.x);
-        EXPECT_DOUBLE_EQ(car->pivotrear.view->y, body.y + H / 2 + spec.rearPivot.y);
-        EXPECT_DOUBLE_EQ(car->pivotfront.view->x, body.x + spec.frontPivot.x);
-        EXPECT_DOUBLE_EQ(car->pivotfront.view->y, body.y + H / 2 + spec.frontPivot.y);
+        EXPECT_DOUBLE_EQ(body.xScale, model.displayScale);
+        const double H = body.height() * model.displayScale;
+        EXPECT_DOUBLE_EQ(car->pivotrear.view->x, body.x + model.rearPivot.x);
+        EXPECT_DOUBLE_EQ(car->pivotrear.view->y, body.y + H / 2 + model.rearPivot.y);
+        EXPECT_DOUBLE_EQ(car->pivotfront.view->x, body.x + model.frontPivot.x);
+        EXPECT_DOUBLE_EQ(car->pivotfront.view->y, body.y + H / 2 + model.frontPivot.y);
         EXPECT_DOUBLE_EQ(car->pivotrear.view->alpha, 0) << "pivots are invisible";
         EXPECT_DOUBLE_EQ(car->pivotrear.view->width(), 6);
         EXPECT_DOUBLE_EQ(car->wheelrear.view->x, car->pivotrear.view->x);
         EXPECT_DOUBLE_EQ(car->wheelrear.view->y, car->pivotrear.view->y);
         EXPECT_DOUBLE_EQ(car->wheelfront.view->x, car->pivotfront.view->x);
-        EXPECT_DOUBLE_EQ(car->wheelfront.view->xScale, spec.displayScale);
+        EXPECT_DOUBLE_EQ(car->wheelfront.view->xScale, model.displayScale);
         if (car->carlockers.view) {
             EXPECT_DOUBLE_EQ(car->carlockers.view->x, car->carlockers.view->width() / 2 + 100);
             EXPECT_DOUBLE_EQ(car->carlockers.view->y, body.y);
@@ -263,9 +263,9 @@ TEST_F(VehicleWorld, MissingPicturesKeepTheVehicleItsSizeAndItDrives) {
     flatGround(50);
     auto car = race(1);
     ASSERT_TRUE(car);
-    const CarSpec& spec = *findCar(1);
-    EXPECT_EQ(car->carbody.view->width(), spec.bodyWidth);
-    EXPECT_NEAR(car->wheelRadius, spec.wheelWidth / 2.0 - 1, 1e-9);
+    const CarSpec& model = *findCar(1);
+    EXPECT_EQ(car->carbody.view->width(), model.bodyWidth);
+    EXPECT_NEAR(car->wheelRadius, model.wheelWidth / 2.0 - 1, 1e-9);
     const double x0 = car->carbody.view->x;
     frames(*car, 60);
     car->run(true);

@@ -28,7 +28,7 @@ TEST_F(VehicleWorld, EachVehicleSettlesOnItsWheelsThenDrivesRightAtItsTopSpeed) 
         EXPECT_GT(body.x, x0 + 800) << "five seconds of gas";
         EXPECT_LT(std::abs(body.rotation), 30);
         EXPECT_GT(car->wheelrear.view->rotation, spin0 + 1000) << "the wheels turn clockwise on screen";
-        const double forward = car->spec.revolutePivotFirst ? 1 : -1;
+        const double forward = car->model.revolutePivotFirst ? 1 : -1;
         EXPECT_NEAR(car->wfmotor->jointSpeed() * forward, car->maxSpeed, 80) << "the rear wheel turns at maxSpeed";
         const double v = car->carbody.body->linearVelocity().x;
         const double rolling = car->maxSpeed * M_PI / 180 * car->wheelRadius;

@@ -10,7 +10,7 @@ namespace {
 
 /// Sets the wheels' spin so that the rear and front wheel joints read `rear` and `front`.
 void spinWheels(Vehicle& car, double rear, double front) {
-    const double sign = car.spec.revolutePivotFirst ? 1 : -1;  // joint speed = sign x wheel spin
+    const double sign = car.model.revolutePivotFirst ? 1 : -1;  // joint speed = sign x wheel spin
     car.wheelrear.body->setAngularVelocity(rear * sign);
     car.wheelfront.body->setAngularVelocity(front * sign);
 }
@@ -66,12 +66,12 @@ TEST_F(VehicleWorld, OnTheExclusiveVehiclesThePedalHeldFirstWins) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
         auto g = harness.engine().display().newGroup(nullptr);
         auto car = newCar(context, n, *g, CarMode::Race);
-        const CarSpec& spec = *findCar(n);
+        const CarSpec& model = *findCar(n);
         car->stop(true);
         car->run(true);  // ignored: the brake is held
         EXPECT_TRUE(car->isStop);
         EXPECT_FALSE(car->isAcelerate);
-        EXPECT_DOUBLE_EQ(car->wfmotor->maxMotorTorque(), spec.brakeTorque) << "still braking";
+        EXPECT_DOUBLE_EQ(car->wfmotor->maxMotorTorque(), model.brakeTorque) << "still braking";
         car->stop(false);  // the gas is still held, but its press was ignored
         EXPECT_FALSE(car->isStop);
         EXPECT_FALSE(car->isAcelerate);

@@ -16,9 +16,9 @@ double ease(Easing e, double t) {
 }
 } // namespace
 
-Tweens::Id Tweens::to(const ObjectPtr& target, TweenSpec spec) {
+Tweens::Id Tweens::to(const ObjectPtr& target, TweenSpec params) {
     Id id = nextId_++;
-    tweens_.push_back({id, target, std::move(spec), clock_.now()});
+    tweens_.push_back({id, target, std::move(params), clock_.now()});
     return id;
 }
 
@@ -40,27 +40,27 @@ void Tweens::update() {
         auto obj = tweens_[i].target.lock();
         if (notExist(obj)) { tweens_[i].done = true; continue; }
         Tween& tw = tweens_[i];
-        double begin = tw.startMs + tw.spec.delay;
+        double begin = tw.startMs + tw.params.delay;
         if (now + 1e-6 < begin) continue;
         if (!tw.started) {
             tw.started = true;
             auto add = [&](const std::optional<double>& to, double DisplayObject::*field) {
                 if (to) tw.values.push_back({field, (*obj).*field, *to});
             };
-            add(tw.spec.x, &DisplayObject::x);
-            add(tw.spec.y, &DisplayObject::y);
-            add(tw.spec.xScale, &DisplayObject::xScale);
-            add(tw.spec.yScale, &DisplayObject::yScale);
-            add(tw.spec.rotation, &DisplayObject::rotation);
-            add(tw.spec.alpha, &DisplayObject::alpha);
+            add(tw.params.x, &DisplayObject::x);
+            add(tw.params.y, &DisplayObject::y);
+            add(tw.params.xScale, &DisplayObject::xScale);
+            add(tw.params.yScale, &DisplayObject::yScale);
+            add(tw.params.rotation, &DisplayObject::rotation);
+            add(tw.params.alpha, &DisplayObject::alpha);
         }
-        double p = tw.spec.time <= 0 ? 1.0 : std::clamp((now - begin) / tw.spec.time, 0.0, 1.0);
-        double e = ease(tw.spec.easing, p);
+        double p = tw.params.time <= 0 ? 1.0 : std::clamp((now - begin) / tw.params.time, 0.0, 1.0);
+        double e = ease(tw.params.easing, p);
         for (const auto& v : tw.values) (*obj).*(v.field) = v.from + (v.to - v.from) * e;
         if (p >= 1.0) {
             tw.done = true;
-            if (tw.spec.onComplete) {
-                auto fn = tw.spec.onComplete;  // the vector may grow inside the callback
+            if (tw.params.onComplete) {
+                auto fn = tw.params.onComplete;  // the vector may grow inside the callback
                 dispatch_.run(fn);
             }
         }

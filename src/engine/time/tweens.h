@@ -28,7 +28,7 @@ public:
     using Id = std::uint64_t;
     Tweens(Clock& clock, DispatchQueue& dispatch) : clock_(clock), dispatch_(dispatch) {}
 
-    Id to(const ObjectPtr& target, TweenSpec spec);
+    Id to(const ObjectPtr& target, TweenSpec params);
     void cancel(Id id);
     void cancelAll(const DisplayObject* target);
     size_t active() const { return tweens_.size(); }
@@ -40,7 +40,7 @@ private:
     struct Tween {
         Id id;
         std::weak_ptr<DisplayObject> target;
-        TweenSpec spec;
+        TweenSpec params;
         double startMs;
         bool started = false, done = false;
         std::vector<Value> values;

@@ -34,7 +34,7 @@ using Group = std::vector<const Piece*>;
 
 /// One vehicle's geometry in display units (content pixels as shown in the race).
 struct Shape {
-  const CarSpec* spec = nullptr;
+  const CarSpec* model = nullptr;
   double k = 1;         ///< display scale: display units = image pixels x k
   double W = 0, H = 0;  ///< the body picture as shown
   std::vector<Piece> pieces;
@@ -57,25 +57,25 @@ struct Shape {
 
 Shape loadShape(Context& ctx, int n) {
   Shape s;
-  s.spec = tarvik::findCar(n);
-  if (!s.spec) throw std::runtime_error("no vehicle " + std::to_string(n) + " in the table");
+  s.model = tarvik::findCar(n);
+  if (!s.model) throw std::runtime_error("no vehicle " + std::to_string(n) + " in the table");
   tarvik::ShapeLibrary lib;
   std::string error;
   if (!tarvik::loadCarData(ctx.dataDir(), n, lib, error)) throw std::runtime_error(error);
   const tarvik::LibraryShape* body = lib.find("body");
   if (!body) throw std::runtime_error("cardata" + std::to_string(n) + " has no shape \"body\"");
-  s.k = s.spec->displayScale;
-  s.W = s.spec->bodyWidth * s.k;
-  s.H = s.spec->bodyHeight * s.k;
+  s.k = s.model->displayScale;
+  s.W = s.model->bodyWidth * s.k;
+  s.H = s.model->bodyHeight * s.k;
   for (const auto& f : body->fixtures) {
     if (f.part == "mass") continue;
     Piece p{f.part, {}};
     for (auto q : f.def.polygon) p.pts.push_back({q.x, q.y});
     s.pieces.push_back(std::move(p));
   }
-  s.rearWheel = {s.spec->rearPivot.x, s.H / 2 + s.spec->rearPivot.y};
-  s.frontWheel = {s.spec->frontPivot.x, s.H / 2 + s.spec->frontPivot.y};
-  s.wheelR = tarvik::wheelRadius(*s.spec, s.spec->wheelWidth);
+  s.rearWheel = {s.model->rearPivot.x, s.H / 2 + s.model->rearPivot.y};
+  s.frontWheel = {s.model->frontPivot.x, s.H / 2 + s.model->frontPivot.y};
+  s.wheelR = tarvik::wheelRadius(*s.model, s.model->wheelWidth);
   return s;
 }
 
@@ -658,9 +658,9 @@ std::string carDir(int n) { return playDir() + "cars/" + std::to_string(n) + "/"
 void drawBody(Context& ctx, int n) {
   const Shape s = loadShape(ctx, n);
   const Look L = lookOf(n);
-  Canvas c(s.spec->bodyWidth, s.spec->bodyHeight);
+  Canvas c(s.model->bodyWidth, s.model->bodyHeight);
   cairo_t* cr = c.cr();
-  cairo_translate(cr, s.spec->bodyWidth / 2.0, s.spec->bodyHeight / 2.0);
+  cairo_translate(cr, s.model->bodyWidth / 2.0, s.model->bodyHeight / 2.0);
   cairo_scale(cr, 1 / s.k, 1 / s.k);
   Rng rng = ctx.rng("body");
   const double ink = 1.25;
@@ -718,14 +718,14 @@ void drawBody(Context& ctx, int n) {
 void drawLocker(Context& ctx, int n) {
   const Shape s = loadShape(ctx, n);
   const Look L = lookOf(n);
-  const CarSpec& spec = *s.spec;
-  Canvas c(spec.lockerWidth, spec.lockerHeight);
+  const CarSpec& model = *s.model;
+  Canvas c(model.lockerWidth, model.lockerHeight);
   cairo_t* cr = c.cr();
-  cairo_translate(cr, spec.lockerWidth / 2.0, spec.lockerHeight / 2.0);
+  cairo_translate(cr, model.lockerWidth / 2.0, model.lockerHeight / 2.0);
   cairo_scale(cr, 1 / s.k, 1 / s.k);
   // The back layer's centre sits (lockerWidth - bodyWidth) / 2 from the body's (both are
   // placed by their natural widths); from here on, draw in the body's frame.
-  cairo_translate(cr, (spec.bodyWidth - spec.lockerWidth) / 2.0, 0);
+  cairo_translate(cr, (model.bodyWidth - model.lockerWidth) / 2.0, 0);
   Rng rng = ctx.rng("locker");
   Painter P{cr, rng, s, 1.25};
   // Wheel wells: dark, deepest at the top, only where the body leaves a gap.
@@ -770,8 +770,8 @@ struct WheelLook {
 };
 
 void drawWheel(Context& ctx, int n, const WheelLook& w) {
-  const CarSpec& spec = *tarvik::findCar(n);
-  const int size = spec.wheelWidth;
+  const CarSpec& model = *tarvik::findCar(n);
+  const int size = model.wheelWidth;
   Canvas c(size, size);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("wheel");
@@ -880,11 +880,11 @@ WheelLook wheelOf(int n) {
 struct VehicleArt {
   std::vector<Register> regs;
   VehicleArt() {
-    for (const CarSpec& spec : tarvik::kCars) {
-      const int n = spec.number;
+    for (const CarSpec& model : tarvik::kCars) {
+      const int n = model.number;
       const std::string g = "vehicles";
       regs.emplace_back(g, "body " + std::to_string(n), [n](Context& ctx) { drawBody(ctx, n); });
-      if (spec.hasLocker) regs.emplace_back(g, "locker " + std::to_string(n), [n](Context& ctx) { drawLocker(ctx, n); });
+      if (model.hasLocker) regs.emplace_back(g, "locker " + std::to_string(n), [n](Context& ctx) { drawLocker(ctx, n); });
       regs.emplace_back(g, "wheel " + std::to_string(n), [n](Context& ctx) { drawWheel(ctx, n, wheelOf(n)); });
     }
   }
