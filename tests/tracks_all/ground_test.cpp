@@ -192,9 +192,10 @@ TEST(Terrain, Race8IsLevelUnderTheCrateStacks) {
 }
 
 TEST(GroundSegments, AreWeldedInPlaceAndCarryTheirShapes) {
+    Harness game;
     for (int race = 2; race <= 10; ++race) {
         if (race == 4) continue;
-        TrackRig rig(race);
+        TrackRig rig(game, race);
         ASSERT_TRUE(rig.track) << rig.error;
         rig.build();
         const auto& segments = rig.table().segments();

@@ -198,9 +198,16 @@ const LayerCase kCases[] = {
 struct LayerRules : ::testing::TestWithParam<Device> {};
 
 TEST_P(LayerRules, EveryMovingLayerStandsWhereItsRuleSays) {
+    Harness game(deviceOptions(GetParam()));
+    // One built track per race held for the whole test keeps its pictures loaded.
+    std::vector<std::unique_ptr<TrackRig>> keep;
+    for (int race = 2; race <= 10; ++race) {
+        keep.push_back(std::make_unique<TrackRig>(game, race));
+        keep.back()->build();
+    }
     for (const LayerCase& c : kCases) {
         // A fresh track for every case: the layers start from their places.
-        TrackRig rig(c.race, GetParam());
+        TrackRig rig(game, c.race);
         ASSERT_TRUE(rig.track) << rig.error;
         rig.build();
         ASSERT_TRUE(rig.table().layers().errors().empty()) << rig.table().layers().errors().front();
@@ -238,8 +245,9 @@ const FrontCase kFronts[] = {
 };
 
 TEST(FrontGroups, TakeTheirScaleShiftAndPaceFromTheirTable) {
+    Harness game;
     for (const FrontCase& c : kFronts) {
-        TrackRig rig(c.race);
+        TrackRig rig(game, c.race);
         ASSERT_TRUE(rig.track) << rig.error;
         rig.build();
         const Settings& s = rig.settings();
@@ -254,8 +262,9 @@ TEST(FrontGroups, TakeTheirScaleShiftAndPaceFromTheirTable) {
 
 // Scaled sub-groups of the fronts without a scale of their own (races 5 and 6).
 TEST(FrontGroups, TreeAndFrontLayerGroupsCarryTheWorldsZoomAndShift) {
+    Harness game;
     for (auto [race, id] : {std::pair{5, "trees"}, std::pair{6, "fg"}}) {
-        TrackRig rig(race);
+        TrackRig rig(game, race);
         rig.build();
         auto g = rig.layer(id);
         ASSERT_TRUE(g);
@@ -304,13 +313,14 @@ TEST(FrontGroups, Race7DrawsTenReedClumpsAtRandom) {
 TEST(DriftGuards, WatchTheLayersTheirTablesName) {
     const std::pair<int, const char*> guards[] = {{2, "bg"},  {3, "bg2A"}, {5, "bg2"}, {6, "bg2"},
                                                   {7, "reeds2"}, {8, "bg2"}, {9, "bg3"}, {10, "bg2"}};
+    Harness game;
     for (auto [race, layer] : guards) {
-        TrackRig rig(race);
+        TrackRig rig(game, race);
         ASSERT_TRUE(rig.table().table().guard) << race;
         EXPECT_EQ(rig.table().table().guard->layer, layer) << race;
         EXPECT_EQ(rig.table().table().guard->strict, race == 2) << race;
     }
-    TrackRig four(4);
+    TrackRig four(game, 4);
     EXPECT_FALSE(four.table().table().guard);
 }
 
@@ -319,8 +329,9 @@ TEST(BgHeight, IsTheHeightOfTheDesignatedLayer) {
         int race;
         double height;  // design height, divided by qBg in the game
     } cases[] = {{2, 640}, {3, 640}, {4, 640}, {5, 640}, {6, 640}, {7, 640}, {8, 640}, {9, 640}, {10, 640}};
+    Harness game;
     for (const auto& c : cases) {
-        TrackRig rig(c.race);
+        TrackRig rig(game, c.race);
         rig.track->newBackround(*rig.background);
         EXPECT_NEAR(rig.track->getBgHeight(), c.height / rig.settings().qBg, 1e-9) << c.race;
     }

@@ -82,8 +82,9 @@ TEST(TrackMedia, EveryPictureExistsAtItsDesignSize) {
 
 TEST(TrackMedia, EveryPictureABuiltTrackShowsIsOneOfThem) {
     const std::set<std::string> known = allPictures();
+    Harness game;
     for (int race = 2; race <= 10; ++race) {
-        TrackRig rig(race);
+        TrackRig rig(game, race);
         ASSERT_TRUE(rig.track) << rig.error;
         rig.build();
         std::vector<std::shared_ptr<engine::Image>> images;

@@ -42,14 +42,27 @@ inline HarnessOptions deviceOptions(const Device& d) {
 }
 
 struct TrackRig {
-    Harness h;
+    std::unique_ptr<Harness> own;  ///< the game, when the rig boots its own
+    Harness& h;
     std::unique_ptr<engine::Physics> physics;
     std::unique_ptr<TrackContext> context;
     std::unique_ptr<Track> track;
     engine::GroupPtr root, background, world, front;
     std::string error;
 
-    explicit TrackRig(int race, const Device& device = kAndroid) : h(deviceOptions(device)) {
+    /// A track in a game of its own.
+    explicit TrackRig(int race, const Device& device = kAndroid)
+        : own(std::make_unique<Harness>(deviceOptions(device))), h(*own) {
+        make(race);
+    }
+    /// A track in a game that is already running (several tracks one after another).
+    TrackRig(Harness& game, int race) : h(game) { make(race); }
+    ~TrackRig() {
+        track.reset();  // handlers into the track go before the world
+        if (root) root->removeSelf();
+    }
+
+    void make(int race) {
         auto& display = h.engine().display();
         physics = engine::makeBox2dPhysics(h.engine().dispatch);
         physics->start();
@@ -59,10 +72,6 @@ struct TrackRig {
         world = display.newGroup(root.get());
         front = display.newGroup(root.get());
         track = makeTrack(race, *context, error);
-    }
-    ~TrackRig() {
-        track.reset();  // handlers into the track go before the world
-        if (root) root->removeSelf();
     }
 
     /// The calls of the race scene up to the first frame.

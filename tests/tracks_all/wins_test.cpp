@@ -35,8 +35,10 @@ const WinCase kWins[] = {
 };
 
 TEST(Wins, EachTrackWritesItsProgress) {
+    Harness game;
     for (const WinCase& c : kWins) {
-        TrackRig rig(c.race);
+        game.settings().reset_game();  // a new game: race 1 unlocked, the first dialog index
+        TrackRig rig(game, c.race);
         ASSERT_TRUE(rig.track) << rig.error;
         Settings& s = rig.settings();
         s.setDialogIdx(c.storedIdx);
@@ -61,11 +63,12 @@ TEST(Wins, EachTrackWritesItsProgress) {
 }
 
 TEST(Wins, RaceOneWritesNothingAndTheTracksWithoutCleanUpHaveNone) {
-    TrackRig one(1);
+    Harness game;
+    TrackRig one(game, 1);
     ASSERT_TRUE(one.track) << one.error;
     EXPECT_FALSE(one.track->isComplete);
     for (int race : {3, 4, 10}) {
-        TrackRig rig(race);
+        TrackRig rig(game, race);
         ASSERT_TRUE(rig.track) << rig.error;
         EXPECT_FALSE(rig.track->free) << race;
     }
