@@ -371,7 +371,8 @@ void SceneryLayers::process(double W, double X, double R) {
             drift = guard_->strict ? y < guardLimit_ : y <= guardLimit_;
         }
     }
-    for (auto& l : layers_) {
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        Layer& l = layers_[i];
         engine::DisplayObject& obj = *l.obj;
         switch (l.move.kind) {
         case LayerMotion::Kind::None: break;
@@ -387,8 +388,12 @@ void SceneryLayers::process(double W, double X, double R) {
             if (wrap) {
                 if (l.scroll.wrap == LayerScroll::Wrap::ToX0) obj.x = l.x0;
                 else if (l.partner >= 0) {
+                    // Right after the partner as it stands once this frame has moved it: a
+                    // partner later in the list has not moved yet, and joining its old x
+                    // would leave a gap of one frame's travel for good.
                     const Layer& p = layers_[static_cast<size_t>(l.partner)];
-                    obj.x = p.obj->x + l.scroll.gap * p.width;
+                    const double partnerX = p.obj->x - (static_cast<size_t>(l.partner) > i ? p.scroll.speed : 0);
+                    obj.x = partnerX + l.scroll.gap * p.width;
                 }
             }
         }

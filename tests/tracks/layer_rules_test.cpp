@@ -152,11 +152,16 @@ TEST_F(LayerFixture, ChainedPiecesWrapBehindTheirPartner) {
     layers.process(6400, 0, 0);
     layers.process(6400, 0, 0);
     EXPECT_DOUBLE_EQ(x("A"), -80);
-    layers.process(6400, 0, 0);  // A reaches -120 and goes behind B, which is still at 20
-    EXPECT_DOUBLE_EQ(x("A"), 20 + 100);
+    layers.process(6400, 0, 0);  // A reaches -120 and goes right behind B, which moves to -20
     EXPECT_DOUBLE_EQ(x("B"), -20);
-    // M reaches -120 on the second frame and goes to N's x then (90) + 1.5 * 100.
-    EXPECT_DOUBLE_EQ(x("M"), 90 + 150 - 60);
+    EXPECT_DOUBLE_EQ(x("A"), -20 + 100);
+    // M reaches -120 on the second frame and goes 1.5 widths after N, which moves to 30.
+    EXPECT_DOUBLE_EQ(x("M"), 30 + 150 - 60);
+    EXPECT_DOUBLE_EQ(x("M") - x("N"), 150);
+    // B wraps later in the frame than A has moved: it joins A's new place.
+    for (int i = 0; i < 3; ++i) layers.process(6400, 0, 0);
+    EXPECT_DOUBLE_EQ(x("A"), -40);
+    EXPECT_DOUBLE_EQ(x("B"), -40 + 100);
 }
 
 TEST_F(LayerFixture, DriftFollowsTheRiseWhileTheGuardAllowsAndThenStopsForGood) {

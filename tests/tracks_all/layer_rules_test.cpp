@@ -39,8 +39,8 @@ double scrolled(double x, double v, int frames, double w, double x0) {
     return x;
 }
 
-/// A chained pair, moved in table order (first a, then b); a piece that wraps goes to
-/// its partner's x plus gap times the partner's width.
+/// A chained pair: a piece that wraps goes right after its partner, gap times the
+/// partner's width beyond the partner's place at the end of the frame.
 struct Pair {
     double a, b;
 };
@@ -48,9 +48,9 @@ Pair chained(double a, double b, double v, int frames, double w, double gap = 1,
     auto past = [&](double x) { return strict ? x < -w : x <= -w; };
     for (int i = 0; i < frames; ++i) {
         a -= v;
-        if (past(a)) a = b + gap * w;
         b -= v;
-        if (past(b)) b = a + gap * w;
+        if (past(a)) a = b + gap * w;
+        else if (past(b)) b = a + gap * w;
     }
     return {a, b};
 }
