@@ -1,8 +1,13 @@
 // Every picture the tables of races 2 to 10 name exists at its design size (the game
 // divides background sizes by qBg itself), every picture a built track shows is one of
-// them, and each race has its music.
+// them, and each race has its music: a quiet loop that joins itself.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -94,16 +99,49 @@ TEST(TrackMedia, EveryPictureABuiltTrackShowsIsOneOfThem) {
     }
 }
 
-TEST(TrackMedia, EveryRaceHasItsMusicLoop) {
+/// A sound file decoded to interleaved stereo floats at 44.1 kHz (empty when it cannot be read).
+std::vector<float> decodeStereo(const std::filesystem::path& file) {
+    std::vector<float> out;
+    if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
+        auto* p = reinterpret_cast<int16_t*>(c->abuf);
+        out.assign(p, p + c->alen / 2);
+        for (float& v : out) v /= 32768.0f;
+        Mix_FreeChunk(c);
+    }
+    return out;
+}
+
+TEST(TrackMedia, EveryRaceHasAQuietMusicLoop) {
     Harness h;
     const std::filesystem::path media = std::filesystem::path(h.engine().system.resourceDir) / "media";
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     for (int race = 2; race <= 10; ++race) {
-        auto file = media / ("sounds/race/run" + std::to_string(race) + ".mp3");
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        // 20 to 40 seconds at 128 kbit/s
-        EXPECT_GT(std::filesystem::file_size(file), 300u * 1024) << file;
-        EXPECT_LT(std::filesystem::file_size(file), 700u * 1024) << file;
+        const auto file = media / ("sounds/race/run" + std::to_string(race) + ".mp3");
+        const std::vector<float> s = decodeStereo(file);
+        ASSERT_FALSE(s.empty()) << file << ": " << Mix_GetError();
+        const size_t n = s.size() / 2;
+        EXPECT_GE(n / 44100.0, 20.0) << file;
+        EXPECT_LE(n / 44100.0, 40.5) << file;
+        double peak = 0;
+        for (float v : s) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+        EXPECT_LT(20 * std::log10(peak), -4.5) << file << ": music sits below the effects (-3 dBFS)";
+        EXPECT_GT(20 * std::log10(peak), -8.0) << file;
+        // Round the loop: the step from the last frame to the first is no bigger than the
+        // steps the music makes around that point.
+        double local = 0;
+        for (size_t i = 1; i < 441; ++i)
+            for (size_t c = 0; c < 2; ++c) {
+                local = std::max(local, static_cast<double>(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c])));
+                const size_t j = n - i;
+                local = std::max(local, static_cast<double>(std::fabs(s[2 * j + c] - s[2 * (j - 1) + c])));
+            }
+        for (size_t c = 0; c < 2; ++c)
+            EXPECT_LE(std::fabs(s[c] - s[2 * (n - 1) + c]), local * 1.2 + 1e-3) << file << " channel " << c;
     }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace
