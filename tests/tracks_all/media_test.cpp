@@ -1,9 +1,11 @@
 // Every picture the tables of races 2 to 10 name exists at its design size (the game
 // divides background sizes by qBg itself), every picture a built track shows is one of
-// them, and each race has its music: a quiet loop that joins itself.
+// them, segments meet without a seam, and each race has its music: a quiet loop that
+// joins itself.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -96,6 +98,111 @@ TEST(TrackMedia, EveryPictureABuiltTrackShowsIsOneOfThem) {
         collect(*rig.root, images);
         EXPECT_GE(images.size(), 8u) << race;
         for (const auto& img : images) EXPECT_TRUE(known.count(img->path())) << img->path();
+    }
+}
+
+/// Mean difference of colour and alpha between column a of one picture and column b of
+/// another (both ARGB, the same height).
+double columnDifference(SDL_Surface* p, int a, SDL_Surface* q, int b) {
+    double sum = 0;
+    for (int y = 0; y < p->h; ++y) {
+        const uint32_t u = static_cast<uint32_t*>(p->pixels)[y * p->pitch / 4 + a];
+        const uint32_t v = static_cast<uint32_t*>(q->pixels)[y * q->pitch / 4 + b];
+        for (int sh : {0, 8, 16, 24})
+            sum += std::abs(static_cast<int>((u >> sh) & 0xff) - static_cast<int>((v >> sh) & 0xff));
+    }
+    return sum / (4.0 * p->h);
+}
+
+SDL_Surface* loadArgb(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+TEST(TrackMedia, SegmentPicturesMeetWithoutASeam) {
+    // The ground segments of every race, and the front pictures laid over them one to a
+    // segment: where one ends the next goes on, no more different than neighbouring
+    // columns inside a picture.
+    Harness h;
+    const std::filesystem::path dir = std::filesystem::path(h.engine().system.resourceDir) / "media/play/race";
+    struct Set {
+        int race;
+        const char* prefix;
+        const char* suffix;
+    };
+    std::vector<Set> sets;
+    for (int race = 2; race <= 10; ++race) sets.push_back({race, "", ""});
+    for (int race : {3, 4, 8, 9}) sets.push_back({race, "fg", ""});
+    sets.push_back({5, "", "tree"});
+    for (const Set& set : sets) {
+        SDL_Surface* pics[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            pics[i] = loadArgb(dir / std::to_string(set.race) / (set.prefix + std::to_string(i + 1) + set.suffix + ".png"));
+            ASSERT_TRUE(pics[i]) << set.race << " " << set.prefix << i + 1 << set.suffix << ": " << IMG_GetError();
+        }
+        for (int i = 0; i < 3; ++i) {
+            SDL_Surface* a = pics[i];
+            SDL_Surface* b = pics[i + 1];
+            double inside = 0;
+            for (int k = 1; k <= 8; ++k)
+                inside += columnDifference(a, a->w - 1 - k, a, a->w - k) + columnDifference(b, k - 1, b, k);
+            inside /= 16;
+            EXPECT_LE(columnDifference(a, a->w - 1, b, 0), 2 * inside + 2)
+                << "race " << set.race << " " << set.prefix << "<i>" << set.suffix << ", seam " << i + 1;
+        }
+        for (SDL_Surface* p : pics) SDL_FreeSurface(p);
+    }
+}
+
+TEST(TrackMedia, PicturesLaidSideBySideOrScrolledInPairsJoinWithoutASeam) {
+    // Left picture, right picture: the right one follows the left one on screen.
+    struct Join {
+        int race;
+        const char *left, *right;
+    };
+    const Join joins[] = {
+        {2, "sky1.png", "sky2.png"},     {3, "sky.png", "sky.png"},       {4, "river.png", "river.png"},
+        {5, "sky1.png", "sky2.png"},     {5, "sky2.png", "sky1.png"},     {5, "bg2.png", "bg2.png"},
+        {6, "sky1.png", "sky2.png"},     {6, "sky2.png", "sky1.png"},     {6, "bg21.png", "bg22.png"},
+        {6, "fg1.png", "fg2.png"},       {6, "fg2.png", "fg1.png"},       {7, "sky1.png", "sky1.png"},
+        {7, "reeds2.png", "reeds2.png"}, {7, "reeds1.png", "reeds1.png"}, {7, "water.png", "water.png"},
+        {8, "sky.png", "sky.png"},       {8, "bg31.png", "bg32.png"},     {9, "bg2.png", "bg2.png"},
+        {9, "bg31.png", "bg32.png"},     {9, "bg32.png", "bg31.png"},     {9, "bg41.png", "bg42.png"},
+        {9, "bg42.png", "bg41.png"},     {10, "bg31.png", "bg32.png"},    {10, "fg2.png", "fg2.png"},
+    };
+    Harness h;
+    const std::filesystem::path dir = std::filesystem::path(h.engine().system.resourceDir) / "media/play/race";
+    for (const Join& j : joins) {
+        SDL_Surface* a = loadArgb(dir / std::to_string(j.race) / j.left);
+        SDL_Surface* b = loadArgb(dir / std::to_string(j.race) / j.right);
+        ASSERT_TRUE(a && b) << j.race << " " << j.left << " " << j.right;
+        ASSERT_EQ(a->h, b->h);
+        double inside = 0;
+        for (int k = 1; k <= 8; ++k) inside += columnDifference(a, a->w - 1 - k, a, a->w - k) + columnDifference(b, k - 1, b, k);
+        inside /= 16;
+        EXPECT_LE(columnDifference(a, a->w - 1, b, 0), 2 * inside + 2) << "race " << j.race << ": " << j.left << " then " << j.right;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
+}
+
+TEST(TrackMedia, PiecesDrawnAtRandomAreClearAtBothEdges) {
+    // Race 7's reed clumps and race 10's front pieces follow each other in any order.
+    Harness h;
+    const std::filesystem::path dir = std::filesystem::path(h.engine().system.resourceDir) / "media/play/race";
+    const std::pair<int, const char*> pieces[] = {{7, "fg1.png"}, {7, "fg2.png"},  {7, "fg3.png"},
+                                                  {7, "fg4.png"}, {10, "fg11.png"}, {10, "fg12.png"}};
+    for (auto [race, file] : pieces) {
+        SDL_Surface* p = loadArgb(dir / std::to_string(race) / file);
+        ASSERT_TRUE(p) << file;
+        int opaque = 0;
+        for (int y = 0; y < p->h; ++y)
+            for (int x : {0, p->w - 1}) opaque += (static_cast<uint32_t*>(p->pixels)[y * p->pitch / 4 + x] >> 24) > 16;
+        EXPECT_EQ(opaque, 0) << "race " << race << " " << file;
+        SDL_FreeSurface(p);
     }
 }
 

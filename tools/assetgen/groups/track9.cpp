@@ -107,12 +107,12 @@ const Register kYardFence{"race9", "yard fence", [](Context& ctx) {
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("fence");
   const double base = 500;
-  for (double x = 0; x < W; x += 80) {
+  for (double x = 0; x <= W; x += 80) {  // the post at W is the one at 0, seen from the other side
     fillPoly(cr, rectPoly(x - 3, base - 90, 6, 92), kNear);
     fillPoly(cr, rectPoly(x - 7, base - 90, 14, 4), kNear);
   }
   for (double yy : {base - 80, base - 60, base - 40, base - 20}) strokeLine(cr, {{0, yy}, {W, yy}}, 1.2, kNear);
-  for (double x = 0; x < W; x += 8) strokeLine(cr, {{x, base - 84}, {x + 8, base}}, 0.6, kNear.alpha(0.6));  // the mesh
+  for (double x = -8; x < W; x += 8) strokeLine(cr, {{x, base - 84}, {x + 8, base}}, 0.6, kNear.alpha(0.6));  // the mesh
   for (double x = 200; x < W; x += rng.range(300, 500)) {  // wooden poles with cross-arms and drums at their feet
     Rng shape = rng.fork();
     tiled(x, 60, W, [&](double px) {
