@@ -55,6 +55,7 @@ void clipToRect(std::vector<SDL_Vertex>& poly, float w, float h) {
 
 SdlTexture::~SdlTexture() {
     if (!life_->alive) return;
+    if (hasScaledCopies_ && life_->renderer) life_->renderer->forgetScaledCopies(*this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (coverage_) SDL_DestroyTexture(coverage_);
 }
@@ -63,6 +64,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int co
                          std::string resourceDir, std::string fontPath)
     : sdl_(renderer), base_(baseTarget), width_(contentWidth), height_(contentHeight),
       resourceDir_(std::move(resourceDir)), fontPath_(std::move(fontPath)) {
+    life_->renderer = this;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     // dst = dst * srcAlpha (colour and alpha): multiplies a layer by the mask's coverage.
     multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
@@ -88,6 +92,8 @@ SdlRenderer::~SdlRenderer() {
         if (t) SDL_DestroyTexture(t);
     if (scratch_) SDL_DestroyTexture(scratch_);
     if (upload_) SDL_DestroyTexture(upload_);
+    for (auto& [key, entry] : scaled_)
+        if (entry.copy) SDL_DestroyTexture(entry.copy);
 }
 
 void SdlRenderer::setTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl_, target); }
@@ -105,6 +111,8 @@ SDL_Texture* SdlRenderer::makeTarget() {
 }
 
 void SdlRenderer::beginFrame() {
+    ++frame_;
+    pruneScaledCopies();
     depth_ = 0;
     setTarget(base_);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -116,6 +124,7 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
     if (a == 0) return;
+    if (software_ && outsideTarget(quad)) return;  // SDL would still scale the whole picture first
     // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
     // several times faster than triangles on the software renderer.
     // Within a thousandth of a pixel counts as upright: welded physics bodies sit a hair
@@ -130,13 +139,25 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
         const SDL_Rect from{src.x, src.y, src.w, src.h};
         const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                            static_cast<float>(y1 - y0)};
-        SDL_SetTextureAlphaMod(t->sdl(), a);
+        SDL_Texture* drawn = t->sdl();
+        SDL_Rect drawnFrom = from;
+        // The software renderer truncates the size drawn to whole pixels; when that differs
+        // from the source it blends scaled through a slow path (and scales the whole picture
+        // first when part of it is off the target), so a pre-scaled copy is drawn unscaled.
+        const int toW = static_cast<int>(to.w), toH = static_cast<int>(to.h);
+        if (software_ && flip == 0 && (toW != src.w || toH != src.h)) {
+            if (SDL_Texture* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH)) {
+                drawn = copy;
+                drawnFrom = {0, 0, toW, toH};
+            }
+        }
+        SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
-        if (plainCopy) SDL_SetTextureBlendMode(t->sdl(), SDL_BLENDMODE_NONE);
-        if (flip == 0) SDL_RenderCopyF(sdl_, t->sdl(), &from, &to);  // the software copy-ex path allocates per call
-        else SDL_RenderCopyExF(sdl_, t->sdl(), &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureAlphaMod(t->sdl(), 255);
-        if (plainCopy) SDL_SetTextureBlendMode(t->sdl(), SDL_BLENDMODE_BLEND);
+        if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &to);  // the software copy-ex path allocates per call
+        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureAlphaMod(drawn, 255);
+        if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
     }
     const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
@@ -161,6 +182,11 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
                 const Point p = lerp(lerp(quad[0], quad[1], fx), lerp(quad[3], quad[2], fx), fy);
                 return vertex(p, c, static_cast<float>(u0 + (u1 - u0) * fx), static_cast<float>(v0 + (v1 - v0) * fy));
             };
+            // Software renderer: a cell whose texels are all fully transparent draws nothing
+            // but still costs its whole area (the garage's big, mostly empty lamp).
+            if (software_ && !anyOpaque(*const_cast<SdlTexture*>(t), src.x + src.w * fx0, src.y + src.h * fy0,
+                                        src.x + src.w * fx1, src.y + src.h * fy1))
+                continue;
             std::vector<SDL_Vertex> cell = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
             clipToRect(cell, static_cast<float>(width_), static_cast<float>(height_));
             if (cell.size() < 3) continue;
@@ -222,27 +248,33 @@ void SdlRenderer::beginMaskLayer() {
     SDL_RenderClear(sdl_);
 }
 
-SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
-    if (mask.coverage_) return mask.coverage_;
-    const int w = mask.width(), h = mask.height();
-    if (!mask.sdl() || w <= 0 || h <= 0) return nullptr;
-    // Read the mask's pixels back by drawing it into a target of its own size once.
+bool SdlRenderer::readPixels(const SdlTexture& t, std::vector<Uint32>& px) {
+    const int w = t.width(), h = t.height();
+    if (!t.sdl() || w <= 0 || h <= 0) return false;
+    // Textures cannot be read directly: draw it into a target of its own size and read that.
     SDL_Texture* tmp = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!tmp) return nullptr;
+    if (!tmp) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     setTarget(tmp);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
     SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(mask.sdl(), &blend);
-    SDL_SetTextureBlendMode(mask.sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, mask.sdl(), nullptr, nullptr);
-    SDL_SetTextureBlendMode(mask.sdl(), blend);
-    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    SDL_GetTextureBlendMode(t.sdl(), &blend);
+    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, t.sdl(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(t.sdl(), blend);
+    px.resize(static_cast<size_t>(w) * h);
     const bool read = SDL_RenderReadPixels(sdl_, nullptr, kFormat, px.data(), w * 4) == 0;
     setTarget(previous);
     SDL_DestroyTexture(tmp);
-    if (!read) return nullptr;
+    return read;
+}
+
+SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
+    if (mask.coverage_) return mask.coverage_;
+    const int w = mask.width(), h = mask.height();
+    std::vector<Uint32> px;
+    if (!readPixels(mask, px)) return nullptr;
     for (Uint32& p : px) {
         const Uint32 a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
         const Uint32 lum = (299 * r + 587 * g + 114 * b + 500) / 1000;

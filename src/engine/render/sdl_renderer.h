@@ -9,9 +9,15 @@
 // multiplied by the mask's coverage and composed with "premultiplied over". Where the
 // renderer knows custom blend modes both steps run on the GPU; the software renderer
 // does them on the CPU.
+//
+// The software renderer (headless, or a desktop without a GPU) gets a few fast paths of
+// its own, in sdl_renderer_software.cpp: pictures wholly outside the target are skipped,
+// scaled pictures are drawn from pre-scaled copies, and the fully transparent cells of a
+// rotated picture are left out. Accelerated renderers draw everything directly.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,8 +30,10 @@ namespace engine {
 
 /// Shared by the renderer and its textures: textures that outlive the renderer must
 /// not touch SDL (SDL_DestroyRenderer already freed them).
+class SdlRenderer;
 struct SdlRendererLife {
     bool alive = true;
+    SdlRenderer* renderer = nullptr;  // told when a texture dies, to drop its scaled copies
 };
 
 class SdlTexture : public Texture {
@@ -42,6 +50,14 @@ private:
     SDL_Texture* texture_;
     bool opaque_ = false;              // no alpha channel: may be copied without blending
     SDL_Texture* coverage_ = nullptr;  // white with alpha = luminance × alpha, made on first use as a mask
+    static inline Uint64 made_ = 0;
+    const Uint64 serial_ = ++made_;    // never reused, unlike addresses: keys its pre-scaled copies
+    bool hasScaledCopies_ = false;     // the renderer holds pre-scaled copies of this texture
+    // Software renderer: one flag per kOpaqueBlock² texels, set where any texel is not
+    // fully transparent; made on the first rotated draw. Empty: draw every cell.
+    bool opaqueBlocksMade_ = false;
+    int blocksAcross_ = 0, blocksDown_ = 0;
+    std::vector<Uint8> opaqueBlocks_;
 };
 
 class SdlRenderer : public Renderer {
@@ -68,14 +84,30 @@ public:
     SDL_Surface* readFrame();
     /// True when masks compose on the GPU (custom blend modes), false for the CPU path.
     bool gpuMasks() const { return gpuMasks_; }
+    /// Bytes of pixels held in pre-scaled copies (software renderer only).
+    size_t scaledCopyBytes() const { return scaledBytes_; }
+
+    /// Software renderer: pre-scaled copies held at most, in bytes of pixels.
+    static constexpr size_t kScaledCopyBudget = 48u << 20;
+    /// Texels per side of one block of a texture's opaque-block grid.
+    static constexpr int kOpaqueBlock = 16;
 
 private:
+    friend class SdlTexture;
     SDL_Texture* makeTarget();
+    bool readPixels(const SdlTexture& t, std::vector<Uint32>& px);
     SDL_Texture* coverageOf(SdlTexture& mask);
     TTF_Font* font(int size);
     void setTarget(SDL_Texture* target);
     SDL_Texture* currentTarget() const;  // innermost open layer, else the base
     void composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SDL_Rect& box);
+
+    // Software fast paths (sdl_renderer_software.cpp).
+    bool outsideTarget(const Point quad[4]) const;
+    SDL_Texture* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h);
+    void forgetScaledCopies(const SdlTexture& t);
+    void pruneScaledCopies();
+    bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
 
     SDL_Renderer* sdl_;
     SDL_Texture* base_;
@@ -96,6 +128,21 @@ private:
     SDL_Texture* scratch_ = nullptr;    // the mask's coverage in content space
     SDL_Texture* upload_ = nullptr;     // CPU path: the composed layer, straight alpha
     std::vector<Uint32> layerPixels_, coveragePixels_;
+
+    bool software_ = false;  // SDL's software renderer: the fast paths apply
+    Uint64 frame_ = 0;       // frames begun, for the copies' last use
+    struct ScaledKey {
+        Uint64 texture;  // the SdlTexture's serial; its copies go when it dies
+        int x, y, w, h;  // source rectangle
+        int toW, toH;    // size drawn
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct ScaledCopy {
+        SDL_Texture* copy = nullptr;  // nullptr: asked for once, not made yet
+        Uint64 lastUse = 0;
+    };
+    std::map<ScaledKey, ScaledCopy> scaled_;
+    size_t scaledBytes_ = 0;
 };
 
 } // namespace engine
