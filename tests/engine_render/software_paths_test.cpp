@@ -1,0 +1,200 @@
+// The software renderer's fast paths (pre-scaled copies of scaled pictures, rotated cells
+// left out where the picture is fully transparent) draw what the direct path draws.
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/sdl_renderer.h"
+#include "engine_render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+std::vector<Rgb> pixelsOf(const HeadlessScene& scene) {
+    std::vector<Rgb> px;
+    for (int y = 0; y < scene.frame()->h; ++y)
+        for (int x = 0; x < scene.frame()->w; ++x) px.push_back(scene.at(x, y));
+    return px;
+}
+
+// Every pixel within `tolerance` per channel; names the first one that is not.
+::testing::AssertionResult sameFrame(const std::vector<Rgb>& got, const std::vector<Rgb>& want, int width,
+                                     int tolerance) {
+    if (got.size() != want.size()) return ::testing::AssertionFailure() << "frames of different sizes";
+    for (size_t i = 0; i < got.size(); ++i)
+        if (!near(got[i], want[i], tolerance))
+            return ::testing::AssertionFailure() << "at (" << i % width << ", " << i / width << ") "
+                                                 << near(got[i], want[i], tolerance).message();
+    return ::testing::AssertionSuccess();
+}
+
+// Colour and alpha both vary across the picture, so that scaling and blending both show.
+Uint32 gradient(int x, int y) {
+    const Uint32 a = static_cast<Uint32>(40 + (x * 7 + y * 3) % 216);
+    return a << 24 | static_cast<Uint32>(x * 5 % 256) << 16 | static_cast<Uint32>(y * 9 % 256) << 8 | 0x80u;
+}
+
+struct Placement {
+    double x, y, xScale, yScale, alpha;
+};
+struct ScaledCase {
+    const char* name;
+    int w, h;  // the picture
+    std::vector<Placement> placements;
+};
+void PrintTo(const ScaledCase& c, std::ostream* os) { *os << c.name; }
+
+class ScaledPicture : public ::testing::TestWithParam<ScaledCase> {};
+
+// The first frame draws a scaled picture directly; from the next one on the software
+// renderer draws it from a copy scaled once. Every frame must look the same.
+TEST_P(ScaledPicture, LaterFramesLookLikeTheFirst) {
+    const ScaledCase& c = GetParam();
+    HeadlessScene scene;
+    auto floor = scene.display->newRect(&scene.display->stage(), 100, 50, 200, 100);
+    floor->fill = {0.2, 0.6, 0.3, 1};
+    const std::string pic = scene.picture("pic.png", c.w, c.h, gradient);
+    for (const Placement& p : c.placements) {
+        auto img = scene.display->newImage(&scene.display->stage(), pic);
+        img->x = p.x;
+        img->y = p.y;
+        img->xScale = p.xScale;
+        img->yScale = p.yScale;
+        img->alpha = p.alpha;
+    }
+    scene.draw();
+    const std::vector<Rgb> first = pixelsOf(scene);
+    int covered = 0;
+    for (const Rgb& px : first) covered += !near(px, {51, 153, 77}, 2);
+    ASSERT_GT(covered, 100) << "the picture must show";
+    for (int frame = 2; frame <= 4; ++frame) {
+        scene.draw();
+        EXPECT_TRUE(sameFrame(pixelsOf(scene), first, 200, 2)) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Software, ScaledPicture,
+    ::testing::Values(ScaledCase{"EnlargedInside", 40, 20, {{100, 50, 1.5, 1.5, 1}}},
+                      ScaledCase{"EnlargedPastTheLeftAndTopEdges", 80, 40, {{10, 5, 1.5, 1.5, 1}}},
+                      ScaledCase{"EnlargedPastTheRightAndBottomEdges", 80, 40, {{195, 95, 1.5, 1.5, 1}}},
+                      ScaledCase{"Shrunk", 120, 60, {{100, 50, 0.7, 0.7, 1}}},
+                      ScaledCase{"UnevenAndHalfTransparent", 30, 40, {{100, 50, 2.3, 1.3, 0.5}}},
+                      ScaledCase{"OnePictureAtTwoSizes", 40, 20, {{50, 50, 1.5, 1.5, 1}, {150, 50, 2, 2, 0.7}}},
+                      ScaledCase{"MirroredPastTheLeftEdge", 80, 40, {{10, 50, -1.5, 1.5, 1}}},
+                      ScaledCase{"ReachingJustInsideTheLeftEdge", 40, 20, {{-25, 50, 1.5, 1.5, 1}}},
+                      ScaledCase{"ReachingJustInsideTheTopEdge", 40, 20, {{100, -12, 1.5, 1.5, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn scaled long enough to have its copy, then replaced by another picture
+// of the same size drawn the same way: the new one shows, not the old one's copy.
+TEST(ScaledPictureCopy, GoesWithItsPicture) {
+    HeadlessScene scene;
+    auto red = scene.display->newImage(&scene.display->stage(), scene.picture("red.png", 40, 20, [](int, int) {
+        return kRed;
+    }));
+    red->x = 100;
+    red->y = 50;
+    red->xScale = red->yScale = 1.5;
+    scene.draw();
+    scene.draw();
+    ASSERT_TRUE(near(scene.at(100, 50), {255, 0, 0}));
+    red->removeSelf();
+    red.reset();
+    auto green = scene.display->newImage(&scene.display->stage(), scene.picture("green.png", 40, 20, [](int, int) {
+        return kGreen;
+    }));
+    green->x = 100;
+    green->y = 50;
+    green->xScale = green->yScale = 1.5;
+    for (int frame = 1; frame <= 3; ++frame) {
+        scene.draw();
+        EXPECT_TRUE(near(scene.at(100, 50), {0, 255, 0})) << "frame " << frame;
+        EXPECT_TRUE(near(scene.at(100 - 31, 50), {0, 0, 0})) << "frame " << frame;  // 60 wide, not more
+    }
+}
+
+SdlRenderer& sdlRenderer(HeadlessScene& scene) { return dynamic_cast<SdlRenderer&>(scene.platform->renderer()); }
+
+// The copies are memory the game does not see: they go with their picture, and however
+// many sizes are drawn, no more than the budget is held.
+TEST(ScaledPictureCopy, MemoryGoesWithThePictureAndStaysWithinTheBudget) {
+    HeadlessScene scene;
+    const std::string pic = scene.picture("pic.png", 100, 100, gradient);
+    std::vector<ImagePtr> images;
+    for (double scale : {18.0, 19.0, 20.0, 21.0, 22.0}) {  // copies of 13 to 19 MB each
+        images.push_back(scene.display->newImage(&scene.display->stage(), pic));
+        images.back()->x = 100;
+        images.back()->y = 50;
+        images.back()->xScale = images.back()->yScale = scale;
+    }
+    scene.draw();
+    const std::vector<Rgb> first = pixelsOf(scene);
+    for (int frame = 2; frame <= 3; ++frame) {
+        scene.draw();
+        EXPECT_GT(sdlRenderer(scene).scaledCopyBytes(), 0u);
+        EXPECT_LE(sdlRenderer(scene).scaledCopyBytes(), SdlRenderer::kScaledCopyBudget);
+        EXPECT_TRUE(sameFrame(pixelsOf(scene), first, 200, 2)) << "frame " << frame;
+    }
+    for (auto& img : images) img->removeSelf();
+    images.clear();
+    scene.draw();
+    EXPECT_EQ(sdlRenderer(scene).scaledCopyBytes(), 0u);
+}
+
+// 750 × 500, drawn turned by 5°, is cut into 3 × 2 cells of 250 × 250 texels. Fully
+// transparent but for 3 × 3 red dots (top-left corners below), some at the top of their
+// cells, and a faint band; the middle top cell and the right bottom cell hold
+// nothing. `background` fills the rest.
+constexpr int kDots[][2] = {{2, 2}, {40, 200}, {700, 4}, {120, 254}, {300, 300}, {440, 450}};
+Uint32 dotted(int x, int y, Uint32 background) {
+    for (const auto& d : kDots)
+        if (x >= d[0] && x < d[0] + 3 && y >= d[1] && y < d[1] + 3) return kRed;
+    if (y >= 300 && y < 308 && x >= 40 && x < 120) return 0x10FFFFFFu;
+    return background;
+}
+
+struct TurnedFrame {
+    std::vector<Rgb> pixels;
+    int dotsShown = 0;
+};
+
+TurnedFrame drawTurned(Uint32 background) {
+    HeadlessScene scene(820, 580);
+    auto floor = scene.display->newRect(&scene.display->stage(), 410, 290, 820, 580);
+    floor->fill = {0.2, 0.4, 0.8, 1};
+    auto img = scene.display->newImage(&scene.display->stage(), scene.picture("dots.png", 750, 500, [&](int x, int y) {
+        return dotted(x, y, background);
+    }));
+    img->x = 410;
+    img->y = 290;
+    img->rotation = 5;
+    scene.draw();
+    TurnedFrame f;
+    const double c = std::cos(5 * M_PI / 180), s = std::sin(5 * M_PI / 180);
+    for (const auto& d : kDots) {  // red near where the dot's centre turns to
+        const double dx = d[0] + 1.5 - 375, dy = d[1] + 1.5 - 250;
+        const int cx = static_cast<int>(410 + dx * c - dy * s), cy = static_cast<int>(290 + dx * s + dy * c);
+        bool shown = false;
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x) shown = shown || near(scene.at(x, y), {255, 0, 0}, 10);
+        f.dotsShown += shown;
+    }
+    f.pixels = pixelsOf(scene);
+    return f;
+}
+
+// Against the same picture whose empty texels carry an alpha of 1/255 (so no cell is
+// empty and every one is drawn, changing the floor by at most one step of rounding).
+TEST(RotatedPicture, EmptyCellsLeftOutChangeNothing) {
+    const TurnedFrame skipping = drawTurned(0x00000000u);
+    const TurnedFrame all = drawTurned(0x01000000u);
+    constexpr int kDotCount = static_cast<int>(std::size(kDots));
+    EXPECT_EQ(all.dotsShown, kDotCount);
+    EXPECT_EQ(skipping.dotsShown, kDotCount);
+    EXPECT_TRUE(sameFrame(skipping.pixels, all.pixels, 820, 1));
+}
+
+} // namespace
+} // namespace engine::test
