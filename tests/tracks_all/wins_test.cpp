@@ -85,8 +85,13 @@ TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
     // The body put past the finish: the next frame wins the race.
     scene->car().body->setPosition({scene->groundWidth() - 20, 200});
     scene->car().body->setLinearVelocity({0, 0});
-    h.runFrames(5);
+    // Watch the race only while it is still the current scene: once won, it hands over.
+    for (int i = 0; i < 10 && h.director().currentScene() == scene && scene->ending() != RaceScene::Ending::Won; ++i)
+        h.runFrames(1);
+    ASSERT_EQ(h.director().currentScene(), scene);
     EXPECT_EQ(scene->ending(), RaceScene::Ending::Won);
+    h.runFrames(5);  // `scene` is gone after this
+    EXPECT_EQ(h.director().currentName(), "bar");
     EXPECT_EQ(h.settings().game.unlockrace, 9);
     EXPECT_EQ(h.settings().game.dialog, "idx_22");
 }
