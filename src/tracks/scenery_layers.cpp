@@ -233,19 +233,19 @@ double SceneryLayers::height(const std::string& id) const {
     return l ? l->height : 0;
 }
 
-void SceneryLayers::placeImages(engine::Group& g, const LayerSpec& spec, Layer& layer) {
-    std::vector<LayerImage> chosen = spec.images;
-    if (spec.pickCount > 0)
-        for (int i = 0; i < spec.pickCount; ++i)
-            chosen.push_back(spec.pickFrom[static_cast<size_t>(
-                engine_.random.range(0, static_cast<int>(spec.pickFrom.size()) - 1))]);
-    double x = eval(spec.at[0]);
-    const double y = eval(spec.at[1]);
+void SceneryLayers::placeImages(engine::Group& g, const LayerSpec& layout, Layer& layer) {
+    std::vector<LayerImage> chosen = layout.images;
+    if (layout.pickCount > 0)
+        for (int i = 0; i < layout.pickCount; ++i)
+            chosen.push_back(layout.pickFrom[static_cast<size_t>(
+                engine_.random.range(0, static_cast<int>(layout.pickFrom.size()) - 1))]);
+    double x = eval(layout.at[0]);
+    const double y = eval(layout.at[1]);
     const double left = x;
     double top = std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::lowest();
     for (const auto& img : chosen) {
-        const double w = eval(img.w.empty() ? spec.size[0] : img.w);
-        const double h = eval(img.h.empty() ? spec.size[1] : img.h);
+        const double w = eval(img.w.empty() ? layout.size[0] : img.w);
+        const double h = eval(img.h.empty() ? layout.size[1] : img.h);
         auto obj = engine_.display().newImageRect(&g, dir_ + img.file, w, h);
         obj->anchorX = 0;
         obj->anchorY = 1;
@@ -260,48 +260,48 @@ void SceneryLayers::placeImages(engine::Group& g, const LayerSpec& spec, Layer& 
     layer.height = chosen.empty() ? 0 : bottom - top;
 }
 
-int SceneryLayers::add(engine::Group* parent, const LayerSpec& spec, engine::Group* root) {
+int SceneryLayers::add(engine::Group* parent, const LayerSpec& layout, engine::Group* root) {
     Layer layer;
-    layer.id = spec.id;
-    layer.move = spec.move;
-    layer.scroll = spec.scroll;
-    layer.drift = spec.drift;
+    layer.id = layout.id;
+    layer.move = layout.move;
+    layer.scroll = layout.scroll;
+    layer.drift = layout.drift;
     engine::Group* contentGroup = nullptr;
     if (root) {
         layer.obj = root->shared_from_this();
         contentGroup = root;
-    } else if (spec.isGroup()) {
+    } else if (layout.isGroup()) {
         auto g = engine_.display().newGroup(parent);
-        g->x = eval(spec.offset[0]);
-        g->y = eval(spec.offset[1]);
-        g->name = spec.id;
+        g->x = eval(layout.offset[0]);
+        g->y = eval(layout.offset[1]);
+        g->name = layout.id;
         layer.obj = g;
         contentGroup = g.get();
     } else {
-        const LayerImage& img = spec.images.front();
-        const double w = eval(img.w.empty() ? spec.size[0] : img.w);
-        const double h = eval(img.h.empty() ? spec.size[1] : img.h);
+        const LayerImage& img = layout.images.front();
+        const double w = eval(img.w.empty() ? layout.size[0] : img.w);
+        const double h = eval(img.h.empty() ? layout.size[1] : img.h);
         auto obj = engine_.display().newImageRect(parent, dir_ + img.file, w, h);
         obj->anchorX = 0;
         obj->anchorY = 1;
-        obj->name = spec.id.empty() ? img.file : spec.id;
+        obj->name = layout.id.empty() ? img.file : layout.id;
         layer.width = w;
         layer.height = h;
-        obj->x = eval(spec.at[0], w);
-        obj->y = eval(spec.at[1], w);
+        obj->x = eval(layout.at[0], w);
+        obj->y = eval(layout.at[1], w);
         layer.obj = obj;
     }
     int index = static_cast<int>(layers_.size());
     layers_.push_back(layer);
     if (contentGroup) {
-        if (!spec.images.empty() || spec.pickCount > 0) {
+        if (!layout.images.empty() || layout.pickCount > 0) {
             Layer& self = layers_[static_cast<size_t>(index)];
-            placeImages(*contentGroup, spec, self);
+            placeImages(*contentGroup, layout, self);
         } else {
             // The group's width is the extent of its layers in its own coordinates.
             double left = std::numeric_limits<double>::max(), right = std::numeric_limits<double>::lowest();
             double top = left, bottom = right;
-            for (const auto& child : spec.layers) {
+            for (const auto& child : layout.layers) {
                 int c = add(contentGroup, child, nullptr);
                 const Layer& cl = layers_[static_cast<size_t>(c)];
                 const double sx = cl.obj->xScale, sy = cl.obj->yScale;
@@ -313,14 +313,14 @@ int SceneryLayers::add(engine::Group* parent, const LayerSpec& spec, engine::Gro
                 bottom = std::max(bottom, image ? b : b + cl.height * sy);
             }
             Layer& self = layers_[static_cast<size_t>(index)];
-            self.width = spec.layers.empty() ? 0 : right - left;
-            self.height = spec.layers.empty() ? 0 : bottom - top;
+            self.width = layout.layers.empty() ? 0 : right - left;
+            self.height = layout.layers.empty() ? 0 : bottom - top;
         }
     }
     Layer& self = layers_[static_cast<size_t>(index)];
     engine::DisplayObject& obj = *self.obj;
-    if (!spec.scale.empty()) obj.scale(eval(spec.scale, self.width));
-    if (!spec.shiftUp.empty()) obj.y -= eval(spec.shiftUp, self.width);
+    if (!layout.scale.empty()) obj.scale(eval(layout.scale, self.width));
+    if (!layout.shiftUp.empty()) obj.y -= eval(layout.shiftUp, self.width);
     self.baseX = obj.x;
     self.baseY = obj.y;
     if (self.scroll.speed != 0 && self.scroll.wrap == LayerScroll::Wrap::ToX0) self.x0 = eval(self.scroll.x0, self.width);
@@ -332,8 +332,8 @@ int SceneryLayers::add(engine::Group* parent, const LayerSpec& spec, engine::Gro
     return index;
 }
 
-void SceneryLayers::build(engine::Group& group, const LayerSpec& spec) {
-    add(nullptr, spec, &group);
+void SceneryLayers::build(engine::Group& group, const LayerSpec& layout) {
+    add(nullptr, layout, &group);
     resolve();
 }
 

@@ -89,9 +89,9 @@ public:
     /// Images are read from `imageDir` (e.g. "media/play/race/1/").
     SceneryLayers(engine::Engine& engine, const DisplayProfile& profile, std::string imageDir);
 
-    /// Builds the layers of `spec` into `group`; `group` itself takes the spec's scale,
+    /// Builds the layers of `layout` into `group`; `group` itself takes the layout's scale,
     /// shift and horizontal rule (the front group of a track).
-    void build(engine::Group& group, const LayerSpec& spec);
+    void build(engine::Group& group, const LayerSpec& layout);
     void setGuard(const DriftGuard& guard);
     /// One frame: W the ground width, X the camera (world x / S / 2), R the car's rise.
     void process(double W, double X, double R);
@@ -116,9 +116,9 @@ private:
         std::optional<double> drift;
     };
     double eval(const std::string& text, double ownWidth = 0);
-    /// Builds `spec` as a child of `parent` (or into `root`) and returns its index.
-    int add(engine::Group* parent, const LayerSpec& spec, engine::Group* root);
-    void placeImages(engine::Group& g, const LayerSpec& spec, Layer& layer);
+    /// Builds `layout` as a child of `parent` (or into `root`) and returns its index.
+    int add(engine::Group* parent, const LayerSpec& layout, engine::Group* root);
+    void placeImages(engine::Group& g, const LayerSpec& layout, Layer& layer);
     void resolve();
     const Layer* find(const std::string& id) const;
 

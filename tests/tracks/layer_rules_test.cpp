@@ -52,9 +52,9 @@ struct LayerFixture : ::testing::Test {
 
     void build(const std::string& text, engine::Group* into = nullptr) {
         std::string error;
-        LayerSpec spec = parseLayerSpec(json::parse(text), "test", error);
+        LayerSpec layout = parseLayerSpec(json::parse(text), "test", error);
         ASSERT_EQ(error, "");
-        layers.build(into ? *into : *group, spec);
+        layers.build(into ? *into : *group, layout);
         ASSERT_TRUE(layers.errors().empty()) << layers.errors().front();
     }
     double x(const std::string& id) { return layers.object(id)->x; }
@@ -222,10 +222,10 @@ TEST(LayerTable, FaultsAreNamedWithTheirPlace) {
 
 TEST_F(LayerFixture, UnknownNamesInATableAreReportedAndReadAsZero) {
     std::string error;
-    LayerSpec spec = parseLayerSpec(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"),
+    LayerSpec layout = parseLayerSpec(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"),
                                     "test", error);
     ASSERT_EQ(error, "");
-    layers.build(*group, spec);
+    layers.build(*group, layout);
     ASSERT_EQ(layers.errors().size(), 1u);
     EXPECT_NE(layers.errors()[0].find("unknown name 'Q'"), std::string::npos);
     EXPECT_EQ(layers.width("a"), 0);
