@@ -47,4 +47,12 @@ engine::SpritePtr Functions::prepareSprite(const std::string& sheet, const std::
     return s;
 }
 
+engine::ImagePtr Functions::newScreenPicture(engine::Group* parent, const std::string& path) {
+    const auto& s = app_.settings;
+    auto picture = app_.engine.display().newImageRect(parent, path, s.dWidth, s.dHeight);
+    picture->x = s.dWidth / 2;
+    picture->y = s.dHeight / 2;
+    return picture;
+}
+
 } // namespace tarvik

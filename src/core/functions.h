@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/display/group.h"
+#include "engine/display/image.h"
 #include "engine/display/sprite.h"
 
 namespace tarvik {
@@ -37,6 +38,9 @@ public:
     /// loopCount 0 is endless. Not inserted anywhere yet.
     engine::SpritePtr prepareSprite(const std::string& sheet, const std::string& name, int frameWidth,
                                     int frameHeight, int frameCount, double cycleMs, int loopCount = 0);
+
+    /// A picture stretched to the whole screen (dWidth x dHeight) and centred on it.
+    engine::ImagePtr newScreenPicture(engine::Group* parent, const std::string& path);
 
 private:
     AppContext& app_;

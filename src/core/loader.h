@@ -37,6 +37,8 @@ class Loader {
 public:
     explicit Loader(AppContext& app) : app_(app) {}
     LoadingOverlayPtr newLoader(LoaderParams params = {});
+    /// What every screen does first: an overlay over the whole screen, started.
+    LoadingOverlayPtr cover() { return newLoader({0, 0, true}); }
 private:
     AppContext& app_;
 };

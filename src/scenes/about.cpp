@@ -21,15 +21,12 @@ public:
         auto& d = eng.display();
         auto& s = app.settings;
         app.functions.play_music(app.functions.gameMusic);
-        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-        loader->start();
+        auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
         root->name = "about";
         // The same picture on every platform.
-        auto picture = d.newImageRect(root.get(), "media/menu/total/about.jpg", s.dWidth, s.dHeight);
-        picture->x = s.dWidth / 2;
-        picture->y = s.dHeight / 2;
+        auto picture = app.functions.newScreenPicture(root.get(), "media/menu/total/about.jpg");
         auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/backtext.png");
         caption->anchorX = 0;
         caption->anchorY = 0;

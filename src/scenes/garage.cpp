@@ -22,8 +22,7 @@ engine::GroupPtr Garage::create() {
     auto& d = eng.display();
     auto& s = app.settings;
     app.functions.play_music(app.functions.gameMusic);
-    auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-    loader->start();
+    auto loader = app.loader.cover();
 
     chosen_ = std::clamp(s.game.currentcar, 1, std::max(1, vehicleCount()));
 
@@ -42,9 +41,7 @@ engine::GroupPtr Garage::create() {
     door2_->y = 264 / s.hQ;
     door2_->name = "garageDoor2";
 
-    auto frame = d.newImageRect(layer_.get(), "media/menu/total/bggarage.png", s.dWidth, s.dHeight);
-    frame->x = s.dWidth / 2;
-    frame->y = s.dHeight / 2;
+    auto frame = app.functions.newScreenPicture(layer_.get(), "media/menu/total/bggarage.png");
     frame->name = "garageFrame";
 
     showVehicle();

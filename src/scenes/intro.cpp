@@ -22,9 +22,7 @@ public:
 
     engine::GroupPtr create() override {
         auto& eng = app.engine;
-        auto& s = app.settings;
-        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-        loader->start();
+        auto loader = app.loader.cover();
         root_ = eng.display().newGroup(nullptr);
         root_->name = "intro";
         std::weak_ptr<engine::Group> weak = root_;

@@ -28,8 +28,7 @@ public:
         auto& d = eng.display();
         auto& s = app.settings;
         app.functions.play_music(app.functions.gameMusic);
-        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-        loader->start();
+        auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
         root->name = "mainmenu";
@@ -38,12 +37,8 @@ public:
         auto menuLayer = d.newGroup(root.get());
         menuLayer->name = "menu";
 
-        auto picture = d.newImageRect(menuLayer.get(), s.getImgPathTotal() + "menu/menu.png", s.dWidth, s.dHeight);
-        picture->x = s.dWidth / 2;
-        picture->y = s.dHeight / 2;
-        auto captions = d.newImageRect(menuLayer.get(), s.getImgPath() + "menu/menutext.png", s.dWidth, s.dHeight);
-        captions->x = s.dWidth / 2;
-        captions->y = s.dHeight / 2;
+        auto picture = app.functions.newScreenPicture(menuLayer.get(), s.getImgPathTotal() + "menu/menu.png");
+        auto captions = app.functions.newScreenPicture(menuLayer.get(), s.getImgPath() + "menu/menutext.png");
 
         addButton(*menuLayer, "newgame", 700, 70, false, [this] {
             app.settings.reset_game();

@@ -29,8 +29,7 @@ public:
         auto& d = eng.display();
         auto& s = app.settings;
         app.functions.play_music(app.functions.gameMusic);
-        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-        loader->start();
+        auto loader = app.loader.cover();
 
         // The overlay goes into the scene between the map and the PDA, so the PDA's
         // frame and its red lamp stay in sight while the map is covered.
@@ -42,9 +41,7 @@ public:
         auto pdaLayer = d.newGroup(root.get());
         pdaLayer->name = "pdaLayer";
 
-        auto frame = d.newImageRect(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png", s.dWidth, s.dHeight);
-        frame->x = s.dWidth / 2;
-        frame->y = s.dHeight / 2;
+        auto frame = app.functions.newScreenPicture(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png");
         frame->name = "mapFront";
 
         ButtonOptions back;
@@ -69,9 +66,7 @@ public:
         red_->name = "lampRed";
         green_->isVisible = false;
 
-        auto map = d.newImageRect(mapLayer.get(), s.getImgPathTotal() + "menu/map.jpg", s.dWidth, s.dHeight);
-        map->x = s.dWidth / 2;
-        map->y = s.dHeight / 2;
+        auto map = app.functions.newScreenPicture(mapLayer.get(), s.getImgPathTotal() + "menu/map.jpg");
         map->name = "mapImage";
 
         const MarkerSpots& spots = markerSpotsFor(s.device);

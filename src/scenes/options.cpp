@@ -24,17 +24,12 @@ public:
         auto& d = eng.display();
         auto& s = app.settings;
         app.functions.play_music(app.functions.gameMusic);
-        auto loader = app.loader.newLoader({s.dWidth, s.dHeight});
-        loader->start();
+        auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
         root->name = "options";
-        auto bg = d.newImageRect(root.get(), s.getImgPathTotal() + "menu/option.jpg", s.dWidth, s.dHeight);
-        bg->x = s.dWidth / 2;
-        bg->y = s.dHeight / 2;
-        auto captions = d.newImageRect(root.get(), s.getImgPath() + "menu/optiontext.png", s.dWidth, s.dHeight);
-        captions->x = s.dWidth / 2;
-        captions->y = s.dHeight / 2;
+        auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
+        auto captions = app.functions.newScreenPicture(root.get(), s.getImgPath() + "menu/optiontext.png");
 
         auto back = newButton(eng, {.defaultImage = "media/menu/total/button.png",
                                     .over = "media/menu/total/button_over.png",
