@@ -31,9 +31,9 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::unique_ptr<tarvik::GameApp> boot(int car, const std::filesystem::path& docs, bool autopilot) {
+std::unique_ptr<tarvik::GameApp> boot(int race, int car, const std::filesystem::path& docs, bool autopilot) {
     std::vector<std::string> args = {"--headless", "--data-dir", docs.string(), "--model", "iPhone",
-                                     "--screen-height", "960", "--seed", "1", "--race", "1",
+                                     "--screen-height", "960", "--seed", "1", "--race", std::to_string(race),
                                      "--car", std::to_string(car)};
     if (autopilot) args.push_back("--autopilot");
     auto parsed = tarvik::parseLaunchOptions(args, [](const char*) -> const char* { return nullptr; });
@@ -62,15 +62,19 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto docs = std::filesystem::temp_directory_path() / "tarvik-bench-race";
-    std::printf("race 1, iPhone profile (960 x 640), autopilot; CPU times in ms\n");
-    std::printf("%-6s %8s %8s %8s %10s %10s %10s  %s\n", "car", "frames", "median", "p99", "game s", "wall s",
+    std::printf("race 1 with every vehicle, then every other track with vehicle 1 (race 4 has no bridge\n"
+                "yet: its car falls into the river); iPhone profile (960 x 640), autopilot; CPU times in ms\n");
+    std::printf("%-9s %8s %8s %8s %10s %10s %10s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
                 "x real", "live frame median / p99");
-    for (int car = 1; car <= 6; ++car) {
+    std::vector<std::pair<int, int>> runs;
+    for (int car = 1; car <= 6; ++car) runs.emplace_back(1, car);
+    for (int race = 2; race <= 10; ++race) runs.emplace_back(race, 1);
+    for (auto [race, car] : runs) {
         std::filesystem::remove_all(docs);
         std::vector<double> logic;
         double wall = 0, game = 0;
         {
-            auto app = boot(car, docs, true);  // the autopilot prints its result line
+            auto app = boot(race, car, docs, true);  // the autopilot prints its result line
             const auto w0 = std::chrono::steady_clock::now();
             for (int f = 0; f < 60 * 200; ++f) {
                 const double c0 = cpuMs();
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
         std::vector<double> live;
         {
             std::filesystem::remove_all(docs);
-            auto app = boot(car, docs, false);
+            auto app = boot(race, car, docs, false);
             app->engine().injectKey({"right", true});
             for (int f = 0; f < 40; ++f) app->frame(false);  // past the first frames' loading
             for (int f = 0; f < drawnFrames; ++f) {
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
                 live.push_back(cpuMs() - c0);
             }
         }
-        std::printf("%-6d %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f\n", car, logic.size(),
+        const std::string name = std::to_string(race) + "/" + std::to_string(car);
+        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f\n", name.c_str(), logic.size(),
                     percentile(logic, 0.5), percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9),
                     percentile(live, 0.5), percentile(live, 0.99));
         std::fflush(stdout);
