@@ -13,29 +13,19 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_stats.h"
 #include "scenes/banners.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = bench::WallClock;
+using bench::cpuMs;
+using bench::msSince;
+using bench::median;
+using bench::percentile;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * (v.size() - 1))];
-}
 
 std::vector<double> drawFrames(tarvik::GameApp& app, int n) {
     std::vector<double> ms;

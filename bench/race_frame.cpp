@@ -15,21 +15,14 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_stats.h"
 
 namespace {
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
+using bench::percentile;
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
+
 
 std::unique_ptr<tarvik::GameApp> boot(int race, int car, const std::filesystem::path& docs, bool autopilot) {
     std::vector<std::string> args = {"--headless", "--data-dir", docs.string(), "--model", "iPhone",

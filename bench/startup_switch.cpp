@@ -14,19 +14,17 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_stats.h"
 #include "core/scene.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = bench::WallClock;
+using bench::cpuMs;
+using bench::msSince;
+using bench::median;
+using bench::percentile;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 /// Resident memory now, in MB (from /proc/self/statm).
 double residentMb() {
@@ -59,10 +57,6 @@ public:
 const tarvik::SceneRegistration regA("bench_a", [](tarvik::AppContext& a) { return std::make_unique<SmallScene>(a); });
 const tarvik::SceneRegistration regB("bench_b", [](tarvik::AppContext& a) { return std::make_unique<SmallScene>(a); });
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
