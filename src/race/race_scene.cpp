@@ -298,11 +298,23 @@ void RaceScene::report() {
     if (ending_ == Ending::Won) {
         std::printf("race %d car %d: won in %.2f s\n", race_, carIndex_, t);
     } else {
-        const char* how = ending_ == Ending::Fell ? "fell" : ending_ == Ending::Hazard ? "hazard" : "left";
-        std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, how, t);
+        std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, lossCause().c_str(), t);
     }
     std::fflush(stdout);
     app.engine.requestQuit();
+}
+
+std::string RaceScene::lossCause() const {
+    switch (ending_) {
+    case Ending::Fell: return "fell";
+    case Ending::Left: return "left";
+    case Ending::Hazard: {
+        // The hazard names its own cause; a "game_over" from elsewhere is just the hazard.
+        std::string cause = track_ ? track_->lossCause() : std::string();
+        return cause.empty() ? "hazard" : cause;
+    }
+    default: return {};
+    }
 }
 
 void RaceScene::unloadMe() {

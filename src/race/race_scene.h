@@ -39,6 +39,9 @@ public:
     Tilt tilt() const { return tilt_; }
     bool ended() const { return ended_; }
     Ending ending() const { return ending_; }
+    /// How a lost race ended, as the result line says it: "fell", "left", or the
+    /// hazard's own cause ("gas", "emission", "hits", "fire", "short"); empty otherwise.
+    std::string lossCause() const;
     double groundWidth() const { return groundWidth_; }
     int race() const { return race_; }
     int carIndex() const { return carIndex_; }

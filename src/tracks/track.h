@@ -3,7 +3,7 @@
 // newBackround, getBgHeight, newGround, (the car is built), newGroundFront, then
 // processBackground every running frame; on a win isComplete if the track has it, and
 // free if it has it once the race has ended for any reason. A track loses the race by
-// dispatching the app-wide event "game_over".
+// dispatching the app-wide event "game_over"; lossCause then says why.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,20 +37,18 @@ public:
     /// Every running frame: W the ground width, X the camera (world x / S / 2), R the rise.
     virtual void processBackground(double groundWidth, double cameraX, double rise) = 0;
 
+    /// Why the track's hazard ended the race ("gas", "emission", ...), empty if it did not.
+    virtual std::string lossCause() const { return {}; }
+
     /// Optional: writes the story progress of a win. Empty on tracks without it.
     std::function<void()> isComplete;
     /// Optional: clean-up when the race ends. Empty on tracks without it.
     std::function<void()> free;
 };
 
-/// Makes a track; nullptr with the reason in `error` when its table cannot be read.
-using TrackFactory = std::unique_ptr<Track> (*)(TrackContext&, std::string& error);
-
-/// The factory of race `race` from the list of tracks (track_list.cpp), or nullptr.
-TrackFactory findTrack(int race);
-
-/// Builds the track of `race`; nullptr with the reason in `error` when there is no such
-/// track or its table cannot be read.
+/// Builds the track of `race` from its table (data/tracks/track<N>.json) with the hazard
+/// the table names; nullptr with the reason in `error` when there is no such race, its
+/// table cannot be read or it names a hazard that does not exist.
 std::unique_ptr<Track> makeTrack(int race, TrackContext& context, std::string& error);
 
 } // namespace tarvik

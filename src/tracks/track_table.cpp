@@ -32,14 +32,44 @@ bool parseTrackTable(const std::string& text, const std::string& where, TrackTab
             std::string ignored;
             table.ground = surface::parseProfile(*it, ignored);
         }
+        if (auto b = it->find("bodies"); b != it->end()) {
+            if (b->is_boolean()) table.groundBodies = b->get<bool>();
+            else if (fault.empty()) fault = "\"ground\".\"bodies\" is not true or false";
+        }
     } else {
         table.hasGround = false;
+    }
+    if (auto it = j.find("win"); it != j.end()) {
+        if (!it->is_object()) {
+            if (fault.empty()) fault = "\"win\" is not an object";
+        } else {
+            if (auto d = it->find("dialog"); d != it->end()) {
+                if (d->is_string()) table.win.dialogIdx = d->get<std::string>();
+                else if (fault.empty()) fault = "\"win\".\"dialog\" is not a text";
+            }
+            if (auto u = it->find("unlock"); u != it->end()) {
+                if (u->is_number_integer() && u->get<int>() >= 1 && u->get<int>() <= 10) table.win.unlockRace = u->get<int>();
+                else if (fault.empty()) fault = "\"win\".\"unlock\" is not a race from 1 to 10";
+            }
+        }
+    }
+    if (auto it = j.find("hazard"); it != j.end()) {
+        if (!it->is_object() || !it->contains("kind") || !(*it)["kind"].is_string()) {
+            if (fault.empty()) fault = "\"hazard\" is not an object with a \"kind\" text";
+        } else {
+            table.hazard = *it;
+        }
     }
     if (!fault.empty()) {
         error = where + ": " + fault;
         return false;
     }
     return true;
+}
+
+std::string TrackTable::hazardKind() const {
+    if (!hazard.is_object()) return {};
+    return hazard.value("kind", std::string());
 }
 
 bool loadTrackTable(const std::string& path, TrackTable& table, std::string& error) {

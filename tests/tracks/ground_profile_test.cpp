@@ -190,5 +190,31 @@ TEST(TrackTableFile, DamagedOrMissingFilesSayWhichAndWhy) {
     EXPECT_NE(error.find("surface"), std::string::npos);
 }
 
+TEST(TrackTableFile, WinsAndHazardsAreCheckedWhenRead) {
+    const std::string head = R"({"race": 2, "background": {"layers": []}, "front": {"layers": []}, "bgHeight": "bg", )";
+    struct Case { const char* tail; const char* says; } bad[] = {
+        {R"("win": 3})", "\"win\" is not an object"},
+        {R"("win": {"dialog": 10}})", "\"dialog\""},
+        {R"("win": {"unlock": 11}})", "\"unlock\""},
+        {R"("win": {"unlock": "3"}})", "\"unlock\""},
+        {R"("hazard": {"time": 40}})", "\"kind\""},
+        {R"("hazard": "gas"})", "\"kind\""},
+    };
+    for (const auto& c : bad) {
+        TrackTable t;
+        std::string error;
+        EXPECT_FALSE(parseTrackTable(head + c.tail, "t.json", t, error)) << c.tail;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.tail << " -> " << error;
+    }
+    TrackTable t;
+    std::string error;
+    ASSERT_TRUE(parseTrackTable(head + R"("win": {"dialog": "idx_10", "unlock": 3}, "hazard": {"kind": "gas", "n": 1}})",
+                                "t.json", t, error)) << error;
+    EXPECT_EQ(t.win.dialogIdx, "idx_10");
+    EXPECT_EQ(t.win.unlockRace, 3);
+    EXPECT_EQ(t.hazardKind(), "gas");
+    EXPECT_EQ(t.hazard.value("n", 0), 1);
+}
+
 } // namespace
 } // namespace tarvik

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "tracks/grounddata.h"
-#include "tracks/ground4.h"
 #include "track_rig.h"
 
 namespace tarvik::test {
@@ -216,13 +215,13 @@ TEST(GroundSegments, Race4ShowsItsPicturesBehindEverythingWithoutBodies) {
     TrackRig rig(4);
     ASSERT_TRUE(rig.track) << rig.error;
     rig.build();
-    auto& four = dynamic_cast<Ground4&>(*rig.track);
-    ASSERT_EQ(four.riverSegments().size(), 4u);
+    const auto& segments = rig.table().segments();
+    ASSERT_EQ(segments.size(), 4u);
     EXPECT_EQ(rig.physics->bodyCount(), 4u);  // the four anchors, nothing on the pictures
     EXPECT_EQ(rig.physics->jointCount(), 0u);
     const double H = rig.settings().dHeight;
     for (int i = 0; i < 4; ++i) {
-        const auto& seg = four.riverSegments()[static_cast<size_t>(i)];
+        const auto& seg = segments[static_cast<size_t>(i)];
         EXPECT_FALSE(seg.body);
         EXPECT_TRUE(seg.anchorBody);
         EXPECT_NEAR(seg.image->x, 1600 * i + 800, 1e-9);

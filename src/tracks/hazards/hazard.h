@@ -1,0 +1,70 @@
+#pragma once
+// A track's danger: the gas clock, the emissions, the bridge, the crates... A track's
+// table names its hazard ("hazard": {"kind": "...", ...}); the table track makes it
+// from the list of hazards (hazard_list.cpp) and drives it through the track contract:
+// built with the world and the front groups, stepped every running frame, told of a
+// win, freed when the race ends for any reason. A hazard ends the race by calling
+// `lose(cause)`, which raises the app-wide "game_over" once.
+//
+// A new hazard is one file deriving from Hazard plus one line in hazard_list.cpp.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/group.h"
+
+namespace engine { class Physics; }
+
+namespace tarvik {
+
+struct AppContext;
+class TableTrack;
+
+/// What a hazard is built with.
+struct HazardContext {
+    AppContext& app;
+    engine::Physics& physics;
+    TableTrack& track;             ///< its table, ground shapes, layers and picture folder
+    const nlohmann::json& params;  ///< the table's "hazard" object (its "kind" and its numbers)
+};
+
+class Hazard {
+public:
+    explicit Hazard(HazardContext& context) : context_(context) {}
+    virtual ~Hazard() = default;
+    Hazard(const Hazard&) = delete;
+    Hazard& operator=(const Hazard&) = delete;
+
+    /// Builds the hazard's objects of the world, after the ground segments.
+    virtual void buildWorld(engine::Group& /*world*/) {}
+    /// Builds the hazard's labels, clocks and front objects, after the front layers.
+    virtual void buildFront(engine::Group& /*front*/) {}
+    /// Every running frame, after the scenery has moved: W the ground width, X the
+    /// camera, R the rise (as the track's processBackground gets them).
+    virtual void step(double /*groundWidth*/, double /*cameraX*/, double /*rise*/) {}
+    /// The race was won, before the table's progress is written.
+    virtual void onWin() {}
+    /// The race has ended for any reason (won, lost, left): stop clocks and sounds.
+    virtual void free() {}
+
+    /// Why this hazard ended the race ("gas", "emission", "hits", "fire", "short"), or
+    /// empty while it has not.
+    const std::string& lossCause() const { return cause_; }
+
+protected:
+    /// Ends the race as lost by this hazard; only the first call counts.
+    void lose(const std::string& cause);
+
+    HazardContext& context_;
+
+private:
+    std::string cause_;
+};
+
+using HazardFactory = std::unique_ptr<Hazard> (*)(HazardContext&);
+
+/// The factory of the hazard kind `kind` from the list of hazards, or nullptr.
+HazardFactory findHazard(const std::string& kind);
+
+} // namespace tarvik
