@@ -116,6 +116,11 @@ void GameApp::start() {
     // On the desktop the application-exit notice ends the run (the loop stops).
     exitListener_ = eng.events.addEventListener("applicationExit", [&eng] { eng.requestQuit(); });
     settings_->init(&eng.audio());
+    if (!options_.items.empty()) {
+        // A run with an inventory of its own: nothing it does may reach the save file.
+        settings_->keepInMemory();
+        for (const auto& [id, count] : options_.items) settings_->setInventarCount(id, count);
+    }
     startAppServices(ctx, services_);
     top_->insert(core_->director.directorView);
     std::string first = options_.scene.empty() ? "mainmenu" : options_.scene;

@@ -22,6 +22,27 @@ bool windowSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
+/// "5:1,6:3": item ids 1 to 12, counts 0 to 999; each id once.
+bool itemCounts(const std::string& s, std::vector<std::pair<int, int>>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(',', start);
+        if (end == std::string::npos) end = s.size();
+        const std::string part = s.substr(start, end - start);
+        const size_t colon = part.find(':');
+        long id = 0, count = 0;
+        if (colon == std::string::npos || !toLong(part.substr(0, colon), id) || !toLong(part.substr(colon + 1), count) ||
+            id < 1 || id > 12 || count < 0 || count > 999)
+            return false;
+        for (const auto& [seen, n] : out)
+            if (seen == id) return false;
+        out.emplace_back(static_cast<int>(id), static_cast<int>(count));
+        start = end + 1;
+    }
+    return !out.empty();
+}
+
 } // namespace
 
 std::string usageText() {
@@ -47,6 +68,8 @@ std::string usageText() {
            "  --replay FILE          play back a recorded FILE\n"
            "  --race N --car M       start race N (1-10) with vehicle M (1-6) at once\n"
            "  --autopilot            let the computer drive that race and print the result\n"
+           "  --items ID:N,...       hold N of item ID (1-12) for this run, e.g. 5:1,6:3; the run\n"
+           "                         then keeps the save in memory and never writes data.db\n"
            "  --probe-url URL        address asked to tell whether the device is online\n"
            "                         (env TARVIK_PROBE_URL)\n"
            "  --banner-server URL    address of the promotion banner server (env TARVIK_BANNER_SERVER)\n"
@@ -106,6 +129,11 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
         else if (a == "--race") { if (number(1, 10, n)) o.race = static_cast<int>(n); }
         else if (a == "--car") { if (number(1, 6, n)) o.car = static_cast<int>(n); }
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--items") {
+            if (value(s) && !itemCounts(s, o.items))
+                r.error = "option --items wants item:count pairs such as 5:1,6:3 (items 1-12, counts 0-999, "
+                          "each item once), not \"" + s + "\"";
+        }
         else if (a == "--probe-url") value(o.app.probeUrl);
         else if (a == "--banner-server") value(o.app.bannerServer);
         else if (a == "--browser") value(o.app.browserCommand);

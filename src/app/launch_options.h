@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_context.h"
@@ -27,6 +28,8 @@ struct LaunchOptions {
     std::string digestKey;          ///< empty: the built-in key
     int race = 0, car = 0;          ///< start this race with this vehicle at once
     bool autopilot = false;
+    /// --items: item id and count, set for this run only (the save is kept in memory).
+    std::vector<std::pair<int, int>> items;
     AppOptions app;
 };
 

@@ -337,6 +337,34 @@ void SaveStore::removeInventar(int id) {
     setHash();
 }
 
+void SaveStore::setInventarCount(int id, int count) {
+    auto item = inventar.find(id);
+    if (item == inventar.end()) {
+        return;
+    }
+    item->second.cnt = count;
+    write(datascripts::kSetItemCount, item->second.cnt, id);
+    setHash();
+}
+
+void SaveStore::keepInMemory() {
+    if (inMemoryOnly_) {
+        return;
+    }
+    try {
+        db_.moveToMemory();
+    } catch (const std::exception&) {
+        // Without a copy the run still must not write the file: an empty database in
+        // memory takes the writes (and drops them); the mirror keeps every value.
+        try {
+            db_.open(":memory:");
+        } catch (const std::exception&) {
+            db_.close();
+        }
+    }
+    inMemoryOnly_ = true;
+}
+
 void SaveStore::saleInventar(int id) {
     auto item = inventar.find(id);
     if (item == inventar.end()) {

@@ -75,6 +75,12 @@ public:
     void addToInventar(int id);
     /// Takes one away; does not stop at 0 (callers test the count first).
     void removeInventar(int id);
+    /// Sets the count of an item outright (the --items option of a test or demo run).
+    void setInventarCount(int id, int count);
+    /// Goes on with a copy of the save in memory: whatever this run changes afterwards
+    /// never reaches data.db. Used by runs that set their own inventory (--items).
+    void keepInMemory();
+    bool inMemoryOnly() const { return inMemoryOnly_; }
     /// Credits count x price with changeMoney, then sets the count to 0.
     void saleInventar(int id);
     /// Writes the save hash of the memory mirror.
@@ -108,6 +114,7 @@ private:
     std::string digestKey_;
     sqlite::Database db_;
     SaveFileState state_ = SaveFileState::NotOpened;
+    bool inMemoryOnly_ = false;
 };
 
 } // namespace tarvik

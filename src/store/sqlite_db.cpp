@@ -105,6 +105,20 @@ void Database::close() {
     }
 }
 
+void Database::moveToMemory() {
+    if (db_ == nullptr) throw Error(SQLITE_MISUSE, "database is not open");
+    Database copy;
+    copy.open(":memory:");
+    sqlite3_backup* backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
+    if (backup == nullptr) throw Error(sqlite3_errcode(copy.db_), sqlite3_errmsg(copy.db_));
+    sqlite3_backup_step(backup, -1);
+    const int rc = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_OK) throw Error(rc, sqlite3_errstr(rc));
+    close();
+    db_ = copy.db_;
+    copy.db_ = nullptr;
+}
+
 Statement Database::prepare(std::string_view sql) const { return Statement(db_, sql); }
 
 void Database::exec(std::string_view sql) const { Statement(db_, sql).run(); }

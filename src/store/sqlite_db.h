@@ -61,6 +61,9 @@ public:
     void open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    /// Replaces the open database by a copy of it in memory: from now on nothing reaches
+    /// the file. Throws on failure and then keeps the file open as it was.
+    void moveToMemory();
 
     Statement prepare(std::string_view sql) const;
     /// Runs a statement that takes no parameters.

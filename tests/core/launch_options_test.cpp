@@ -23,7 +23,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     auto r = parseLaunchOptions({"--data-dir", "/tmp/x", "--model", "iPad", "--screen-height", "2048", "--device-name",
                                  "Anna", "--window", "1024x768", "--fullscreen", "--headless", "--frames", "60",
                                  "--scene", "about", "--screenshot", "a.png", "--seed", "42", "--race", "3", "--car",
-                                 "2", "--autopilot", "--banner-server", "http://127.0.0.1:8080", "--browser", "true"},
+                                 "2", "--autopilot", "--items", "5:1,6:3,12:0", "--banner-server", "http://127.0.0.1:8080", "--browser", "true"},
                                 noEnv);
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
@@ -38,6 +38,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.race, 3);
     EXPECT_EQ(o.car, 2);
+    EXPECT_EQ(o.items, (std::vector<std::pair<int, int>>{{5, 1}, {6, 3}, {12, 0}}));
     EXPECT_EQ(o.app.bannerServer, "http://127.0.0.1:8080");
     EXPECT_EQ(o.app.browserCommand, "true");
 }
@@ -62,6 +63,11 @@ TEST(LaunchOptions, WrongValuesGetAClearMessage) {
         {{"--autopilot"}, "needs --race"},
         {{"--record", "a", "--replay", "b"}, "exclude"},
         {{"--scene", "--headless"}, "needs a value"},
+        {{"--items", "5"}, "item:count"},
+        {{"--items", "13:1"}, "item:count"},
+        {{"--items", "5:-1"}, "item:count"},
+        {{"--items", "5:1,"}, "item:count"},
+        {{"--items", "5:1,5:2"}, "each item once"},
     };
     for (const auto& c : cases) {
         auto r = parseLaunchOptions(c.args, noEnv);

@@ -504,6 +504,34 @@ TEST_F(SaveStoreTest, GetCarsAndGetInventarReloadTheMirror) {
     EXPECT_EQ(store->inventar.at(5).cnt, 4);
 }
 
+TEST_F(SaveStoreTest, AStoreKeptInMemoryNeverWritesTheFile) {
+    auto store = open();
+    store->addToInventar(6);
+    const std::string before = sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
+                               sql("SELECT hash || money || dialog FROM gamedata");
+    store->keepInMemory();
+    EXPECT_TRUE(store->inMemoryOnly());
+    EXPECT_EQ(store->inventar.at(6).cnt, 1) << "the mirror goes on where the file was";
+    store->setInventarCount(6, 3);
+    store->setInventarCount(5, 1);
+    store->removeInventar(6);
+    store->changeMoney(50);
+    store->setDialogIdx("idx_10");
+    store->unlockRace(3);
+    EXPECT_EQ(store->inventar.at(6).cnt, 2);
+    EXPECT_EQ(store->inventar.at(5).cnt, 1);
+    // Reads go to the copy: it holds what the run changed.
+    store->getInventar();
+    EXPECT_EQ(store->inventar.at(6).cnt, 2);
+    EXPECT_EQ(store->get().dialog, "idx_10");
+    EXPECT_EQ(sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
+                  sql("SELECT hash || money || dialog FROM gamedata"),
+              before);
+    auto again = reopen(store);
+    EXPECT_EQ(again->inventar.at(6).cnt, 1) << "the next run finds the save as it was, its hash intact";
+    EXPECT_EQ(again->game.dialog, "idx1");
+}
+
 TEST_F(SaveStoreTest, ChangeMoneyCoversTheNewAmountInTheHash) {
     auto store = open();
     store->changeMoney(-100);
