@@ -28,6 +28,7 @@ RaceScene::~RaceScene() {
     // Normally unloadMe has handed the world to its stop timer; if the scene goes without
     // it (a failed start), the world must not keep stepping.
     if (physics_ && stepHook_) app.engine.removeStepHook(stepHook_);
+    if (raceTimeListener_) app.engine.clock.removeFrameListener(raceTimeListener_);
     endRace();
 }
 
@@ -90,7 +91,9 @@ engine::GroupPtr RaceScene::create() {
 
     // 6-8. Track, vehicle, front.
     std::string error;
-    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_});
+    raceTime_ = std::make_unique<engine::LocalTime>(eng.dispatch);
+    raceTimeListener_ = eng.clock.addFrameListener([this] { raceTime_->tick(); });
+    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens});
     track_ = makeTrack(race_, *trackContext_, error);
     if (track_) {
         track_->newBackround(*background_);
@@ -322,6 +325,8 @@ void RaceScene::unloadMe() {
     app.functions.stop_music(music_);
     music_.reset();
     endRace();
+    eng.clock.removeFrameListener(raceTimeListener_);
+    raceTimeListener_ = 0;
     // The world keeps stepping a moment longer (bodies of the removed tree go with the
     // next step); then it stops and is released.
     if (physics_) {

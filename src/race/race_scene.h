@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/time/clock.h"
+#include "engine/time/local_time.h"
 #include "race/race_car.h"
 #include "race/race_controls.h"
 #include "tracks/track.h"
@@ -89,6 +90,10 @@ private:
 
     // The world goes last: the track and the vehicle hold its bodies.
     std::shared_ptr<engine::Physics> physics_;
+    /// The race's own time (its timers and tweens, the hazards'), ticked once a frame
+    /// while the race is not paused; it outlives the track, which holds timers on it.
+    std::unique_ptr<engine::LocalTime> raceTime_;
+    engine::Clock::Id raceTimeListener_ = 0;
     engine::Engine::HookId stepHook_ = 0;
     std::unique_ptr<TrackContext> trackContext_;
     std::unique_ptr<Track> track_;

@@ -43,7 +43,7 @@ void TableTrack::setUp() {
             error_ = "race " + std::to_string(race_) + " names the hazard \"" + kind + "\", which does not exist";
             return;
         }
-        hazardContext_ = std::make_unique<HazardContext>(HazardContext{app_, context_.physics, *this, table_.hazard});
+        hazardContext_ = std::make_unique<HazardContext>(HazardContext{app_, context_.physics, context_.clock, context_.tweens, *this, table_.hazard});
         hazard_ = make(*hazardContext_);
         free = [this] { hazard_->free(); };
     }

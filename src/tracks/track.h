@@ -10,16 +10,24 @@
 
 #include "engine/display/group.h"
 
-namespace engine { class Physics; }
+namespace engine {
+class Physics;
+class Clock;
+class Tweens;
+} // namespace engine
 
 namespace tarvik {
 
 struct AppContext;
 
-/// What a track is built with: the application and the race's physics world.
+/// What a track is built with: the application, the race's physics world and the
+/// race's own time. Every timer, tween and "system time" of a track or its hazard uses
+/// `clock` and `tweens`, never the engine's: they stand still while the race is paused.
 struct TrackContext {
     AppContext& app;
     engine::Physics& physics;
+    engine::Clock& clock;    ///< the race's clock (now() in ms, performWithDelay, frame listeners)
+    engine::Tweens& tweens;  ///< tweens on the race's clock
 };
 
 class Track {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/time/local_time.h"
 #include "support/harness.h"
 #include "tracks/table_track.h"
 #include "tracks/track.h"
@@ -45,6 +46,9 @@ struct TrackRig {
     std::unique_ptr<Harness> own;  ///< the game, when the rig boots its own
     Harness& h;
     std::unique_ptr<engine::Physics> physics;
+    /// The race's own time: the race scene ticks it once a frame; a rig test ticks it
+    /// with tickRace.
+    engine::LocalTime raceTime{h.engine().dispatch};
     std::unique_ptr<TrackContext> context;
     std::unique_ptr<Track> track;
     engine::GroupPtr root, background, world, front;
@@ -66,7 +70,7 @@ struct TrackRig {
         auto& display = h.engine().display();
         physics = engine::makeBox2dPhysics(h.engine().dispatch);
         physics->start();
-        context = std::make_unique<TrackContext>(TrackContext{h.ctx(), *physics});
+        context = std::make_unique<TrackContext>(TrackContext{h.ctx(), *physics, raceTime.clock, raceTime.tweens});
         root = display.newGroup(&display.stage());
         background = display.newGroup(root.get());
         world = display.newGroup(root.get());
@@ -79,6 +83,9 @@ struct TrackRig {
         track->newBackround(*background);
         track->newGround(*world, track->getBgHeight());
         track->newGroundFront(*front);
+    }
+    void tickRace(int frames = 1) {
+        for (int i = 0; i < frames; ++i) raceTime.tick();
     }
     TableTrack& table() { return dynamic_cast<TableTrack&>(*track); }
     engine::ObjectPtr layer(const std::string& id) { return table().layers().object(id); }

@@ -14,17 +14,25 @@
 
 #include "engine/display/group.h"
 
-namespace engine { class Physics; }
+namespace engine {
+class Physics;
+class Clock;
+class Tweens;
+} // namespace engine
 
 namespace tarvik {
 
 struct AppContext;
 class TableTrack;
 
-/// What a hazard is built with.
+/// What a hazard is built with. Its timers, tweens and "system time" use `clock` and
+/// `tweens` (the race's own time, which stands still while the race is paused), never
+/// the engine's.
 struct HazardContext {
     AppContext& app;
     engine::Physics& physics;
+    engine::Clock& clock;    ///< the race's clock
+    engine::Tweens& tweens;  ///< tweens on the race's clock
     TableTrack& track;             ///< its table, ground shapes, layers and picture folder
     const nlohmann::json& params;  ///< the table's "hazard" object (its "kind" and its numbers)
 };
