@@ -65,7 +65,7 @@ int main() {
     const auto menu = drawFrames(*app, 600);
 
     // The same with a banner page over it (loaded from nowhere: the strip is empty but open).
-    app->context().banners->kelvora_baners.showkelvora();
+    app->context().banners->bottomBanner.show();
     const auto withBanner = drawFrames(*app, 600);
 
     std::printf("start-up to first menu frame      %8.1f ms   (target < 300)\n", startupMs);

@@ -24,7 +24,7 @@ void installAppServices(AppContext& context, AppServices& services) {
 }
 
 void startAppServices(AppContext& context, AppServices& /*services*/) {
-    // Start-up step 8, after the save store is open: build the dialog script.
+    // Once the save store is open: build the dialog script.
     context.dialogdata->init();
 }
 

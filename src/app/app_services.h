@@ -13,7 +13,8 @@ struct AppServices {
     std::vector<std::shared_ptr<void>> owned;
 };
 
-/// Makes the objects and fills their pointers in `context` (start-up, step 2).
+/// Makes the objects and fills their pointers in `context` (when the application is made,
+/// before the save store opens).
 void installAppServices(AppContext& context, AppServices& services);
 /// Runs their start-up work after the save store is open (e.g. building the dialog script).
 void startAppServices(AppContext& context, AppServices& services);

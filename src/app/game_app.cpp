@@ -119,7 +119,7 @@ void GameApp::start() {
     if (!options_.items.empty()) {
         // A run with an inventory of its own: nothing it does may reach the save file.
         settings_->keepInMemory();
-        for (const auto& [id, count] : options_.items) settings_->setInventarCount(id, count);
+        for (const auto& [id, count] : options_.items) settings_->setItemCount(id, count);
     }
     startAppServices(ctx, services_);
     top_->insert(core_->director.directorView);

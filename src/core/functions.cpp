@@ -23,18 +23,18 @@ void Functions::loadSharedSounds() {
     tapSound = audio.loadSound("media/sounds/button.wav");
 }
 
-void Functions::play_music(const engine::SoundPtr& sound) {
+void Functions::playMusic(const engine::SoundPtr& sound) {
     auto& audio = app_.engine.audio();
     if (!sound || !app_.settings.getMusic() || audio.isChannelPlaying(1)) return;
     audio.play(sound, {1, -1});
 }
 
-void Functions::stop_music(const engine::SoundPtr&) {
+void Functions::stopMusic(const engine::SoundPtr&) {
     auto& audio = app_.engine.audio();
     if (audio.isChannelPlaying(1)) audio.stop(1);
 }
 
-void Functions::play_sound(const engine::SoundPtr& sound) {
+void Functions::playSound(const engine::SoundPtr& sound) {
     if (!sound || !app_.settings.getSound()) return;
     app_.engine.audio().play(sound, {0, 0});
 }

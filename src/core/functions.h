@@ -28,11 +28,11 @@ public:
     engine::SoundPtr tapSound;   ///< the button tap
 
     /// Plays `sound` looping on channel 1 if music is on and channel 1 is silent.
-    void play_music(const engine::SoundPtr& sound);
+    void playMusic(const engine::SoundPtr& sound);
     /// Stops channel 1 (the argument names the stream the caller means; it is not needed).
-    void stop_music(const engine::SoundPtr& sound = nullptr);
+    void stopMusic(const engine::SoundPtr& sound = nullptr);
     /// Plays `sound` once on a free channel if sound is on.
-    void play_sound(const engine::SoundPtr& sound);
+    void playSound(const engine::SoundPtr& sound);
 
     /// A playing sprite cut from `sheet` into frameCount frames, with one sequence.
     /// loopCount 0 is endless. Not inserted anywhere yet.

@@ -33,7 +33,7 @@ struct PivotOffset {
     double y;  ///< from the body's bottom edge (body y + H/2); negative is higher
 };
 
-struct CarSpec {
+struct CarDef {
     int number;
     bool hasLocker;              ///< the back layer, welded behind the body
     double lockerDensity;
@@ -62,7 +62,7 @@ inline constexpr double kWheelFriction = 5.8, kWheelBounce = 0.2;
 inline constexpr double kSuspensionThreshold = -100;  ///< newtons, horizontal, on the piston's second body
 inline constexpr double kFrontTravel = 2, kRearTravel = 4, kCompressedTravel = -1;  ///< pixels
 
-inline constexpr std::array<CarSpec, 6> kCars = {{
+inline constexpr std::array<CarDef, 6> kCars = {{
     // n  locker density cat mask scale  rear pivot   front pivot  wheel  piston rev.   max   gas  brake  gas start         brake start        pedals                regulation              rider  body      locker    wheel
     {1, true, 5, 1, 0xFFFF, 1.0,  {-38, -1}, {47, -2}, 8.2,  false, false, 1000, 200, 200, StartSpeed::Own, StartSpeed::Own,  PedalRule::Exclusive, Regulation::Measured,  false, 144, 46,  138, 44,  48},
     {2, true, 3, 1, 0xFFFF, 1.0,  {-41, -1}, {58, -2}, 8.2,  false, true,  1200, 200, 200, StartSpeed::Own, StartSpeed::Rear, PedalRule::Takeover,  Regulation::Commanded, false, 164, 67,  160, 63,  48},
@@ -73,13 +73,13 @@ inline constexpr std::array<CarSpec, 6> kCars = {{
 }};
 
 /// The row of vehicle `number`, or nullptr when there is no such vehicle.
-inline constexpr const CarSpec* findCar(int number) {
+inline constexpr const CarDef* findCar(int number) {
     for (const auto& c : kCars)
         if (c.number == number) return &c;
     return nullptr;
 }
 
 /// The wheel's radius in content pixels for a wheel picture `wheelWidthPx` wide.
-inline constexpr double wheelRadius(const CarSpec& c, double wheelWidthPx) { return wheelWidthPx * c.displayScale / 2 - 1; }
+inline constexpr double wheelRadius(const CarDef& c, double wheelWidthPx) { return wheelWidthPx * c.displayScale / 2 - 1; }
 
 } // namespace tarvik

@@ -8,9 +8,9 @@ RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& w
     VehicleContext context{app, &physics};
     std::shared_ptr<Vehicle> vehicle = newCar(context, car, world, CarMode::Race, &error);
     RaceCar out;
-    if (!vehicle || !vehicle->carbody.body) return out;
-    out.carbody = vehicle->carbody.view;
-    out.body = vehicle->carbody.body;
+    if (!vehicle || !vehicle->carBody.body) return out;
+    out.carBody = vehicle->carBody.view;
+    out.body = vehicle->carBody.body;
     Vehicle* v = vehicle.get();
     out.run = [v](bool on) { v->run(on); };
     out.stop = [v](bool on) { v->stop(on); };

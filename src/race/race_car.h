@@ -13,7 +13,7 @@ namespace tarvik {
 struct AppContext;
 
 struct RaceCar {
-    engine::ObjectPtr carbody;             ///< the body picture, in world-group coordinates
+    engine::ObjectPtr carBody;             ///< the body picture, in world-group coordinates
     engine::BodyPtr body;                  ///< its physics body
     std::function<void(bool)> run, stop;   ///< gas and brake pressed (true) or released
     std::function<void()> process;         ///< once per running frame

@@ -58,7 +58,7 @@ engine::GroupPtr RaceScene::create() {
         carIndex_ = 1;
     }
 
-    // 1. The four groups, back to front.
+    // The four groups, back to front.
     root_ = d.newGroup(nullptr);
     root_->name = "play";
     for (auto* g : {&background_, &world_, &front_, &hud_}) *g = d.newGroup(root_.get());
@@ -67,13 +67,13 @@ engine::GroupPtr RaceScene::create() {
     front_->name = "front";
     hud_->name = "hud";
 
-    // 2-3. The race music replaces whatever plays on channel 1; the engine start waits.
+    // The race music replaces whatever plays on channel 1; the engine start waits.
     music_ = eng.audio().loadStream("media/sounds/race/run" + std::to_string(race_) + ".mp3");
     engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
-    app.functions.stop_music();
-    app.functions.play_music(music_);
+    app.functions.stopMusic();
+    app.functions.playMusic(music_);
 
-    // 4. The world steps from now on, so the vehicle settles while the overlay covers it.
+    // The world steps from now on, so the vehicle settles while the overlay covers it.
     physics_ = engine::makeBox2dPhysics(eng.dispatch);
     physics_->start();
     stepHook_ = eng.addStepHook([w = std::weak_ptr<engine::Physics>(physics_)] {
@@ -84,19 +84,19 @@ engine::GroupPtr RaceScene::create() {
     eng.random.seed(static_cast<std::uint32_t>(eng.random.range(0, INT_MAX)) ^
                     static_cast<std::uint32_t>(eng.clock.frame()));
 
-    // 5.
+    // The overlay covers the build; two fingers may drive (a pedal and a tilt button).
     overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
     overlay_->start();
     eng.touch.setMultitouch(true);
 
-    // 6-8. Track, vehicle, front.
+    // Track behind, vehicle in the world, the track's front layers over both.
     std::string error;
     raceTime_ = std::make_unique<engine::LocalTime>(eng.dispatch);
     raceTimeListener_ = eng.clock.addFrameListener([this] { raceTime_->tick(); });
     trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens});
     track_ = makeTrack(race_, *trackContext_, error);
     if (track_) {
-        track_->newBackround(*background_);
+        track_->newBackground(*background_);
         const double bgHeight = track_->getBgHeight();
         track_->newGround(*world_, bgHeight);
         groundWidth_ = world_->contentBounds().width();
@@ -113,23 +113,23 @@ engine::GroupPtr RaceScene::create() {
         else leaveFor("bar");
         return root_;
     }
-    prevBodyY_ = car_.carbody->y;
+    prevBodyY_ = car_.carBody->y;
     track_->newGroundFront(*front_);
 
-    // 9-10.
+    // The controls; the engine starts when the overlay goes.
     buildControls();
     eng.clock.performWithDelay(500, [overlay = overlay_, sound = engineStart_, &fn = app.functions] {
         overlay->stop();
-        fn.play_sound(sound);
+        fn.playSound(sound);
     });
 
-    // 11.
+    // The world is zoomed and lifted into view; the race clock starts now.
     world_->scale(s.scaleQ);
     world_->y -= s.offsetQ;
     state_ = State::Play;
     startMs_ = eng.clock.now();
 
-    // 12. The autopilot, like a player's hand, acts before the race's own tick.
+    // The autopilot, like a player's hand, acts before the race's own tick.
     if (app.options.autopilot) {
         autopilot_ = std::make_unique<Autopilot>(*this, *this);
         autopilotListener_ = eng.clock.addFrameListener([this] { autopilot_->drive(); });
@@ -216,7 +216,7 @@ void RaceScene::onFrame() {
     if (state_ != State::Play) return;
     const Settings& s = app.settings;
     const double S = s.scaleQ;
-    const double bx = car_.carbody->x, by = car_.carbody->y;
+    const double bx = car_.carBody->x, by = car_.carBody->y;
     // Finish before fall: a body past the finish and below the bottom wins.
     if (bx > groundWidth_ - 50 * S) {
         state_ = State::IsWin;
@@ -322,7 +322,7 @@ std::string RaceScene::lossCause() const {
 
 void RaceScene::unloadMe() {
     auto& eng = app.engine;
-    app.functions.stop_music(music_);
+    app.functions.stopMusic(music_);
     music_.reset();
     endRace();
     eng.clock.removeFrameListener(raceTimeListener_);

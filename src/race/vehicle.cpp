@@ -38,7 +38,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         if (error) *error = why;
         return nullptr;
     };
-    const CarSpec* model = findCar(number);
+    const CarDef* model = findCar(number);
     if (!model) return fail("there is no vehicle " + std::to_string(number) + " (vehicles are 1 to 6)");
     if (mode == CarMode::Race && !context.physics) return fail("a vehicle for a race needs the race's physics world");
     ShapeLibrary library;
@@ -58,7 +58,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     body->name = "carbody";
     body->x = body->width() / 2 + 100;
     body->y = body->height() / 2 + 100 * app.settings.offsetCar;
-    car->carbody.view = body;
+    car->carBody.view = body;
     const double H = body->height() * k;  // shown height: the pivots hang from the bottom edge
 
     if (model->hasLocker) {
@@ -66,7 +66,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         locker->name = "carlockers";
         locker->x = locker->width() / 2 + 100;
         locker->y = body->height() / 2 + 100 * app.settings.offsetCar;
-        car->carlockers.view = locker;
+        car->locker.view = locker;
     }
     auto pivot = [&](const PivotOffset& o, const char* name) {
         auto c = display.newCircle(nullptr, body->x + o.x, body->y + H / 2 + o.y, kPivotDrawnRadius);
@@ -76,8 +76,8 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     };
     auto rearPivot = pivot(model->rearPivot, "pivotrear");
     auto frontPivot = pivot(model->frontPivot, "pivotfront");
-    car->pivotrear.view = rearPivot;
-    car->pivotfront.view = frontPivot;
+    car->rearPivot.view = rearPivot;
+    car->frontPivot.view = frontPivot;
     auto wheel = [&](const engine::ObjectPtr& on, const char* name) {
         auto w = picture(display, dir + "wheel.png", model->wheelWidth, model->wheelWidth, k);
         w->name = name;
@@ -87,12 +87,12 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     };
     auto rearWheel = wheel(rearPivot, "wheelrear");
     auto frontWheel = wheel(frontPivot, "wheelfront");
-    car->wheelrear.view = rearWheel;
-    car->wheelfront.view = frontWheel;
+    car->rearWheel.view = rearWheel;
+    car->frontWheel.view = frontWheel;
     car->wheelRadius = frontWheel->width() * k / 2 - 1;
 
     // Back to front: back layer, pivots, wheels, body (the rider comes after).
-    if (car->carlockers.view) group.insert(car->carlockers.view);
+    if (car->locker.view) group.insert(car->locker.view);
     group.insert(frontPivot);
     group.insert(rearPivot);
     group.insert(frontWheel);
@@ -102,26 +102,26 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
 
     engine::Physics& physics = *context.physics;
     const ShapeSet shapes = library.physicsData();
-    if (model->hasRider) car->man = newMan(app, physics, group, body->x - 20, body->y - 55);
-    car->carbody.body = physics.addBody(body, engine::BodyType::Dynamic, shapes.get("body"));
-    if (car->man) {
+    if (model->hasRider) car->rider = newMan(app, physics, group, body->x - 20, body->y - 55);
+    car->carBody.body = physics.addBody(body, engine::BodyType::Dynamic, shapes.get("body"));
+    if (car->rider) {
         // The hand and the foot are pinned to the motorbike; the figure's own joints keep
         // their first anchors and draw the moved parts back into the figure.
         auto pin = [&](RiderPart& part, engine::Point at) {
             part.body->setPosition(at);
             engine::PivotJointDef def;
             def.anchor = at;
-            return physics.newPivotJoint(*part.body, *car->carbody.body, def);
+            return physics.newPivotJoint(*part.body, *car->carBody.body, def);
         };
-        car->riderHand = pin(car->man->hand3, {body->x + 15, body->y - 15});
-        auto leg2 = car->man->leg2.body->position();
-        car->man->leg2.body->setPosition({leg2.x + 15, leg2.y - 15});
-        car->riderFoot = pin(car->man->leg3, {body->x, body->y + 15});
+        car->riderHand = pin(car->rider->hand3, {body->x + 15, body->y - 15});
+        auto leg2 = car->rider->leg2.body->position();
+        car->rider->leg2.body->setPosition({leg2.x + 15, leg2.y - 15});
+        car->riderFoot = pin(car->rider->leg3, {body->x, body->y + 15});
     }
-    if (car->carlockers.view) {
-        auto& l = *car->carlockers.view;
-        car->carlockers.body = physics.addBody(
-            car->carlockers.view, engine::BodyType::Dynamic,
+    if (car->locker.view) {
+        auto& l = *car->locker.view;
+        car->locker.body = physics.addBody(
+            car->locker.view, engine::BodyType::Dynamic,
             {[&] {
                 auto f = engine::boxFixture(l.width() * k, l.height() * k, model->lockerDensity, 0, 0,
                                             {model->lockerCategory, model->lockerMask});
@@ -129,30 +129,30 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
                 return f;
             }()});
     }
-    for (VehiclePart* p : {&car->pivotrear, &car->pivotfront})
+    for (VehiclePart* p : {&car->rearPivot, &car->frontPivot})
         p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
                                   {circle(kPivotRadius, model->wheelDensity, 0, 0, collision::kPivot)});
-    for (VehiclePart* p : {&car->wheelrear, &car->wheelfront})
+    for (VehiclePart* p : {&car->rearWheel, &car->frontWheel})
         p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
                                   {circle(car->wheelRadius, model->wheelDensity, kWheelFriction, kWheelBounce,
                                           collision::kWheel)});
 
-    if (car->carlockers.body) {
+    if (car->locker.body) {
         engine::WeldJointDef weld;
         weld.anchor = {body->x, body->y};
-        car->lockerWeld = physics.newWeldJoint(*car->carbody.body, *car->carlockers.body, weld);
+        car->lockerWeld = physics.newWeldJoint(*car->carBody.body, *car->locker.body, weld);
     }
     auto piston = [&](VehiclePart& pivotPart) {
         engine::PistonJointDef def;
         def.anchor = {body->x, body->y};
         def.axis = {0, -10};  // straight up
         def.enableLimit = true;  // (0, 0) until the first process()
-        auto& b = *car->carbody.body;
+        auto& b = *car->carBody.body;
         auto& p = *pivotPart.body;
         return model->pistonBodyFirst ? physics.newPistonJoint(b, p, def) : physics.newPistonJoint(p, b, def);
     };
-    car->wf = piston(car->pivotfront);
-    car->wr = piston(car->pivotrear);
+    car->frontPiston = piston(car->frontPivot);
+    car->rearPiston = piston(car->rearPivot);
     auto motor = [&](VehiclePart& wheelPart, VehiclePart& pivotPart) {
         engine::PivotJointDef def;
         def.anchor = {wheelPart.view->x, wheelPart.view->y};
@@ -160,36 +160,36 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         auto& p = *pivotPart.body;
         return model->revolutePivotFirst ? physics.newPivotJoint(p, w, def) : physics.newPivotJoint(w, p, def);
     };
-    car->wfmotor = motor(car->wheelrear, car->pivotrear);
-    car->wrmotor = motor(car->wheelfront, car->pivotfront);
-    car->isAcelerate = false;
-    car->isStop = false;
+    car->rearMotor = motor(car->rearWheel, car->rearPivot);
+    car->frontMotor = motor(car->frontWheel, car->frontPivot);
+    car->isAccelerating = false;
+    car->isBraking = false;
     car->maxSpeed = model->maxSpeed;
     car->inc = kMotorStep;
     return car;
 }
 
 void Vehicle::motorsOn(double torque, StartSpeed start) {
-    const double rear = wfmotor->jointSpeed();
-    const double front = start == StartSpeed::Own ? wrmotor->jointSpeed() : rear;
-    for (auto* j : {wfmotor.get(), wrmotor.get()}) {
+    const double rear = rearMotor->jointSpeed();
+    const double front = start == StartSpeed::Own ? frontMotor->jointSpeed() : rear;
+    for (auto* j : {rearMotor.get(), frontMotor.get()}) {
         j->enableMotor(true);
         j->setMaxMotorTorque(torque);
     }
-    wfmotor->setMotorSpeed(rear);
-    wrmotor->setMotorSpeed(front);
+    rearMotor->setMotorSpeed(rear);
+    frontMotor->setMotorSpeed(front);
 }
 
 void Vehicle::motorsOff() {
-    for (auto* j : {wfmotor.get(), wrmotor.get()}) {
+    for (auto* j : {rearMotor.get(), frontMotor.get()}) {
         j->enableMotor(false);
         j->setMotorSpeed(0);
     }
 }
 
 void Vehicle::pedal(bool gas, bool on) {
-    bool& mine = gas ? isAcelerate : isStop;
-    bool& other = gas ? isStop : isAcelerate;
+    bool& mine = gas ? isAccelerating : isBraking;
+    bool& other = gas ? isBraking : isAccelerating;
     switch (model.pedals) {
     case PedalRule::Exclusive:
         if (other) return;  // the pedal held first wins
@@ -219,31 +219,31 @@ void Vehicle::process() {
     if (!hasControls()) return;
     // Suspension: a hard push backwards on the body lets the pistons give by a pixel;
     // otherwise the body may rise a little on them.
-    const double front = wf->reactionForce().x, rear = wr->reactionForce().x;
+    const double front = frontPiston->reactionForce().x, rear = rearPiston->reactionForce().x;
     if (front > kSuspensionThreshold)
-        wf->setLimits(0, kFrontTravel);
+        frontPiston->setLimits(0, kFrontTravel);
     else
-        wf->setLimits(kCompressedTravel, 0);
+        frontPiston->setLimits(kCompressedTravel, 0);
     if (rear > kSuspensionThreshold)
-        wr->setLimits(0, kRearTravel);
+        rearPiston->setLimits(0, kRearTravel);
     else
-        wr->setLimits(kCompressedTravel, 0);
+        rearPiston->setLimits(kCompressedTravel, 0);
 
-    if (!isAcelerate && !isStop) return;
-    const double s = isAcelerate ? forward() : -forward();
-    const double commanded = wfmotor->motorSpeed();
+    if (!isAccelerating && !isBraking) return;
+    const double s = isAccelerating ? forward() : -forward();
+    const double commanded = rearMotor->motorSpeed();
     double next = commanded;
     switch (model.regulation) {
     case Regulation::Measured:
-        next = wfmotor->jointSpeed() * s < maxSpeed ? commanded + inc * s : commanded - inc * s;
+        next = rearMotor->jointSpeed() * s < maxSpeed ? commanded + inc * s : commanded - inc * s;
         break;
     case Regulation::Commanded:
         if (commanded * s >= maxSpeed) return;
         next = commanded + inc * s;
         break;
     }
-    wfmotor->setMotorSpeed(next);
-    wrmotor->setMotorSpeed(next);
+    rearMotor->setMotorSpeed(next);
+    frontMotor->setMotorSpeed(next);
 }
 
 } // namespace tarvik

@@ -8,15 +8,15 @@
 //   car->run(true);  car->run(false);               // gas pressed / released
 //   car->stop(true); car->stop(false);              // brake pressed / released
 //   car->process();                                 // once per running frame
-//   car->carbody.view->x, car->carbody.view->y      // the body's centre, world-group pixels
-//   car->carbody.body->setAngularVelocity(dps);     // tilt (degrees per second, clockwise +)
+//   car->carBody.view->x, car->carBody.view->y      // the body's centre, world-group pixels
+//   car->carBody.body->setAngularVelocity(dps);     // tilt (degrees per second, clockwise +)
 //
 // A vehicle is made of a body (the picture media/play/cars/<N>/body.png with the fixtures
 // of shape "body" of the library cardata<N>), an optional back layer (locker.png) welded
 // behind it, two invisible wheel pivots hung from the body on short vertical pistons
-// (`wf` front, `wr` rear), and two wheels (wheel.png) turning on the pivots, driven by
-// motors (`wfmotor` on the REAR wheel, the leading one; `wrmotor` on the front wheel,
-// which copies its commanded speed). Vehicle 4 carries the rider (`man`).
+// (`frontPiston` front, `rearPiston` rear), and two wheels (wheel.png) turning on the pivots, driven by
+// motors (`rearMotor` on the REAR wheel, the leading one; `frontMotor` on the front wheel,
+// which copies its commanded speed). Vehicle 4 carries the rider (`rider`).
 //
 // `CarMode::Menu` (the garage preview) makes only the pictures: no bodies, no joints, no
 // rider, and hasControls() is false (run, stop and process then do nothing). The
@@ -56,29 +56,29 @@ struct VehiclePart {
 
 class Vehicle {
 public:
-    Vehicle(const CarSpec& model, CarMode mode) : model(model), mode_(mode) {}
+    Vehicle(const CarDef& model, CarMode mode) : model(model), mode_(mode) {}
 
-    const CarSpec& model;
+    const CarDef& model;
     int number() const { return model.number; }
     CarMode mode() const { return mode_; }
     /// False in menu mode: there is then nothing to drive.
     bool hasControls() const { return mode_ == CarMode::Race; }
 
-    VehiclePart carbody;     ///< the body; the race reads its position and sets its spin
-    VehiclePart carlockers;  ///< the back layer, drawn behind everything; none on vehicle 4
-    VehiclePart pivotrear, pivotfront;
-    VehiclePart wheelrear, wheelfront;
+    VehiclePart carBody;     ///< the body; the race reads its position and sets its spin
+    VehiclePart locker;  ///< the back layer, drawn behind everything; none on vehicle 4
+    VehiclePart rearPivot, frontPivot;
+    VehiclePart rearWheel, frontWheel;
     engine::JointPtr lockerWeld;   ///< body - back layer
-    engine::JointPtr wf, wr;       ///< pistons of the front and the rear pivot
-    engine::JointPtr wfmotor;      ///< rear wheel - rear pivot, with motor (the leading one)
-    engine::JointPtr wrmotor;      ///< front wheel - front pivot, with motor
+    engine::JointPtr frontPiston, rearPiston;       ///< pistons of the front and the rear pivot
+    engine::JointPtr rearMotor;      ///< rear wheel - rear pivot, with motor (the leading one)
+    engine::JointPtr frontMotor;      ///< front wheel - front pivot, with motor
     engine::JointPtr riderHand, riderFoot;  ///< vehicle 4: the rider pinned to the body
-    bool isAcelerate = false;  ///< the gas is held
-    bool isStop = false;       ///< the brake is held
+    bool isAccelerating = false;  ///< the gas is held
+    bool isBraking = false;       ///< the brake is held
     double maxSpeed = 0;       ///< what the regulation aims at, degrees per second
     double inc = 0;            ///< change of the commanded speed per frame
     double wheelRadius = 0;    ///< of the wheels' bodies, pixels
-    std::unique_ptr<Rider> man;  ///< vehicle 4 in a race
+    std::unique_ptr<Rider> rider;  ///< vehicle 4 in a race
 
     /// Gas pressed (true) or released (false).
     void run(bool on);

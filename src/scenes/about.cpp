@@ -20,7 +20,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.play_music(app.functions.gameMusic);
+        app.functions.playMusic(app.functions.gameMusic);
         auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
@@ -36,7 +36,7 @@ public:
                                     .over = "media/menu/total/button_over.png",
                                     .onRelease = [this](const engine::TouchEvent& e) {
                                         if (e.phase != engine::TouchPhase::Ended) return;
-                                        app.functions.play_sound(app.functions.tapSound);
+                                        app.functions.playSound(app.functions.tapSound);
                                         app.director.changeScene("mainmenu");
                                     }});
         back->x = 75 / s.wQ;

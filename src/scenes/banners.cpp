@@ -15,6 +15,6 @@ Banners::Banners(AppContext& app)
     : baseUrl_(bannerBaseUrl(app.options.bannerServer)),
       webViews(app.engine),
       browser(app.options.browserCommand),
-      kelvora_baners(app, *this) {}
+      bottomBanner(app, *this) {}
 
 } // namespace tarvik

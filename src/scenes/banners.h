@@ -7,7 +7,7 @@
 
 #include "engine/web/system_browser.h"
 #include "engine/web/web_views.h"
-#include "scenes/kelvora_baners.h"
+#include "scenes/bottom_banner.h"
 
 namespace tarvik {
 
@@ -24,7 +24,7 @@ public:
 
     engine::WebViews webViews;
     engine::SystemBrowser browser;
-    KelvoraBaners kelvora_baners;
+    BottomBanner bottomBanner;
 };
 
 /// "http://host:port" (with or without a trailing '/') followed by "/baners/".

@@ -66,8 +66,8 @@ engine::GroupPtr Bar::create() {
     // The radio: one of two tracks each visit, looping on the music channel.
     radioTrack_ = app.engine.random.range(1, 2);
     radio_ = app.engine.audio().loadStream("media/sounds/radio_bar" + std::to_string(radioTrack_) + ".mp3");
-    app.functions.stop_music();
-    app.functions.play_music(radio_);
+    app.functions.stopMusic();
+    app.functions.playMusic(radio_);
 
     overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
     overlay_->start();
@@ -90,7 +90,7 @@ engine::GroupPtr Bar::create() {
             return;
         }
         if (ignoreTouch(*backButton_)) return;
-        app.functions.play_sound(app.functions.tapSound);
+        app.functions.playSound(app.functions.tapSound);
         app.director.changeScene("mainmenu");
     };
     backButton_ = newButton(app.engine, back);
@@ -165,7 +165,7 @@ void Bar::buildPanels() {
 void Bar::buildControls() {
     auto& d = app.engine.display();
     const auto& s = app.settings;
-    auto tap = [this] { app.functions.play_sound(app.functions.tapSound); };
+    auto tap = [this] { app.functions.playSound(app.functions.tapSound); };
 
     auto left = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveleft.png", 80 / s.wQ, s.dHeight);
     left->name = "bar_left";
@@ -183,8 +183,7 @@ void Bar::buildControls() {
     pda->anchorY = 0;
     pda->x = 200 / s.wQ;
     pda->y = s.dHeight - 131 / s.hQ - 10;
-    const auto pdaRow = s.inventar.find(11);
-    pda->isVisible = pdaRow != s.inventar.end() && pdaRow->second.cnt > 0;
+    pda->isVisible = s.itemCount(Item::Pda) > 0;
     pda->onTouch = onTouchEnd([this, tap, raw = pda.get()] {
         if (ignoreTouch(*raw)) return;
         tap();
@@ -236,7 +235,7 @@ bool Bar::ignoreTouch(const engine::DisplayObject& control) const {
 
 void Bar::openPersona(const std::string& persona) {
     if (!app.dialogdata) return;
-    app.functions.play_sound(app.functions.tapSound);
+    app.functions.playSound(app.functions.tapSound);
     persona_ = persona;
     std::weak_ptr<Bar*> alive = alive_;
     app.dialogdata->showBoard(persona_, controlLayer_.get(), [alive] {
@@ -248,7 +247,7 @@ void Bar::bt_garage(const engine::TouchEvent& event) {
     if (event.phase != engine::TouchPhase::Ended) return;
     const auto garage = root_ ? root_->findByName("bar_garage") : nullptr;
     if (!garage || ignoreTouch(*garage)) return;
-    app.functions.play_sound(app.functions.tapSound);
+    app.functions.playSound(app.functions.tapSound);
     app.director.changeScene(app.settings.getQuest() == 1 ? "quest1" : "garage");
 }
 
@@ -258,7 +257,7 @@ void Bar::bt_podval(const engine::TouchEvent& event) {
     if (!indexAtLeast(app.settings.getDialogIdx(), "idx9")) return;
     const auto door = root_ ? root_->findByName("bar_podval") : nullptr;
     if (!door || ignoreTouch(*door)) return;
-    app.functions.play_sound(app.functions.tapSound);
+    app.functions.playSound(app.functions.tapSound);
     app.director.changeScene("quest3");
 }
 
@@ -284,12 +283,12 @@ void Bar::turn(int direction) {
 
 void Bar::turnLeft() {
     turn(+1);
-    if (panelInView() == kGaragePanel && !app.settings.avalibleCar() && app.settings.getQuest() != 1) turn(+1);
+    if (panelInView() == kGaragePanel && !app.settings.availableCar() && app.settings.getQuest() != 1) turn(+1);
 }
 
 void Bar::turnRight() {
     turn(-1);
-    if (panelInView() == kGaragePanel && !app.settings.avalibleCar() && app.settings.getQuest() != 1) turn(-1);
+    if (panelInView() == kGaragePanel && !app.settings.availableCar() && app.settings.getQuest() != 1) turn(-1);
 }
 
 // ---- the bag -------------------------------------------------------------------------------
@@ -320,8 +319,8 @@ void Bar::openBag() {
     };
 
     int listed = 0;
-    for (const auto& [id, row] : s.inventar) {
-        if (id == 11 || row.cnt <= 0) continue;  // the PDA has its own button
+    for (const auto& [id, row] : s.inventory) {
+        if (id == idOf(Item::Pda) || row.cnt <= 0) continue;  // the PDA has its own button
         cell("media/menu/total/bag/" + std::to_string(id) + ".png", row.cnt, x, y, std::to_string(id));
         y += cellH;
         if (++listed % 6 == 0) {
@@ -333,7 +332,7 @@ void Bar::openBag() {
     cell("media/menu/total/bag/13.png", s.game.money, 160 / s.wQ + 2 * cellW, top + 5 * cellH, "coupons");
 
     app.engine.tweens.cancelAll(bagLayer_.get());
-    engine::TweenSpec slide;
+    engine::TweenDef slide;
     slide.time = 400;
     slide.y = 0;
     app.engine.tweens.to(bagLayer_, std::move(slide));
@@ -343,7 +342,7 @@ void Bar::closeBag() {
     for (auto& obj : bagCells_) obj->removeSelf();
     bagCells_.clear();
     app.engine.tweens.cancelAll(bagLayer_.get());
-    engine::TweenSpec slide;
+    engine::TweenDef slide;
     slide.time = 400;
     slide.y = -app.settings.dHeight;
     app.engine.tweens.to(bagLayer_, std::move(slide));
@@ -356,7 +355,7 @@ void Bar::startRace() {
     if (leaving_) return;
     leaving_ = true;  // the fading bar takes no more touches
     app.settings.currentRace = 1;
-    engine::TweenSpec fade;
+    engine::TweenDef fade;
     fade.time = 1000;
     fade.alpha = 0;
     app.engine.tweens.to(root_, std::move(fade));
@@ -379,7 +378,7 @@ void Bar::startRace() {
 }
 
 void Bar::unloadMe() {
-    app.functions.stop_music(radio_);
+    app.functions.stopMusic(radio_);
     radio_.reset();
     bagCells_.clear();
     for (auto& p : panels_) p.reset();

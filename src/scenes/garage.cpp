@@ -21,7 +21,7 @@ engine::GroupPtr Garage::create() {
     auto& eng = app.engine;
     auto& d = eng.display();
     auto& s = app.settings;
-    app.functions.play_music(app.functions.gameMusic);
+    app.functions.playMusic(app.functions.gameMusic);
     auto loader = app.loader.cover();
 
     chosen_ = std::clamp(s.game.currentcar, 1, std::max(1, vehicleCount()));
@@ -125,7 +125,7 @@ bool Garage::owned(int index) const {
     return it != app.settings.cars.end() && it->second.unlock == 1;
 }
 
-void Garage::tap() { app.functions.play_sound(app.functions.tapSound); }
+void Garage::tap() { app.functions.playSound(app.functions.tapSound); }
 
 double Garage::widthAt(double scale) const { return kGarageW / app.settings.wQ * scale; }
 
@@ -205,7 +205,7 @@ void Garage::moveRow(std::vector<Slot> slots, bool forward) {
         Bay& bay = bays_[i];
         bay.target = slots[i];
         ++pending_;
-        engine::TweenSpec t;
+        engine::TweenDef t;
         t.time = kMoveMs;
         t.x = slots[i].x;
         t.xScale = slots[i].scale;
@@ -277,13 +277,13 @@ void Garage::showVehicle() {
     vehicleGroup_->x = 500 / s.wQ;
     vehicleGroup_->y = 355 / s.hQ;
 
-    engine::TweenSpec roll;
+    engine::TweenDef roll;
     roll.time = 500;
     roll.x = 590 / s.wQ;
     eng.tweens.to(vehicleGroup_, roll);
-    for (const auto& wheel : {vehicle_.wheelfront, vehicle_.wheelrear}) {
+    for (const auto& wheel : {vehicle_.frontWheel, vehicle_.rearWheel}) {
         if (!wheel) continue;
-        engine::TweenSpec spin;
+        engine::TweenDef spin;
         spin.time = 500;
         spin.rotation = 560;
         eng.tweens.to(wheel, spin);
@@ -306,7 +306,7 @@ void Garage::rebuildVehicle() {
 void Garage::swing(const std::weak_ptr<engine::Image>& weak) {
     auto light = weak.lock();
     if (engine::notExist(light)) return;
-    engine::TweenSpec t;
+    engine::TweenDef t;
     t.time = 1500;
     t.rotation = light->rotation > 0 ? -5 : 5;
     t.easing = engine::Easing::InOutQuad;  // a pendulum slows at each end

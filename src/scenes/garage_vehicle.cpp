@@ -17,8 +17,8 @@ GarageVehicle buildGarageVehicle(AppContext& app, engine::Group& group, int inde
         std::fprintf(stderr, "tarvik: the garage cannot show vehicle %d: %s\n", index, error.c_str());
         return v;
     }
-    v.wheelfront = car->wheelfront.view;
-    v.wheelrear = car->wheelrear.view;
+    v.frontWheel = car->frontWheel.view;
+    v.rearWheel = car->rearWheel.view;
     v.record = car;
     return v;
 }

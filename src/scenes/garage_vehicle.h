@@ -12,7 +12,7 @@ namespace tarvik {
 struct GarageVehicle {
     std::string module;             ///< "car" + the vehicle's index; empty when none is shown
     std::shared_ptr<void> record;   ///< the vehicle record; dropped with the preview
-    engine::ObjectPtr wheelfront, wheelrear;
+    engine::ObjectPtr frontWheel, rearWheel;
 };
 
 /// Builds vehicle `index` (1 to 6) into `group` as the vehicle module does for a preview.

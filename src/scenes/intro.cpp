@@ -50,7 +50,7 @@ private:
     }
 
     void slide(double toX) {
-        engine::TweenSpec t;
+        engine::TweenDef t;
         t.time = kSlideMs;
         t.delay = kPauseMs;
         t.x = toX;
@@ -62,7 +62,7 @@ private:
     void slideEnded() {
         auto& s = app.settings;
         if (root_->x <= -3 * s.dWidth) {
-            engine::TweenSpec fade;
+            engine::TweenDef fade;
             fade.time = kFadeMs;
             fade.alpha = 0;
             app.engine.tweens.to(root_, fade);

@@ -27,7 +27,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.play_music(app.functions.gameMusic);
+        app.functions.playMusic(app.functions.gameMusic);
         auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
@@ -41,7 +41,7 @@ public:
         auto captions = app.functions.newScreenPicture(menuLayer.get(), s.getImgPath() + "menu/menutext.png");
 
         addButton(*menuLayer, "newgame", 700, 70, false, [this] {
-            app.settings.reset_game();
+            app.settings.resetGame();
             tap();
             app.director.changeScene("intro");
         });
@@ -72,8 +72,8 @@ public:
 
         // The check blocks on the network: it runs here, under the loading overlay, and
         // only when no banner is open.
-        auto& banner = app.banners->kelvora_baners;
-        if (!banner.isShowBanner && s.isOnline()) banner.showkelvora();
+        auto& banner = app.banners->bottomBanner;
+        if (!banner.isShowBanner && s.isOnline()) banner.show();
 
         eng.clock.performWithDelay(500, [loader] { loader->stop(); });
         skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
@@ -106,7 +106,7 @@ private:
         return b;
     }
 
-    void tap() { app.functions.play_sound(app.functions.tapSound); }
+    void tap() { app.functions.playSound(app.functions.tapSound); }
 
     void openBoard() {
         tap();

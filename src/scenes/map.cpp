@@ -28,7 +28,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.play_music(app.functions.gameMusic);
+        app.functions.playMusic(app.functions.gameMusic);
         auto loader = app.loader.cover();
 
         // The overlay goes into the scene between the map and the PDA, so the PDA's
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    void tap() { app.functions.play_sound(app.functions.tapSound); }
+    void tap() { app.functions.playSound(app.functions.tapSound); }
 
     void startRace(int race) {
         tap();

@@ -23,7 +23,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.play_music(app.functions.gameMusic);
+        app.functions.playMusic(app.functions.gameMusic);
         auto loader = app.loader.cover();
 
         auto root = d.newGroup(nullptr);
@@ -35,7 +35,7 @@ public:
                                     .over = "media/menu/total/button_over.png",
                                     .onRelease = [this](const engine::TouchEvent& e) {
                                         if (e.phase != engine::TouchPhase::Ended) return;
-                                        app.functions.play_sound(app.functions.tapSound);
+                                        app.functions.playSound(app.functions.tapSound);
                                         app.director.changeScene("mainmenu");
                                     }});
         back->x = 160 / s.wQ;
@@ -90,7 +90,7 @@ private:
             area->onTouch = [this, lng](const engine::TouchEvent& e) {
                 if (e.phase != engine::TouchPhase::Ended) return true;
                 app.settings.setLang(lng);
-                app.functions.play_sound(app.functions.tapSound);
+                app.functions.playSound(app.functions.tapSound);
                 app.director.changeScene("options");
                 return true;
             };
@@ -110,7 +110,7 @@ private:
         auto& s = app.settings;
         s.setMusic(v / 10);
         app.engine.audio().setVolume(s.game.music, 1);
-        app.functions.play_music(app.functions.gameMusic);
+        app.functions.playMusic(app.functions.gameMusic);
     }
 };
 

@@ -55,13 +55,13 @@ inline constexpr std::array<DefaultCar, 6> kDefaultCars = {{
     {6, "VAZ", 4500, 0},
 }};
 
-inline constexpr std::array<DefaultItem, 12> kDefaultInventar = {{
+inline constexpr std::array<DefaultItem, 12> kDefaultItems = {{
     {1, 25, 0}, {2, 200, 0}, {3, 100, 0}, {4, 50, 0}, {5, 500, 0}, {6, 100, 0},
     {7, 0, 0},  {8, 50, 0},  {9, 300, 0}, {10, 800, 0}, {11, 0, 0}, {12, 0, 0},
 }};
 
 inline constexpr const char* kCountCars = "SELECT count(*) FROM cars";
-inline constexpr const char* kCountInventar = "SELECT count(*) FROM inventar";
+inline constexpr const char* kCountItems = "SELECT count(*) FROM inventar";
 inline constexpr const char* kCountGame = "SELECT count(*) FROM gamedata";
 
 inline constexpr const char* kInsertCar =
@@ -74,7 +74,7 @@ inline constexpr const char* kInsertGame =
 
 inline constexpr const char* kSelectGame = "SELECT * FROM gamedata LIMIT 1";
 inline constexpr const char* kSelectCars = "SELECT * FROM cars ORDER BY id";
-inline constexpr const char* kSelectInventar = "SELECT * FROM inventar ORDER BY id";
+inline constexpr const char* kSelectItems = "SELECT * FROM inventar ORDER BY id";
 
 /// New game: three statements run one after another. Language, volumes, israte, the
 /// player's name and the prices keep their values.

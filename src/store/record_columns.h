@@ -64,10 +64,10 @@ inline constexpr std::array<ColumnField<CarRecord>, 4> kCarColumns = {{
     {"unlock", readField<&CarRecord::unlock>},
 }};
 
-inline constexpr std::array<ColumnField<InventarRecord>, 3> kInventarColumns = {{
-    {"id", readField<&InventarRecord::id>},
-    {"price", readField<&InventarRecord::price>},
-    {"cnt", readField<&InventarRecord::cnt>},
+inline constexpr std::array<ColumnField<ItemRecord>, 3> kItemColumns = {{
+    {"id", readField<&ItemRecord::id>},
+    {"price", readField<&ItemRecord::price>},
+    {"cnt", readField<&ItemRecord::cnt>},
 }};
 
 /// Reads the current row of `row` into a record that starts from its defaults.

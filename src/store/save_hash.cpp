@@ -19,7 +19,7 @@ std::string hashNumber(double value) {
 }
 
 std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
-                            const InventarRows& inventar) {
+                            const ItemRows& inventory) {
     std::string message;
     message += hashNumber(game.currentday);
     message += hashNumber(game.currentcar);
@@ -37,8 +37,8 @@ std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
         }
     }
     for (int id = 1; id <= 12; ++id) {
-        if (auto it = inventar.find(id); it != inventar.end()) {
-            const InventarRecord& item = it->second;
+        if (auto it = inventory.find(id); it != inventory.end()) {
+            const ItemRecord& item = it->second;
             message += hashNumber(item.id) + hashNumber(item.price) + hashNumber(item.cnt);
         }
     }

@@ -16,6 +16,6 @@ std::string hashNumber(double value);
 /// unlockrace, lng, the volumes and the stored hash are left out on purpose: they are
 /// not part of the story.
 std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
-                            const InventarRows& inventar);
+                            const ItemRows& inventory);
 
 } // namespace tarvik

@@ -84,7 +84,7 @@ void SaveStore::openAndLoad(const std::string& where) {
 void SaveStore::load() {
     ensureSchema();
     ensureDefaultCars();
-    ensureDefaultInventar();
+    ensureDefaultItems();
     {
         auto count = db_.prepare(datascripts::kCountGame);
         count.step();
@@ -96,7 +96,7 @@ void SaveStore::load() {
     }
     game = readGame();
     if (game.hash != saveHash()) {
-        reset_game();
+        resetGame();
     }
 }
 
@@ -111,7 +111,7 @@ void SaveStore::ensureSchema() {
     const std::string probes[] = {
         columnProbe("gamedata", kGameColumns),
         columnProbe("cars", kCarColumns),
-        columnProbe("inventar", kInventarColumns),
+        columnProbe("inventar", kItemColumns),
     };
     const char* tables[] = {"gamedata", "cars", "inventar"};
     for (std::size_t i = 0; i < std::size(tables); ++i) {
@@ -147,11 +147,11 @@ void SaveStore::ensureDefaultCars() {
     }
 }
 
-void SaveStore::ensureDefaultInventar() {
-    readInventar();
+void SaveStore::ensureDefaultItems() {
+    readItems();
     bool inserted = false;
-    for (const auto& row : datascripts::kDefaultInventar) {
-        if (!inventar.contains(row.id)) {
+    for (const auto& row : datascripts::kDefaultItems) {
+        if (!inventory.contains(row.id)) {
             db_.prepare(datascripts::kInsertItem)
                 .bind(1, row.id)
                 .bind(2, row.price)
@@ -161,7 +161,7 @@ void SaveStore::ensureDefaultInventar() {
         }
     }
     if (inserted) {
-        readInventar();
+        readItems();
     }
 }
 
@@ -175,14 +175,14 @@ void SaveStore::readCars() {
     cars = std::move(rows);
 }
 
-void SaveStore::readInventar() {
-    InventarRows rows;
-    auto select = db_.prepare(datascripts::kSelectInventar);
+void SaveStore::readItems() {
+    ItemRows rows;
+    auto select = db_.prepare(datascripts::kSelectItems);
     while (select.step()) {
-        InventarRecord item = readRecord(select, kInventarColumns);
+        ItemRecord item = readRecord(select, kItemColumns);
         rows[item.id] = item;
     }
-    inventar = std::move(rows);
+    inventory = std::move(rows);
 }
 
 GameRecord SaveStore::readGame() const {
@@ -230,12 +230,12 @@ void SaveStore::write(const char* sql, const Values&... values) {
     }
 }
 
-void SaveStore::reset_game() {
+void SaveStore::resetGame() {
     for (const char* sql : datascripts::kNewGame) {
         write(sql);
     }
     getCars();
-    getInventar();
+    getItems();
     game = get();
     setHash();
 }
@@ -256,9 +256,9 @@ void SaveStore::getCars() {
     }
 }
 
-void SaveStore::getInventar() {
+void SaveStore::getItems() {
     try {
-        readInventar();
+        readItems();
     } catch (const std::exception&) {
     }
 }
@@ -317,9 +317,14 @@ void SaveStore::unlockCar(int id) {
     setHash();
 }
 
-void SaveStore::addToInventar(int id) {
-    auto item = inventar.find(id);
-    if (item == inventar.end()) {
+int SaveStore::itemCount(Item item) const {
+    const auto it = inventory.find(idOf(item));
+    return it == inventory.end() ? 0 : it->second.cnt;
+}
+
+void SaveStore::addItem(int id) {
+    auto item = inventory.find(id);
+    if (item == inventory.end()) {
         return;
     }
     item->second.cnt += 1;
@@ -327,9 +332,9 @@ void SaveStore::addToInventar(int id) {
     setHash();
 }
 
-void SaveStore::removeInventar(int id) {
-    auto item = inventar.find(id);
-    if (item == inventar.end()) {
+void SaveStore::removeItem(int id) {
+    auto item = inventory.find(id);
+    if (item == inventory.end()) {
         return;
     }
     item->second.cnt -= 1;
@@ -337,9 +342,9 @@ void SaveStore::removeInventar(int id) {
     setHash();
 }
 
-void SaveStore::setInventarCount(int id, int count) {
-    auto item = inventar.find(id);
-    if (item == inventar.end()) {
+void SaveStore::setItemCount(int id, int count) {
+    auto item = inventory.find(id);
+    if (item == inventory.end()) {
         return;
     }
     item->second.cnt = count;
@@ -365,9 +370,9 @@ void SaveStore::keepInMemory() {
     inMemoryOnly_ = true;
 }
 
-void SaveStore::saleInventar(int id) {
-    auto item = inventar.find(id);
-    if (item == inventar.end()) {
+void SaveStore::sellItem(int id) {
+    auto item = inventory.find(id);
+    if (item == inventory.end()) {
         return;
     }
     // Prices are whole coupons; rounding only guards against a fractional price in the file.
@@ -379,7 +384,7 @@ void SaveStore::saleInventar(int id) {
 
 void SaveStore::setHash() { write(datascripts::kSetHash, saveHash()); }
 
-bool SaveStore::avalibleCar() const {
+bool SaveStore::availableCar() const {
     int owned = 0;
     for (int id = 1; id <= 6; ++id) {
         if (auto car = cars.find(id); car != cars.end()) {
@@ -390,7 +395,7 @@ bool SaveStore::avalibleCar() const {
 }
 
 std::string SaveStore::saveHash() const {
-    return engine::hmacSha512Hex(digestKey_, saveHashMessage(game, cars, inventar));
+    return engine::hmacSha512Hex(digestKey_, saveHashMessage(game, cars, inventory));
 }
 
 } // namespace tarvik

@@ -1,7 +1,8 @@
 #pragma once
 // The save store: "data.db" in the documents directory, mirrored in memory as `game`,
-// `cars` and `inventar`. Scenes read the mirror directly and change it only through the
-// operations below, each of which writes to the file at once. A keyed digest over the
+// `cars` and `inventory` (the tables gamedata, cars and inventar). Scenes read the mirror
+// directly and change it only through the operations below, each of which writes to the
+// file at once. A keyed digest over the
 // story-relevant state (the save hash) is stored with the game record; a game whose hash
 // does not match at start-up is reset to a new game.
 #include "store/records.h"
@@ -38,7 +39,7 @@ public:
     /// The memory mirror of the three tables.
     GameRecord game;
     CarRows cars;           ///< vehicles 1 to 6 by id
-    InventarRows inventar;  ///< items 1 to 12 by id
+    ItemRows inventory;  ///< items 1 to 12 by id
 
     /// Opens data.db, creates the tables and default rows, loads the saved game, resets it
     /// when its hash does not match, then sets the master volume to `game.sound` and the
@@ -49,12 +50,12 @@ public:
     void init(engine::Audio* audio = nullptr);
     /// New game: story, money, vehicles and inventory start anew; language, volumes, israte,
     /// the player's name and the prices stay.
-    void reset_game();
+    void resetGame();
 
     /// The first row of gamedata as read from the file (the memory copy if it cannot be read).
     GameRecord get() const;
     void getCars();      ///< reloads every cars row into `cars`
-    void getInventar();  ///< reloads every inventar row into `inventar`
+    void getItems();  ///< reloads every inventar row into `inventory`
 
     const std::string& getDialogIdx() const { return game.dialog; }
     void setDialogIdx(const std::string& key);
@@ -72,21 +73,27 @@ public:
     void changeMoney(int delta);
     // The item and vehicle operations ignore an id that has no row.
     void unlockCar(int id);
-    void addToInventar(int id);
+    void unlockCar(Car car) { unlockCar(idOf(car)); }
+    void addItem(int id);
+    void addItem(Item item) { addItem(idOf(item)); }
     /// Takes one away; does not stop at 0 (callers test the count first).
-    void removeInventar(int id);
+    void removeItem(int id);
+    void removeItem(Item item) { removeItem(idOf(item)); }
     /// Sets the count of an item outright (the --items option of a test or demo run).
-    void setInventarCount(int id, int count);
+    void setItemCount(int id, int count);
     /// Goes on with a copy of the save in memory: whatever this run changes afterwards
     /// never reaches data.db. Used by runs that set their own inventory (--items).
     void keepInMemory();
     bool inMemoryOnly() const { return inMemoryOnly_; }
     /// Credits count x price with changeMoney, then sets the count to 0.
-    void saleInventar(int id);
+    void sellItem(int id);
+    void sellItem(Item item) { sellItem(idOf(item)); }
+    /// How many of `item` the player holds (0 when it has no row).
+    int itemCount(Item item) const;
     /// Writes the save hash of the memory mirror.
     void setHash();
     /// True when the player owns a vehicle.
-    bool avalibleCar() const;
+    bool availableCar() const;
 
     /// The save hash of the memory mirror (128 lowercase hexadecimal digits).
     std::string saveHash() const;
@@ -98,9 +105,9 @@ private:
     void load();
     void ensureSchema();
     void ensureDefaultCars();
-    void ensureDefaultInventar();
+    void ensureDefaultItems();
     void readCars();
-    void readInventar();
+    void readItems();
     GameRecord readGame() const;
     bool moveDamagedFileAside(std::filesystem::path& movedTo) const;
 

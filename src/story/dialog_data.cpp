@@ -127,12 +127,12 @@ void DialogData::showBoard(const std::string& persona, engine::Group* parent, st
     const auto& s = app_.settings;
     board_->y = s.dHeight + 125 / s.hQ;
     std::weak_ptr<engine::Group> weak = board_;
-    engine::TweenSpec slide;
+    engine::TweenDef slide;
     slide.time = kSlideMs;
     slide.y = s.dHeight - 125 / s.hQ;
     slide.onComplete = [this, weak] {
         auto b = weak.lock();
-        if (b && b == board_ && !b->isRemoved()) showQues();
+        if (b && b == board_ && !b->isRemoved()) showQuestions();
     };
     app_.engine.tweens.to(board_, std::move(slide));
 }
@@ -158,7 +158,7 @@ std::vector<int> DialogData::listedEntries() const {
     return out;
 }
 
-void DialogData::showQues() {
+void DialogData::showQuestions() {
     if (!isDialog()) return;
     removeAnswer();
     clearQuestions();
@@ -215,7 +215,7 @@ void DialogData::showQues() {
             }
             if (!listed) continue;
             const int number = static_cast<int>(i) + 1;
-            addLine(std::to_string(number) + ". " + entry.ques, number);
+            addLine(std::to_string(number) + ". " + entry.question, number);
         }
     }
     // A node where nothing is listed still offers a way out.
@@ -243,7 +243,7 @@ void DialogData::showAnswer(int index) {
     if (!isDialog()) return;
     const DialogNode* node = currentNode();
     if (!node || index < 1 || index > static_cast<int>(node->entries.size())) {
-        showQues();  // nothing to answer: list the node again (falls back as it must)
+        showQuestions();  // nothing to answer: list the node again (falls back as it must)
         return;
     }
     highlight_->isVisible = false;
@@ -268,14 +268,14 @@ void DialogData::showAnswer(int index) {
     t->anchorY = 0;
     t->name = "dialog_answer";
 
-    if (entry.nextidx) {
-        answerNext_ = *entry.nextidx;
+    if (entry.nextIndex) {
+        answerNext_ = *entry.nextIndex;
     } else {
         answerNext_ = held_;
         held_.clear();
     }
-    answerUnlocksQuest_ = entry.unlockquest;
-    answerCloses_ = entry.iscancel;
+    answerUnlocksQuest_ = entry.unlocksQuest;
+    answerCloses_ = entry.isCancel;
     answerTapConfirms_ = true;
     t->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) confirmAnswer(true);
@@ -312,7 +312,7 @@ void DialogData::chooseQuestion(int listPosition) {
     if (!isDialog() || answer_) return;
     if (listPosition < 1 || listPosition > static_cast<int>(questions_.size())) return;
     const int entry = questions_[static_cast<std::size_t>(listPosition - 1)].entry;
-    app_.functions.play_sound(app_.functions.tapSound);
+    app_.functions.playSound(app_.functions.tapSound);
     if (entry == 0) hideBoard();  // the leave line of a node with nothing listed
     else showAnswer(entry);
 }
@@ -320,11 +320,11 @@ void DialogData::chooseQuestion(int listPosition) {
 void DialogData::confirmAnswer(bool byTap) {
     if (!isDialog() || !answer_) return;
     if (byTap && !answerTapConfirms_) return;
-    app_.functions.play_sound(app_.functions.tapSound);
+    app_.functions.playSound(app_.functions.tapSound);
     current_ = answerNext_;
     if (answerUnlocksQuest_) app_.settings.setQuest(1);
     if (answerCloses_) hideBoard();
-    else showQues();
+    else showQuestions();
 }
 
 void DialogData::hideBoard() {
@@ -345,7 +345,7 @@ void DialogData::hideBoard() {
     engine::GroupPtr b = board_;
     app_.engine.tweens.cancelAll(b.get());
     std::weak_ptr<engine::Group> weak = b;
-    engine::TweenSpec slide;
+    engine::TweenDef slide;
     slide.time = kSlideMs;
     slide.y = s.dHeight + b->contentBounds().height();
     slide.onComplete = [this, weak] {

@@ -13,6 +13,7 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "store/records.h"
 #include "story/dialog_script.h"
 
 namespace tarvik {
@@ -20,7 +21,7 @@ namespace tarvik {
 struct AppContext;
 struct Settings;
 
-/// The help prices of the trader by quest (quests 1 to 4): what `completequest` charges.
+/// The help prices of the trader by quest (quests 1 to 4): what `completeQuest` charges.
 inline constexpr int kQuestHelpPrice[5] = {0, 100, 1000, 500, 3000};
 
 class DialogData {
@@ -46,7 +47,7 @@ public:
     /// `onComplete` replaces the completion callback; otherwise the previous one stays.
     void showBoard(const std::string& persona, engine::Group* parent, std::function<void()> onComplete = {});
     /// Lists the questions of the current node (or shows its auto-answer).
-    void showQues();
+    void showQuestions();
     /// Shows the answer of entry `index` (from 1) of the current node.
     void showAnswer(int index);
     /// Stores the dialog index and slides the board away.
@@ -87,25 +88,26 @@ public:
     void complete1();   ///< the seekers' send-off: quest 2, flashlight and battery, the race start
     void complete2();   ///< the saw deal: quest 4
     bool checkHelp(int quest) const;
-    void completequest();  ///< has the running quest done for coupons
+    void completeQuest();  ///< has the running quest done for coupons
     bool checkMoneyQuest() const;
     /// What having the running quest done costs; with no quest it is the gas mask's price,
     /// because only the trader's gas-mask offer leads into the help confirmation then.
     int questHelpPrice() const;
-    bool checkMoneyInventar(int id) const;
+    bool checkMoneyItem(int id) const;
     bool checkMoneyCar(int id) const;
-    void bayInventar(int id);
-    void bayCar(int id);
+    void buyItem(int id);
+    void buyCar(int id);
     bool checkFlashlight() const;
     bool checkRespirator() const;
     bool checkBattery() const;
-    bool checkSaleStalker() const;
-    int countSaleStalker() const;
-    void saleStalker();
-    bool checkSaleBandit() const;
-    int countSaleBandit() const;
-    void saleBandit();
+    bool canSellToStalker() const;
+    int stalkerSaleValue() const;
+    void sellToStalker();
+    bool canSellToBandit() const;
+    int banditSaleValue() const;
+    void sellToBandit();
     bool hasItem(int id) const;
+    bool hasItem(Item item) const;
     bool hasCar(int id) const;
 
     // ---- the script's names ---------------------------------------------------------------------

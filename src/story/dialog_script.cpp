@@ -45,8 +45,8 @@ bool allDigits(std::string_view s) {
 
 /// Only calls that take a number carry one; the name tells which do.
 bool takesNumber(std::string_view name) {
-    auto has = [&](const auto& specs) {
-        return std::any_of(specs.begin(), specs.end(), [&](const CallSpec& rule) {
+    auto has = [&](const auto& defs) {
+        return std::any_of(defs.begin(), defs.end(), [&](const CallDef& rule) {
             return rule.name == name && rule.arg == CallArg::Number;
         });
     };
@@ -95,8 +95,8 @@ struct Where {
 };
 
 template <std::size_t N>
-const CallSpec* findSpec(const std::array<CallSpec, N>& specs, std::string_view name) {
-    for (const CallSpec& rule : specs)
+const CallDef* findDef(const std::array<CallDef, N>& defs, std::string_view name) {
+    for (const CallDef& rule : defs)
         if (rule.name == name) return &rule;
     return nullptr;
 }
@@ -112,11 +112,11 @@ const char* kindWord(CallKind kind) {
     return "call";
 }
 
-const CallSpec* specFor(CallKind kind, std::string_view name) {
+const CallDef* defFor(CallKind kind, std::string_view name) {
     switch (kind) {
-    case CallKind::Condition: return findSpec(kConditionNames, name);
-    case CallKind::Action: return findSpec(kActionNames, name);
-    case CallKind::Modify: return findSpec(kModifyNames, name);
+    case CallKind::Condition: return findDef(kConditionNames, name);
+    case CallKind::Action: return findDef(kActionNames, name);
+    case CallKind::Modify: return findDef(kModifyNames, name);
     }
     return nullptr;
 }
@@ -147,7 +147,7 @@ ScriptCall parseCall(const json& j, CallKind kind, const Where& where) {
         where.fail(std::string("a ") + kindWord(kind) + " must be a name or an object");
     }
 
-    const CallSpec* rule = specFor(kind, call.name);
+    const CallDef* rule = defFor(kind, call.name);
     if (!rule) where.fail(std::string("unknown ") + kindWord(kind) + " \"" + call.name + "\"");
 
     const std::string named = std::string(kindWord(kind)) + " \"" + call.name + "\"";
@@ -186,27 +186,27 @@ std::string requireText(const json& value, const char* field, const Where& where
 DialogEntry parseEntry(const json& j, const Where& where) {
     if (!j.is_object()) where.fail("an entry must be an object");
     DialogEntry e;
-    bool hasQues = false, hasAnswer = false;
+    bool hasQuestion = false, hasAnswer = false;
     for (const auto& [key, value] : j.items()) {
         const Where field = where.at(key);
         if (key == "ques") {
-            e.ques = requireText(value, "ques", where);
-            hasQues = true;
+            e.question = requireText(value, "ques", where);
+            hasQuestion = true;
         } else if (key == "answer") {
             e.answer = requireText(value, "answer", where);
             hasAnswer = true;
         } else if (key == "nextidx") {
-            e.nextidx = requireText(value, "nextidx", where);
-            if (!isWellFormedIndex(*e.nextidx)) where.fail("\"" + *e.nextidx + "\" is no dialog index");
+            e.nextIndex = requireText(value, "nextidx", where);
+            if (!isWellFormedIndex(*e.nextIndex)) where.fail("\"" + *e.nextIndex + "\" is no dialog index");
         } else if (key == "iscancel") {
             if (value != json(true)) where.fail("\"iscancel\" must be true (or left out)");
-            e.iscancel = true;
+            e.isCancel = true;
         } else if (key == "unlockquest") {
             if (value != json(1)) where.fail("\"unlockquest\" must be 1 (or left out)");
-            e.unlockquest = true;
+            e.unlocksQuest = true;
         } else if (key == "isdefault") {
             if (value != json(true)) where.fail("\"isdefault\" must be true (or left out)");
-            e.isdefault = true;
+            e.isDefault = true;
         } else if (key == "modify") {
             e.modify = parseCall(value, CallKind::Modify, field);
         } else if (key == "onAnswer") {
@@ -224,7 +224,7 @@ DialogEntry parseEntry(const json& j, const Where& where) {
             where.fail("unknown field \"" + key + "\"");
         }
     }
-    if (!hasQues) where.fail("entry without \"ques\"");
+    if (!hasQuestion) where.fail("entry without \"ques\"");
     if (!hasAnswer || e.answer.empty()) where.fail("entry without an answer");
     return e;
 }
@@ -239,7 +239,7 @@ DialogNode parseNode(const std::string& index, const json& j, const Where& where
     // The engine answers an empty first question at once; anywhere else it would list an
     // empty line, so an empty question belongs only to a node of one entry.
     for (std::size_t i = 0; i < node.entries.size(); ++i) {
-        if (node.entries[i].ques.empty() && node.entries.size() != 1)
+        if (node.entries[i].question.empty() && node.entries.size() != 1)
             where.at("entry " + std::to_string(i + 1))
                 .fail("an empty question is only allowed in a node of one entry");
     }
@@ -341,11 +341,11 @@ DialogScript loadDialogScript(const std::string& dataDir, const std::string& lng
 
 std::string describeEntryShape(const DialogEntry& e) {
     std::string s;
-    s += e.ques.empty() ? "auto" : "question";
-    s += e.nextidx ? " -> " + *e.nextidx : " back";
-    if (e.iscancel) s += ", closes";
-    if (e.unlockquest) s += ", unlockquest";
-    if (e.isdefault) s += ", isdefault";
+    s += e.question.empty() ? "auto" : "question";
+    s += e.nextIndex ? " -> " + *e.nextIndex : " back";
+    if (e.isCancel) s += ", closes";
+    if (e.unlocksQuest) s += ", unlockquest";
+    if (e.isDefault) s += ", isdefault";
     for (const ScriptCall& c : e.checkShow) s += ", if " + describeCall(c);
     if (e.modify) s += ", modify " + describeCall(*e.modify);
     if (e.onAnswer) s += ", do " + describeCall(*e.onAnswer);

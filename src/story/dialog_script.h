@@ -52,7 +52,7 @@ enum class CallArg {
     Index,   ///< a dialog index text
 };
 
-struct CallSpec {
+struct CallDef {
     std::string_view name;
     CallArg arg = CallArg::None;
     int lo = 0, hi = 0;       ///< range of a Number argument
@@ -61,7 +61,7 @@ struct CallSpec {
 
 /// Conditions (`checkShow`): an entry is listed only while all of its conditions hold.
 /// Any condition may be negated in the data ("not": true).
-inline constexpr std::array<CallSpec, 13> kConditionNames = {{
+inline constexpr std::array<CallDef, 13> kConditionNames = {{
     {"checkHelp", CallArg::Number, 1, 4},                  // the running quest equals n
     {"checkMoneyQuest"},                                   // help price of the running quest <= money
     {"checkMoneyInventar", CallArg::Number, 1, 12, true},  // price of item id <= money
@@ -78,7 +78,7 @@ inline constexpr std::array<CallSpec, 13> kConditionNames = {{
 }};
 
 /// Actions (`onAnswer`): run when the answer is shown, after `modify`.
-inline constexpr std::array<CallSpec, 12> kActionNames = {{
+inline constexpr std::array<CallDef, 12> kActionNames = {{
     {"setPendingItem", CallArg::Number, 1, 12},            // pending item id := n
     {"setPendingCar", CallArg::Number, 1, 6},              // pending vehicle id := n
     {"bayInventar", CallArg::Number, 1, 12, true},         // buy one item for its price
@@ -95,7 +95,7 @@ inline constexpr std::array<CallSpec, 12> kActionNames = {{
 
 /// Text producers (`modify`): their whole-number result, followed by the language's
 /// coupon word, is appended to the answer.
-inline constexpr std::array<CallSpec, 2> kModifyNames = {{
+inline constexpr std::array<CallDef, 2> kModifyNames = {{
     {"countSaleStalker"},
     {"countSaleBandit"},
 }};
@@ -116,22 +116,22 @@ struct ScriptCall {
 std::string describeCall(const ScriptCall& call);
 
 struct DialogEntry {
-    std::string ques;                    ///< the player's line; "" in an auto-answer node
+    std::string question;                    ///< the player's line; "" in an auto-answer node
     std::string answer;                  ///< the persona's reply
     std::optional<ScriptCall> modify;    ///< appends a computed text to the answer
-    std::optional<std::string> nextidx;  ///< absent: back to the held story index
-    bool iscancel = false;               ///< confirming the answer closes the board
-    bool unlockquest = false;            ///< confirming the answer starts quest 1
+    std::optional<std::string> nextIndex;  ///< absent: back to the held story index
+    bool isCancel = false;               ///< confirming the answer closes the board
+    bool unlocksQuest = false;            ///< confirming the answer starts quest 1
     std::vector<ScriptCall> checkShow;   ///< all must hold for the entry to be listed
     std::optional<ScriptCall> onAnswer;  ///< runs when the answer is shown
-    bool isdefault = false;              ///< marks default-tree entries; not acted on
+    bool isDefault = false;              ///< marks default-tree entries; not acted on
 };
 
 struct DialogNode {
     std::string index;
     std::vector<DialogEntry> entries;
     /// The persona speaks first: the first entry has no question.
-    bool isAuto() const { return !entries.empty() && entries.front().ques.empty(); }
+    bool isAuto() const { return !entries.empty() && entries.front().question.empty(); }
 };
 
 using DialogTree = std::map<std::string, DialogNode, IndexLess>;

@@ -32,13 +32,13 @@ const Binding kBindings[] = {
     // conditions
     {"checkHelp", Pending::None, [](DialogData& d, const Arg& a) { return d.checkHelp(a.n); }},
     {"checkMoneyQuest", Pending::None, [](DialogData& d, const Arg&) { return d.checkMoneyQuest(); }},
-    {"checkMoneyInventar", Pending::Item, [](DialogData& d, const Arg& a) { return d.checkMoneyInventar(a.n); }},
+    {"checkMoneyInventar", Pending::Item, [](DialogData& d, const Arg& a) { return d.checkMoneyItem(a.n); }},
     {"checkMoneyCar", Pending::Car, [](DialogData& d, const Arg& a) { return d.checkMoneyCar(a.n); }},
     {"checkFlashlight", Pending::None, [](DialogData& d, const Arg&) { return d.checkFlashlight(); }},
     {"checkRespirator", Pending::None, [](DialogData& d, const Arg&) { return d.checkRespirator(); }},
     {"checkBattery", Pending::None, [](DialogData& d, const Arg&) { return d.checkBattery(); }},
-    {"checkSaleStalker", Pending::None, [](DialogData& d, const Arg&) { return d.checkSaleStalker(); }},
-    {"checkSaleBandit", Pending::None, [](DialogData& d, const Arg&) { return d.checkSaleBandit(); }},
+    {"checkSaleStalker", Pending::None, [](DialogData& d, const Arg&) { return d.canSellToStalker(); }},
+    {"checkSaleBandit", Pending::None, [](DialogData& d, const Arg&) { return d.canSellToBandit(); }},
     {"hasItem", Pending::None, [](DialogData& d, const Arg& a) { return d.hasItem(a.n); }},
     {"hasCar", Pending::None, [](DialogData& d, const Arg& a) { return d.hasCar(a.n); }},
     {"storyAtLeast", Pending::None,
@@ -47,19 +47,19 @@ const Binding kBindings[] = {
     // actions
     {"setPendingItem", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.pendingItem = a.n; }},
     {"setPendingCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.pendingCar = a.n; }},
-    {"bayInventar", Pending::Item, nullptr, [](DialogData& d, const Arg& a) { d.bayInventar(a.n); }},
-    {"bayCar", Pending::Car, nullptr, [](DialogData& d, const Arg& a) { d.bayCar(a.n); }},
-    {"completequest", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.completequest(); }},
+    {"bayInventar", Pending::Item, nullptr, [](DialogData& d, const Arg& a) { d.buyItem(a.n); }},
+    {"bayCar", Pending::Car, nullptr, [](DialogData& d, const Arg& a) { d.buyCar(a.n); }},
+    {"completequest", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.completeQuest(); }},
     {"complete1", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.complete1(); }},
     {"complete2", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.complete2(); }},
-    {"saleStalker", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.saleStalker(); }},
-    {"saleBandit", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.saleBandit(); }},
+    {"saleStalker", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToStalker(); }},
+    {"saleBandit", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToBandit(); }},
     {"unlockCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().unlockCar(a.n); }},
     {"unlockRace", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().unlockRace(a.n); }},
     {"setQuest", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().setQuest(a.n); }},
     // text producers
-    {"countSaleStalker", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.countSaleStalker(); }},
-    {"countSaleBandit", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.countSaleBandit(); }},
+    {"countSaleStalker", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.stalkerSaleValue(); }},
+    {"countSaleBandit", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.banditSaleValue(); }},
 };
 
 const Binding* findBinding(std::string_view name) {
@@ -115,11 +115,11 @@ int DialogData::evalModify(const ScriptCall& call) {
 
 std::vector<std::string> DialogData::unboundNames() {
     std::vector<std::string> missing;
-    for (const CallSpec& rule : kConditionNames)
+    for (const CallDef& rule : kConditionNames)
         if (const Binding* b = findBinding(rule.name); !b || !b->condition) missing.emplace_back(rule.name);
-    for (const CallSpec& rule : kActionNames)
+    for (const CallDef& rule : kActionNames)
         if (const Binding* b = findBinding(rule.name); !b || !b->action) missing.emplace_back(rule.name);
-    for (const CallSpec& rule : kModifyNames)
+    for (const CallDef& rule : kModifyNames)
         if (const Binding* b = findBinding(rule.name); !b || !b->modify) missing.emplace_back(rule.name);
     return missing;
 }

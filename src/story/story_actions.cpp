@@ -13,14 +13,14 @@
 namespace tarvik {
 
 int DialogData::countOf(int id) const {
-    const auto it = app_.settings.inventar.find(id);
-    return it == app_.settings.inventar.end() ? 0 : it->second.cnt;
+    const auto it = app_.settings.inventory.find(id);
+    return it == app_.settings.inventory.end() ? 0 : it->second.cnt;
 }
 
 /// A missing row has no price anybody can pay.
 int DialogData::priceOfItem(int id) const {
-    const auto it = app_.settings.inventar.find(id);
-    return it == app_.settings.inventar.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
+    const auto it = app_.settings.inventory.find(id);
+    return it == app_.settings.inventory.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
 }
 
 int DialogData::priceOfCar(int id) const {
@@ -29,6 +29,8 @@ int DialogData::priceOfCar(int id) const {
 }
 
 bool DialogData::hasItem(int id) const { return countOf(id) > 0; }
+
+bool DialogData::hasItem(Item item) const { return hasItem(idOf(item)); }
 
 bool DialogData::hasCar(int id) const {
     const auto it = app_.settings.cars.find(id);
@@ -41,8 +43,8 @@ void DialogData::complete1() {
     s.setDialogIdx("idx6");
     current_ = "idx6";  // the closing of the board stores "idx6" again
     s.setQuest(2);
-    if (!hasItem(7)) s.addToInventar(7);
-    if (!hasItem(8)) s.addToInventar(8);
+    if (!hasItem(Item::OldFlashlight)) s.addItem(Item::OldFlashlight);
+    if (!hasItem(Item::Battery)) s.addItem(Item::Battery);
     if (onComplete_) {
         auto callback = onComplete_;  // the callback may give the engine a new one
         callback();
@@ -56,12 +58,12 @@ bool DialogData::checkHelp(int quest) const { return app_.settings.getQuest() ==
 int DialogData::questHelpPrice() const {
     const int quest = app_.settings.getQuest();
     if (quest >= 1 && quest <= 4) return kQuestHelpPrice[quest];
-    return priceOfItem(5);
+    return priceOfItem(idOf(Item::GasMask));
 }
 
 bool DialogData::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.game.money; }
 
-void DialogData::completequest() {
+void DialogData::completeQuest() {
     auto& s = app_.settings;
     auto& clock = app_.engine.clock;
     // Quests 1 and 2 end in a rebuilt bar: the board goes first, then the scene, each from a
@@ -74,7 +76,7 @@ void DialogData::completequest() {
     case 1:
         leaveForBar();
         s.setQuest(-1);
-        s.unlockCar(1);
+        s.unlockCar(Car::Zaz);
         s.changeMoney(-kQuestHelpPrice[1]);
         s.setDialogIdx("idx5");
         held_.clear();
@@ -84,76 +86,76 @@ void DialogData::completequest() {
         s.changeMoney(-kQuestHelpPrice[2]);
         s.setDialogIdx("idx7");
         s.setQuest(-1);
-        s.addToInventar(11);
+        s.addItem(Item::Pda);
         held_.clear();
         break;
     case 3:
-        bayInventar(5);
+        buyItem(idOf(Item::GasMask));
         s.setQuest(-1);
         break;
     case 4:
         s.setQuest(-1);
-        for (int i = 0; i < 10; ++i) s.addToInventar(12);
+        for (int i = 0; i < 10; ++i) s.addItem(Item::Board);
         held_ = "idx_16";
         s.changeMoney(-kQuestHelpPrice[4]);
         break;
     case -1:
         // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
-        bayInventar(5);
+        buyItem(idOf(Item::GasMask));
         break;
     default:
         break;
     }
 }
 
-bool DialogData::checkMoneyInventar(int id) const { return priceOfItem(id) <= app_.settings.game.money; }
+bool DialogData::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.game.money; }
 
 bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.game.money; }
 
-void DialogData::bayInventar(int id) {
-    if (!app_.settings.inventar.count(id)) return;
-    app_.settings.addToInventar(id);
+void DialogData::buyItem(int id) {
+    if (!app_.settings.inventory.count(id)) return;
+    app_.settings.addItem(id);
     app_.settings.changeMoney(-priceOfItem(id));
 }
 
-void DialogData::bayCar(int id) {
+void DialogData::buyCar(int id) {
     if (!app_.settings.cars.count(id)) return;
     app_.settings.unlockCar(id);
     app_.settings.changeMoney(-priceOfCar(id));
 }
 
-bool DialogData::checkFlashlight() const { return !hasItem(9) && storyAtLeast(current_, held_, "idx6"); }
+bool DialogData::checkFlashlight() const { return !hasItem(Item::SpecialFlashlight) && storyAtLeast(current_, held_, "idx6"); }
 
-bool DialogData::checkRespirator() const { return !hasItem(5) && storyAtLeast(current_, held_, "idx9"); }
+bool DialogData::checkRespirator() const { return !hasItem(Item::GasMask) && storyAtLeast(current_, held_, "idx9"); }
 
-bool DialogData::checkBattery() const { return countOf(8) < 2; }
+bool DialogData::checkBattery() const { return app_.settings.itemCount(Item::Battery) < 2; }
 
 namespace {
 /// What the stock of two goods fetches: the save store credits each item's count x price.
-int saleValue(const InventarRows& inventar, int a, int b) {
+int saleValue(const ItemRows& inventory, Item a, Item b) {
     long total = 0;
-    for (int id : {a, b})
-        if (auto it = inventar.find(id); it != inventar.end()) total += std::lround(it->second.cnt * it->second.price);
+    for (Item item : {a, b})
+        if (auto it = inventory.find(idOf(item)); it != inventory.end()) total += std::lround(it->second.cnt * it->second.price);
     return static_cast<int>(total);
 }
 } // namespace
 
-bool DialogData::checkSaleStalker() const { return hasItem(1) || hasItem(4); }
+bool DialogData::canSellToStalker() const { return hasItem(Item::TinnedFood) || hasItem(Item::Sausage); }
 
-int DialogData::countSaleStalker() const { return saleValue(app_.settings.inventar, 1, 4); }
+int DialogData::stalkerSaleValue() const { return saleValue(app_.settings.inventory, Item::TinnedFood, Item::Sausage); }
 
-void DialogData::saleStalker() {
-    app_.settings.saleInventar(1);
-    app_.settings.saleInventar(4);
+void DialogData::sellToStalker() {
+    app_.settings.sellItem(Item::TinnedFood);
+    app_.settings.sellItem(Item::Sausage);
 }
 
-bool DialogData::checkSaleBandit() const { return hasItem(2) || hasItem(3); }
+bool DialogData::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
 
-int DialogData::countSaleBandit() const { return saleValue(app_.settings.inventar, 2, 3); }
+int DialogData::banditSaleValue() const { return saleValue(app_.settings.inventory, Item::GoldNut, Item::GoldChain); }
 
-void DialogData::saleBandit() {
-    app_.settings.saleInventar(2);
-    app_.settings.saleInventar(3);
+void DialogData::sellToBandit() {
+    app_.settings.sellItem(Item::GoldNut);
+    app_.settings.sellItem(Item::GoldChain);
 }
 
 } // namespace tarvik

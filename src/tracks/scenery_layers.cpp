@@ -108,8 +108,8 @@ LayerScroll readScroll(const json& v, const std::string& where, std::string& err
 
 } // namespace
 
-LayerSpec parseLayerSpec(const json& j, const std::string& where, std::string& error) {
-    LayerSpec s;
+LayerDef parseLayerDef(const json& j, const std::string& where, std::string& error) {
+    LayerDef s;
     if (!j.is_object()) {
         fail(error, where, "a layer must be an object");
         return s;
@@ -152,7 +152,7 @@ LayerSpec parseLayerSpec(const json& j, const std::string& where, std::string& e
         if (!it->is_array()) fail(error, here, "\"layers\" must be a list");
         else
             for (size_t i = 0; i < it->size(); ++i)
-                s.layers.push_back(parseLayerSpec((*it)[i], here + " layer " + std::to_string(i + 1), error));
+                s.layers.push_back(parseLayerDef((*it)[i], here + " layer " + std::to_string(i + 1), error));
     }
     const int kinds = static_cast<int>(j.contains("image")) + static_cast<int>(j.contains("images")) +
                       static_cast<int>(j.contains("pick")) + static_cast<int>(j.contains("layers"));
@@ -233,7 +233,7 @@ double SceneryLayers::height(const std::string& id) const {
     return l ? l->height : 0;
 }
 
-void SceneryLayers::placeImages(engine::Group& g, const LayerSpec& layout, Layer& layer) {
+void SceneryLayers::placeImages(engine::Group& g, const LayerDef& layout, Layer& layer) {
     std::vector<LayerImage> chosen = layout.images;
     if (layout.pickCount > 0)
         for (int i = 0; i < layout.pickCount; ++i)
@@ -260,7 +260,7 @@ void SceneryLayers::placeImages(engine::Group& g, const LayerSpec& layout, Layer
     layer.height = chosen.empty() ? 0 : bottom - top;
 }
 
-int SceneryLayers::add(engine::Group* parent, const LayerSpec& layout, engine::Group* root) {
+int SceneryLayers::add(engine::Group* parent, const LayerDef& layout, engine::Group* root) {
     Layer layer;
     layer.id = layout.id;
     layer.move = layout.move;
@@ -332,7 +332,7 @@ int SceneryLayers::add(engine::Group* parent, const LayerSpec& layout, engine::G
     return index;
 }
 
-void SceneryLayers::build(engine::Group& group, const LayerSpec& layout) {
+void SceneryLayers::build(engine::Group& group, const LayerDef& layout) {
     add(nullptr, layout, &group);
     resolve();
 }

@@ -55,12 +55,12 @@ struct LayerScroll {
     bool strict = false;  ///< wrap when x < -w instead of x <= -w
 };
 
-struct LayerSpec {
+struct LayerDef {
     std::string id;
     std::vector<LayerImage> images;      ///< one: an image; several: a group, side by side
     std::vector<LayerImage> pickFrom;    ///< a group of pickCount images drawn from these
     int pickCount = 0;
-    std::vector<LayerSpec> layers;       ///< a group of layers
+    std::vector<LayerDef> layers;       ///< a group of layers
     std::string size[2];                 ///< default size of the images
     std::string at[2] = {"0", "H"};      ///< bottom-left corner of the (first) image
     std::string offset[2] = {"0", "0"};  ///< a group's own offset
@@ -81,7 +81,7 @@ struct DriftGuard {
 
 /// Reads a layer (or a whole group table: the same keys) from JSON. Says what is wrong
 /// in `error` (the first fault, with the layer's place) and keeps what it could read.
-LayerSpec parseLayerSpec(const nlohmann::json& j, const std::string& where, std::string& error);
+LayerDef parseLayerDef(const nlohmann::json& j, const std::string& where, std::string& error);
 DriftGuard parseDriftGuard(const nlohmann::json& j, std::string& error);
 
 class SceneryLayers {
@@ -91,7 +91,7 @@ public:
 
     /// Builds the layers of `layout` into `group`; `group` itself takes the layout's scale,
     /// shift and horizontal rule (the front group of a track).
-    void build(engine::Group& group, const LayerSpec& layout);
+    void build(engine::Group& group, const LayerDef& layout);
     void setGuard(const DriftGuard& guard);
     /// One frame: W the ground width, X the camera (world x / S / 2), R the car's rise.
     void process(double W, double X, double R);
@@ -117,8 +117,8 @@ private:
     };
     double eval(const std::string& text, double ownWidth = 0);
     /// Builds `layout` as a child of `parent` (or into `root`) and returns its index.
-    int add(engine::Group* parent, const LayerSpec& layout, engine::Group* root);
-    void placeImages(engine::Group& g, const LayerSpec& layout, Layer& layer);
+    int add(engine::Group* parent, const LayerDef& layout, engine::Group* root);
+    void placeImages(engine::Group& g, const LayerDef& layout, Layer& layer);
     void resolve();
     const Layer* find(const std::string& id) const;
 

@@ -64,7 +64,7 @@ TableTrack::~TableTrack() {
 
 std::string TableTrack::imageDir() const { return "media/play/race/" + std::to_string(race_) + "/"; }
 
-void TableTrack::newBackround(engine::Group& group) {
+void TableTrack::newBackground(engine::Group& group) {
     layers_.build(group, table_.background);
     group.toBack();
 }

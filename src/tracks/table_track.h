@@ -44,7 +44,7 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    void newBackround(engine::Group& group) override;
+    void newBackground(engine::Group& group) override;
     double getBgHeight() const override;
     void newGround(engine::Group& group, double bgHeight) override;
     void newGroundFront(engine::Group& group) override;

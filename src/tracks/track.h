@@ -1,6 +1,6 @@
 #pragma once
 // The contract of a track, `ground<N>`. The race scene calls, in this order:
-// newBackround, getBgHeight, newGround, (the car is built), newGroundFront, then
+// newBackground, getBgHeight, newGround, (the car is built), newGroundFront, then
 // processBackground every running frame; on a win isComplete if the track has it, and
 // free if it has it once the race has ended for any reason. A track loses the race by
 // dispatching the app-wide event "game_over"; lossCause then says why.
@@ -35,7 +35,7 @@ public:
     virtual ~Track() = default;
 
     /// Builds the background layers into `group`, then sends `group` to the back.
-    virtual void newBackround(engine::Group& group) = 0;
+    virtual void newBackground(engine::Group& group) = 0;
     /// The height of the track's designated background layer.
     virtual double getBgHeight() const = 0;
     /// Builds the ground segments and the hazard objects of the world into `group`.

@@ -19,9 +19,9 @@ bool parseTrackTable(const std::string& text, const std::string& where, TrackTab
     }
     std::string fault;
     table.race = j.value("race", 0);
-    if (auto it = j.find("background"); it != j.end()) table.background = parseLayerSpec(*it, "background", fault);
+    if (auto it = j.find("background"); it != j.end()) table.background = parseLayerDef(*it, "background", fault);
     else fault = "no \"background\"";
-    if (auto it = j.find("front"); it != j.end()) table.front = parseLayerSpec(*it, "front", fault);
+    if (auto it = j.find("front"); it != j.end()) table.front = parseLayerDef(*it, "front", fault);
     else if (fault.empty()) fault = "no \"front\"";
     if (auto it = j.find("bgHeight"); it != j.end() && it->is_string()) table.bgHeightLayer = it->get<std::string>();
     else if (fault.empty()) fault = "no \"bgHeight\" (the layer whose height getBgHeight returns)";

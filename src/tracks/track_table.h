@@ -22,8 +22,8 @@ struct TrackWin {
 
 struct TrackTable {
     int race = 0;
-    LayerSpec background;            ///< applied to the background group
-    LayerSpec front;                 ///< applied to the front group (its scale, shift and motion too)
+    LayerDef background;            ///< applied to the background group
+    LayerDef front;                 ///< applied to the front group (its scale, shift and motion too)
     std::string bgHeightLayer;       ///< the layer whose height getBgHeight returns
     std::optional<DriftGuard> guard;
     bool hasGround = true;           ///< false: no ground line in the table

@@ -179,7 +179,7 @@ TEST_F(BarTest, ThePdaButtonAppearsOnceThePdaIsOwnedAndLeadsToTheMap) {
     h.runFrames(1);
     EXPECT_EQ(scene(), "bar");
 
-    st().addToInventar(11);
+    st().addItem(11);
     enterBar();
     ASSERT_TRUE(h.find("bar_pda")->isVisible);
     tap("bar_pda");
@@ -209,7 +209,7 @@ TEST_F(BarTest, AnEmptyBagShowsOnlyTheCoupons) {
 
 TEST_F(BarTest, AFullBagFillsTwoColumnsAndLeavesTheCouponsTheirRow) {
     for (int id = 1; id <= 12; ++id)
-        for (int n = 0; n < id; ++n) st().addToInventar(id);
+        for (int n = 0; n < id; ++n) st().addItem(id);
     st().setDialogIdx("idx_12");
     enterBar();
     tap("bar_bag");
@@ -237,7 +237,7 @@ TEST_F(BarTest, AFullBagFillsTwoColumnsAndLeavesTheCouponsTheirRow) {
 }
 
 TEST_F(BarTest, TheBackButtonClosesAnOpenBagFirst) {
-    st().addToInventar(1);
+    st().addItem(1);
     st().setDialogIdx("idx4");
     enterBar();
     tap("bar_bag");

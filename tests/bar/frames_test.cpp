@@ -80,8 +80,8 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
     o.screenHeight = GetParam().screenHeight;
     test::Harness h(o);
     auto& st = h.settings();
-    for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.addToInventar(id);
-    st.addToInventar(11);
+    for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.addItem(id);
+    st.addItem(11);
     st.unlockCar(1);  // all five panels in turn
 
     std::vector<std::filesystem::path> shots;

@@ -111,8 +111,8 @@ TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
     EXPECT_EQ(st().currentRace, 1);
     EXPECT_EQ(st().get().dialog, "idx6");
     EXPECT_EQ(st().get().quest, 2);
-    EXPECT_EQ(st().inventar[7].cnt, 1) << "an old flashlight";
-    EXPECT_EQ(st().inventar[8].cnt, 1) << "and a battery";
+    EXPECT_EQ(st().inventory[7].cnt, 1) << "an old flashlight";
+    EXPECT_EQ(st().inventory[8].cnt, 1) << "and a battery";
     EXPECT_EQ(dd().currentIndex(), "idx6");
 
     auto root = h.find("bar");
@@ -139,8 +139,8 @@ TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
 TEST_F(StoryLine, AfterALostRaceTheSeekersGreetAgainAndLeadToTheirHub) {
     st().unlockCar(1);
     st().setQuest(2);
-    st().addToInventar(7);
-    st().addToInventar(8);
+    st().addItem(7);
+    st().addItem(8);
     st().setDialogIdx("idx6");
     enterBar();
     EXPECT_FALSE(dd().isDialog());

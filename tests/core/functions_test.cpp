@@ -30,33 +30,33 @@ TEST_F(FunctionsFixture, StartUpReservesTwoChannelsAndLoadsTheSharedSounds) {
     EXPECT_EQ(audio().reservedChannels(), 2);
     ASSERT_TRUE(fn().gameMusic);
     ASSERT_TRUE(fn().tapSound);
-    fn().play_sound(fn().tapSound);
+    fn().playSound(fn().tapSound);
     ASSERT_FALSE(audio().log().empty());
     EXPECT_GT(audio().log().back().channel, 2);
 }
 
 TEST_F(FunctionsFixture, MusicPlaysOnceOnChannelOneAndKeepsAStreamThatAlreadyPlays) {
     auto other = h.engine().audio().loadStream("media/sounds/menu.mp3");
-    fn().play_music(fn().gameMusic);
+    fn().playMusic(fn().gameMusic);
     ASSERT_NE(audio().playing(1), nullptr);
     EXPECT_EQ(audio().playing(1)->loops, -1);
     const size_t plays = audio().log().size();
-    fn().play_music(other);
+    fn().playMusic(other);
     EXPECT_EQ(audio().log().size(), plays);  // channel 1 busy: nothing changes
-    fn().stop_music(fn().gameMusic);
+    fn().stopMusic(fn().gameMusic);
     EXPECT_EQ(audio().playing(1), nullptr);
 }
 
 TEST_F(FunctionsFixture, WithMusicOffNothingPlaysAndRaisingTheVolumeStartsNothingByItself) {
     h.settings().setMusic(0);
-    fn().play_music(fn().gameMusic);
+    fn().playMusic(fn().gameMusic);
     EXPECT_EQ(audio().playing(1), nullptr);
     h.settings().setMusic(1);
     h.runFrames(5);
     EXPECT_EQ(audio().playing(1), nullptr);
     h.settings().setSound(0);
     const size_t plays = audio().log().size();
-    fn().play_sound(fn().tapSound);
+    fn().playSound(fn().tapSound);
     EXPECT_EQ(audio().log().size(), plays);
 }
 

@@ -76,8 +76,8 @@ TEST_F(BoardFit, TheWrapMeasureWraps) {
 TEST_F(BoardFit, EveryQuestionFitsOneLineOfTheList) {
     forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
                      const DialogEntry& e) {
-        if (e.ques.empty()) return;
-        const std::string shown = std::to_string(n) + ". " + e.ques;
+        if (e.question.empty()) return;
+        const std::string shown = std::to_string(n) + ". " + e.question;
         EXPECT_LE(widthOf(shown), kQuestionWidth) << lng << " " << persona << "/" << node.index << ": " << shown;
     });
 }

@@ -42,7 +42,7 @@ TEST(DialogScriptLoader, ReadsAllFieldsOfAnEntry) {
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->entries.size(), 2u);
     const DialogEntry& e = node->entries[0];
-    EXPECT_EQ(e.ques, "Q");
+    EXPECT_EQ(e.question, "Q");
     EXPECT_EQ(e.answer, "A ");
     ASSERT_EQ(e.checkShow.size(), 3u);
     EXPECT_EQ(e.checkShow[0], (ScriptCall{"hasItem", 5, false, "", false}));
@@ -50,14 +50,14 @@ TEST(DialogScriptLoader, ReadsAllFieldsOfAnEntry) {
     EXPECT_EQ(e.checkShow[2], (ScriptCall{"storyAtLeast", 0, false, "idx9", false}));
     EXPECT_EQ(e.modify, (ScriptCall{"countSaleBandit"}));
     EXPECT_EQ(e.onAnswer, (ScriptCall{"bayInventar", 0, true}));
-    EXPECT_EQ(e.nextidx, "idx_10");
-    EXPECT_TRUE(e.iscancel);
-    EXPECT_TRUE(e.unlockquest);
-    EXPECT_TRUE(e.isdefault);
+    EXPECT_EQ(e.nextIndex, "idx_10");
+    EXPECT_TRUE(e.isCancel);
+    EXPECT_TRUE(e.unlocksQuest);
+    EXPECT_TRUE(e.isDefault);
     EXPECT_FALSE(node->isAuto());
     const DialogEntry& plain = node->entries[1];
-    EXPECT_FALSE(plain.nextidx || plain.modify || plain.onAnswer || plain.iscancel || plain.unlockquest ||
-                 plain.isdefault || !plain.checkShow.empty());
+    EXPECT_FALSE(plain.nextIndex || plain.modify || plain.onAnswer || plain.isCancel || plain.unlocksQuest ||
+                 plain.isDefault || !plain.checkShow.empty());
     EXPECT_EQ(s.couponWord, " coupons");
     EXPECT_EQ(s.findNode("barmen", "idx1"), nullptr);
     EXPECT_EQ(s.findNode("nobody", "default"), nullptr);
@@ -234,10 +234,10 @@ TEST(DialogScriptShape, ReportsEveryDifference) {
     const DialogScript a = parseDialogScript(validScript(), "a.json");
     DialogScript b = a;
     b.lng = "rus";
-    b.personas["barmen"]["default"].entries[0].ques = "Привет";  // texts may differ
+    b.personas["barmen"]["default"].entries[0].question = "Привет";  // texts may differ
     b.couponWord = " купонов";
     EXPECT_TRUE(shapeDifferences(a, b).empty());
-    b.personas["barmen"]["default"].entries[0].unlockquest = true;
+    b.personas["barmen"]["default"].entries[0].unlocksQuest = true;
     b.personas["trader"].erase("default");
     b.personas.erase("bandit");
     const std::vector<std::string> diffs = shapeDifferences(a, b);

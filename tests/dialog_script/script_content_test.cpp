@@ -77,7 +77,7 @@ TEST(DialogScriptContent, EachLanguageIsWrittenInItsOwnLetters) {
                      const DialogEntry& e) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
         const DialogEntry& english = eng.findNode(persona, node.index)->entries.at(n - 1);
-        for (const auto& [text, englishText] : {std::pair{e.ques, english.ques}, std::pair{e.answer, english.answer}}) {
+        for (const auto& [text, englishText] : {std::pair{e.question, english.question}, std::pair{e.answer, english.answer}}) {
             if (text.empty()) continue;
             if (lng == "eng") {
                 EXPECT_FALSE(hasCyrillic(text)) << text;
@@ -103,13 +103,13 @@ TEST(DialogScriptContent, EveryLinkLeadsWhereTheBoardCanGo) {
     forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
                      const DialogEntry& e) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
-        if (!e.nextidx) return;  // back to the held story index
-        const std::string& next = *e.nextidx;
+        if (!e.nextIndex) return;  // back to the held story index
+        const std::string& next = *e.nextIndex;
         if (isDefaultIndex(node.index)) {
             // A default tree stays a default tree; the story index is held meanwhile.
             EXPECT_TRUE(isDefaultIndex(next)) << next;
         }
-        if (!e.iscancel) {
+        if (!e.isCancel) {
             // The board goes on with the same persona.
             EXPECT_TRUE(committedScripts().at(lng).personas.at(persona).count(next)) << next;
         } else {
@@ -128,7 +128,7 @@ TEST(DialogScriptContent, EveryPersonaStartsFromADefaultNode) {
 
 // ---- Prices ---------------------------------------------------------------------------
 
-int itemPrice(int id) { return static_cast<int>(datascripts::kDefaultInventar.at(id - 1).price); }
+int itemPrice(int id) { return static_cast<int>(datascripts::kDefaultItems.at(id - 1).price); }
 int carPrice(int id) { return static_cast<int>(datascripts::kDefaultCars.at(id - 1).price); }
 
 // What the trader charges to have a running quest done (the gas mask stands for quest 3).
@@ -167,7 +167,7 @@ TEST(DialogScriptContent, EveryAnswerNamesExactlyThePricesThatAreCharged) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
         const std::multiset<int> want = pricesToName(e);
         EXPECT_EQ(numbersIn(e.answer), want) << e.answer;
-        EXPECT_TRUE(numbersIn(e.ques).empty()) << e.ques;
+        EXPECT_TRUE(numbersIn(e.question).empty()) << e.question;
         if (!want.empty()) ++quoting;
     });
     // batteries, filters; repair, map, saw; flashlight, gas mask, special filter; four

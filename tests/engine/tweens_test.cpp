@@ -20,7 +20,7 @@ TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce)
     auto r = std::make_shared<Rect>(10, 10);
     r->x = 0; r->alpha = 1; r->rotation = 0;
     int done = 0;
-    TweenSpec params;
+    TweenDef params;
     params.time = 1000; params.delay = 500;
     params.x = 100; params.alpha = 0; params.rotation = 90;
     params.onComplete = [&] { ++done; };
@@ -42,7 +42,7 @@ TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce)
 
 TEST_F(TweenFixture, StartValuesAreTakenWhenTheDelayEnds) {
     auto r = std::make_shared<Rect>(10, 10);
-    TweenSpec params;
+    TweenDef params;
     params.time = 100; params.delay = 100; params.x = 10;
     tweens.to(r, params);
     r->x = 5;  // moved by the game during the delay
@@ -54,7 +54,7 @@ TEST_F(TweenFixture, StartValuesAreTakenWhenTheDelayEnds) {
 TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
     auto r = std::make_shared<Rect>(10, 10);
     bool called = false;
-    TweenSpec params;
+    TweenDef params;
     params.time = 100; params.x = 10; params.onComplete = [&] { called = true; };
     tweens.to(r, params);
     frames(2);
@@ -66,7 +66,7 @@ TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
 
 TEST_F(TweenFixture, CancelStopsWhereItIs) {
     auto r = std::make_shared<Rect>(10, 10);
-    TweenSpec params;
+    TweenDef params;
     params.time = 1000; params.x = 60;
     auto id = tweens.to(r, params);
     frames(30);

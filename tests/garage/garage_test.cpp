@@ -287,7 +287,7 @@ TEST_F(GarageFixture, ExitStoresTheShownVehicleOnlyWhenItIsOwned) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        h.settings().reset_game();
+        h.settings().resetGame();
         enter(c.current, c.owned);
         for (int i = 0; i < std::abs(c.steps); ++i) {
             if (c.steps > 0) garage().next();

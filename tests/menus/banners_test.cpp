@@ -36,7 +36,7 @@ protected:
     }
 
     tarvik::Banners& banners() { return *h->ctx().banners; }
-    tarvik::KelvoraBaners& banner() { return banners().kelvora_baners; }
+    tarvik::BottomBanner& banner() { return banners().bottomBanner; }
     std::vector<PageServer::Seen> bannerRequests() {
         std::vector<PageServer::Seen> out;
         for (auto& r : server.requestsFor("/baners/index.php"))

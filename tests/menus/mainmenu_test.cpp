@@ -125,7 +125,7 @@ TEST_F(MainMenuTest, NewGameResetsTheSaveWithoutAskingAndPlaysTheIntro) {
 }
 
 TEST_F(MainMenuTest, EachButtonLeadsToItsScreenWithATap) {
-    h.settings().reset_game();  // so that continue is enabled on the next build
+    h.settings().resetGame();  // so that continue is enabled on the next build
     const std::pair<const char*, const char*> cases[] = {
         {"options", "options"}, {"about", "about"}, {"continue", "bar"}, {"newgame", "intro"}};
     for (const auto& [name, scene] : cases) {
@@ -193,7 +193,7 @@ TEST_F(MainMenuTest, LeavingStopsTheSky) {
 }
 
 TEST_F(MainMenuTest, OfflineTheBoardAsksForAConnectionEveryTime) {
-    auto& banner = h.ctx().banners->kelvora_baners;
+    auto& banner = h.ctx().banners->bottomBanner;
     EXPECT_FALSE(banner.isShowBanner);
     EXPECT_FALSE(h.ctx().banners->webViews.isOpen());
     for (int press = 0; press < 2; ++press) {

@@ -188,13 +188,13 @@ TEST_F(OptionsTest, SoundAtTheLeftEndSilencesEffectsAtOnceAndIsStored) {
     EXPECT_DOUBLE_EQ(recording(h).masterVolume(), 0);
     EXPECT_DOUBLE_EQ(recording(h).volume(1), 0.5);  // music keeps its own level
     const int before = taps(h);
-    h.ctx().functions.play_sound(h.ctx().functions.tapSound);
+    h.ctx().functions.playSound(h.ctx().functions.tapSound);
     EXPECT_EQ(taps(h), before);  // plays nothing
     // Raised again: heard again.
     drag("sound_slider", trackLeft("sound_slider") + 3 * 32);
     EXPECT_DOUBLE_EQ(s.get().sound, 0.3);
     EXPECT_DOUBLE_EQ(recording(h).masterVolume(), 0.3);
-    h.ctx().functions.play_sound(h.ctx().functions.tapSound);
+    h.ctx().functions.playSound(h.ctx().functions.tapSound);
     EXPECT_EQ(taps(h), before + 1);
 }
 
@@ -217,7 +217,7 @@ TEST_F(OptionsTest, MusicAtZeroKeepsTheStreamRunningSilently) {
 TEST_F(OptionsTest, RaisingMusicFromSilenceStartsTheMenuMusic) {
     drag("music_slider", trackLeft("music_slider"));
     auto& fn = h.ctx().functions;
-    fn.stop_music();  // as when the game started with music off: nothing plays
+    fn.stopMusic();  // as when the game started with music off: nothing plays
     ASSERT_FALSE(recording(h).isChannelPlaying(1));
     drag("music_slider", trackLeft("music_slider") + 2 * 32);
     const auto* music = recording(h).playing(1);

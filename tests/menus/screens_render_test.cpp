@@ -103,7 +103,7 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
         o.extraArgs = {"--probe-url", server.url("/probe"), "--banner-server", server.origin()};
         Harness h(o);
         h.runMs(600);
-        ASSERT_TRUE(h.ctx().banners->kelvora_baners.isShowBanner);
+        ASSERT_TRUE(h.ctx().banners->bottomBanner.isShowBanner);
         shots.push_back({"banner", h.screenshot((dir / "android_eng_banner.png").string())});
         server.page("/baners/index.php",
                     "<html><body><h1>The board</h1><p>News from the wasteland: the bar has a new radio, the "

@@ -72,7 +72,7 @@ TEST_P(Race1Track, LayersFollowTheCameraAndTheClimb) {
     scene.press(Control::Gas);
     // The body's y as the race's tick read it (the physics moves it after the tick).
     double bodyY = 0;
-    auto listener = h.engine().clock.addFrameListener([&] { bodyY = scene.car().carbody->y; });
+    auto listener = h.engine().clock.addFrameListener([&] { bodyY = scene.car().carBody->y; });
     h.runFrames(1);
     double prevY = bodyY, fgY = fg->y;
     int drifted = 0;

@@ -76,17 +76,17 @@ TEST_P(Race1Frames, ShowTheVehicleOnTheRoadAllTheWay) {
     size_t next = 0;
     h.runMs(700);
     for (int f = 0; f < 60 * 120 && next < std::size(marks) && !scene->ended(); ++f) {
-        if (scene->car().carbody->x >= marks[next].second) {
+        if (scene->car().carBody->x >= marks[next].second) {
             const std::string name = "race/race1-car" + std::to_string(car) + "-" + marks[next].first;
             auto shot = h.screenshot(name + ".png");
             allShots().push_back(shot);
             // The same frame without the vehicle's pictures: the difference is the vehicle.
             auto vehicle = std::static_pointer_cast<Vehicle>(scene->car().record);
             std::vector<engine::ObjectPtr> parts;
-            for (auto* part : {&vehicle->carbody, &vehicle->carlockers, &vehicle->wheelrear, &vehicle->wheelfront})
+            for (auto* part : {&vehicle->carBody, &vehicle->locker, &vehicle->rearWheel, &vehicle->frontWheel})
                 if (part->view) parts.push_back(part->view);
-            if (vehicle->man)
-                for (auto* p : vehicle->man->parts()) parts.push_back(p->view);
+            if (vehicle->rider)
+                for (auto* p : vehicle->rider->parts()) parts.push_back(p->view);
             for (auto& p : parts) p->isVisible = false;
             auto bare = h.screenshot(name + "-bare.png");
             for (auto& p : parts) p->isVisible = true;
@@ -96,7 +96,7 @@ TEST_P(Race1Frames, ShowTheVehicleOnTheRoadAllTheWay) {
             EXPECT_GT(px.variety(0, 0, 960, 240), 10) << name;      // sky and scenery, not a flat fill
             EXPECT_GT(px.variety(0, 400, 960, 640), 16) << name;    // the ground
             EXPECT_GT(px.variety(856, 506, 960, 640), 6) << name;   // the gas pedal in its corner
-            EXPECT_GT(changedPixels(px, no, scene->car().carbody->contentBounds()), 100) << name << ": no vehicle drawn";
+            EXPECT_GT(changedPixels(px, no, scene->car().carBody->contentBounds()), 100) << name << ": no vehicle drawn";
             ++next;
         }
         h.runFrames(1);

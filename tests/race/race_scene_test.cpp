@@ -94,12 +94,12 @@ struct Race1 : ::testing::Test {
 
 TEST_F(Race1, TheCameraWaitsTillTheBodyIsThreeHundredIntoTheScreenThenKeepsItThere) {
     h.runFrames(30);
-    const double x = scene.car().carbody->x;
+    const double x = scene.car().carBody->x;
     ASSERT_LE(x * s.scaleQ, 300);
     EXPECT_DOUBLE_EQ(scene.worldGroup()->x, 0);
     placeBody(scene, 1000, 300);
     double onScreen = 0;
-    auto listener = h.engine().clock.addFrameListener([&] { onScreen = h.centreOf(scene.car().carbody).x; });
+    auto listener = h.engine().clock.addFrameListener([&] { onScreen = h.centreOf(scene.car().carBody).x; });
     h.runFrames(1);
     h.engine().clock.removeFrameListener(listener);
     EXPECT_NEAR(scene.worldGroup()->x, -(1000 * s.scaleQ) + 300, 0.01);  // Box2D keeps floats

@@ -41,15 +41,15 @@ CarRows defaultCars() {
             {4, {4, "Jawa", 1500, 0}}, {5, {5, "AZLK", 5000, 0}}, {6, {6, "VAZ", 4500, 0}}};
 }
 
-InventarRows defaultInventar() {
+ItemRows defaultItems() {
     const double prices[] = {25, 200, 100, 50, 500, 100, 0, 50, 300, 800, 0, 0};
-    InventarRows rows;
+    ItemRows rows;
     for (int id = 1; id <= 12; ++id) rows[id] = {id, prices[id - 1], 0};
     return rows;
 }
 
 TEST(SaveHashMessage, ConcatenatesTheStoryStateInOrder) {
-    EXPECT_EQ(saveHashMessage(gameOf("Anna"), defaultCars(), defaultInventar()),
+    EXPECT_EQ(saveHashMessage(gameOf("Anna"), defaultCars(), defaultItems()),
               "11-1-1Annaidx1-1100"
               "1ZAZ00" "2UAZ80000" "3UAZ210" "4Jawa15000" "5AZLK50000" "6VAZ45000"
               "1250" "22000" "31000" "4500" "55000" "61000" "700" "8500" "93000" "108000"
@@ -69,9 +69,9 @@ TEST(SaveHashMessage, PutsTheGameFieldsInTheirOrder) {
     CarRows cars = defaultCars();
     cars[2].unlock = 1;
     cars[2].price = 12.5;
-    InventarRows inventar = defaultInventar();
-    inventar[11].cnt = 3;
-    const std::string message = saveHashMessage(game, cars, inventar);
+    ItemRows inventory = defaultItems();
+    inventory[11].cnt = 3;
+    const std::string message = saveHashMessage(game, cars, inventory);
     EXPECT_EQ(message.substr(0, 12), "2317Nidx9455");
     EXPECT_NE(message.find("1ZAZ002UAZ12.513UAZ210"), std::string::npos) << message;
     EXPECT_NE(message.find("10800011031200"), std::string::npos) << message;
@@ -79,49 +79,49 @@ TEST(SaveHashMessage, PutsTheGameFieldsInTheirOrder) {
 
 TEST(SaveHashMessage, LeavesOutRaceLanguageVolumesAndTheStoredHash) {
     GameRecord game = gameOf("Anna");
-    const std::string base = saveHashMessage(game, defaultCars(), defaultInventar());
+    const std::string base = saveHashMessage(game, defaultCars(), defaultItems());
     game.unlockrace = 9;
     game.lng = "rus";
     game.sound = 0.1;
     game.music = 0;
     game.hash = "abc";
-    EXPECT_EQ(saveHashMessage(game, defaultCars(), defaultInventar()), base);
+    EXPECT_EQ(saveHashMessage(game, defaultCars(), defaultItems()), base);
 }
 
 TEST(SaveHashMessage, FollowsEveryCoveredField) {
-    const std::string base = saveHashMessage(gameOf("Anna"), defaultCars(), defaultInventar());
-    using Change = std::function<void(GameRecord&, CarRows&, InventarRows&)>;
+    const std::string base = saveHashMessage(gameOf("Anna"), defaultCars(), defaultItems());
+    using Change = std::function<void(GameRecord&, CarRows&, ItemRows&)>;
     const std::pair<const char*, Change> changes[] = {
-        {"currentday", [](GameRecord& g, CarRows&, InventarRows&) { g.currentday = 2; }},
-        {"currentcar", [](GameRecord& g, CarRows&, InventarRows&) { g.currentcar = 3; }},
-        {"start", [](GameRecord& g, CarRows&, InventarRows&) { g.start = 1; }},
-        {"israte", [](GameRecord& g, CarRows&, InventarRows&) { g.israte = 1; }},
-        {"player_name", [](GameRecord& g, CarRows&, InventarRows&) { g.player_name = "Ann"; }},
-        {"dialog", [](GameRecord& g, CarRows&, InventarRows&) { g.dialog = "idx2"; }},
-        {"quest", [](GameRecord& g, CarRows&, InventarRows&) { g.quest = 1; }},
-        {"money", [](GameRecord& g, CarRows&, InventarRows&) { g.money = 101; }},
-        {"car name", [](GameRecord&, CarRows& c, InventarRows&) { c[5].name = "AZLK2"; }},
-        {"car price", [](GameRecord&, CarRows& c, InventarRows&) { c[6].price = 4500.5; }},
-        {"car unlock", [](GameRecord&, CarRows& c, InventarRows&) { c[1].unlock = 1; }},
-        {"item price", [](GameRecord&, CarRows&, InventarRows& i) { i[12].price = 3; }},
-        {"item count", [](GameRecord&, CarRows&, InventarRows& i) { i[7].cnt = -1; }},
+        {"currentday", [](GameRecord& g, CarRows&, ItemRows&) { g.currentday = 2; }},
+        {"currentcar", [](GameRecord& g, CarRows&, ItemRows&) { g.currentcar = 3; }},
+        {"start", [](GameRecord& g, CarRows&, ItemRows&) { g.start = 1; }},
+        {"israte", [](GameRecord& g, CarRows&, ItemRows&) { g.israte = 1; }},
+        {"player_name", [](GameRecord& g, CarRows&, ItemRows&) { g.player_name = "Ann"; }},
+        {"dialog", [](GameRecord& g, CarRows&, ItemRows&) { g.dialog = "idx2"; }},
+        {"quest", [](GameRecord& g, CarRows&, ItemRows&) { g.quest = 1; }},
+        {"money", [](GameRecord& g, CarRows&, ItemRows&) { g.money = 101; }},
+        {"car name", [](GameRecord&, CarRows& c, ItemRows&) { c[5].name = "AZLK2"; }},
+        {"car price", [](GameRecord&, CarRows& c, ItemRows&) { c[6].price = 4500.5; }},
+        {"car unlock", [](GameRecord&, CarRows& c, ItemRows&) { c[1].unlock = 1; }},
+        {"item price", [](GameRecord&, CarRows&, ItemRows& i) { i[12].price = 3; }},
+        {"item count", [](GameRecord&, CarRows&, ItemRows& i) { i[7].cnt = -1; }},
     };
     for (const auto& [name, change] : changes) {
         GameRecord game = gameOf("Anna");
         CarRows cars = defaultCars();
-        InventarRows inventar = defaultInventar();
-        change(game, cars, inventar);
-        EXPECT_NE(saveHashMessage(game, cars, inventar), base) << name;
+        ItemRows inventory = defaultItems();
+        change(game, cars, inventory);
+        EXPECT_NE(saveHashMessage(game, cars, inventory), base) << name;
     }
 }
 
 TEST(SaveHashMessage, CoversOnlyVehiclesOneToSixAndItemsOneToTwelve) {
     CarRows cars = defaultCars();
-    InventarRows inventar = defaultInventar();
-    const std::string base = saveHashMessage(gameOf("A"), cars, inventar);
+    ItemRows inventory = defaultItems();
+    const std::string base = saveHashMessage(gameOf("A"), cars, inventory);
     cars[7] = {7, "Extra", 1, 1};
-    inventar[13] = {13, 5, 5};
-    EXPECT_EQ(saveHashMessage(gameOf("A"), cars, inventar), base);
+    inventory[13] = {13, 5, 5};
+    EXPECT_EQ(saveHashMessage(gameOf("A"), cars, inventory), base);
 }
 
 struct NameCase {

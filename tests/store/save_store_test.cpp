@@ -122,12 +122,12 @@ TEST_F(SaveStoreTest, FirstLaunchMirrorsTheFileInMemory) {
     expected.hash = store->game.hash;
     EXPECT_EQ(store->game, expected);
     ASSERT_EQ(store->cars.size(), 6u);
-    ASSERT_EQ(store->inventar.size(), 12u);
+    ASSERT_EQ(store->inventory.size(), 12u);
     EXPECT_EQ(store->cars.at(2), (CarRecord{2, "UAZ", 8000, 0}));
     EXPECT_EQ(store->cars.at(4), (CarRecord{4, "Jawa", 1500, 0}));
-    EXPECT_EQ(store->inventar.at(10), (InventarRecord{10, 800, 0}));
-    EXPECT_EQ(store->inventar.at(1), (InventarRecord{1, 25, 0}));
-    EXPECT_FALSE(store->avalibleCar());
+    EXPECT_EQ(store->inventory.at(10), (ItemRecord{10, 800, 0}));
+    EXPECT_EQ(store->inventory.at(1), (ItemRecord{1, 25, 0}));
+    EXPECT_FALSE(store->availableCar());
 }
 
 TEST_F(SaveStoreTest, FirstLaunchStoresAMatchingHashAndStaysUnstarted) {
@@ -156,7 +156,7 @@ TEST_F(SaveStoreTest, CreatesAMissingDocumentsDirectory) {
 
 TEST_F(SaveStoreTest, HashIsHmacSha512OfTheMirrorUnderTheKey) {
     auto store = open();
-    const std::string message = saveHashMessage(store->game, store->cars, store->inventar);
+    const std::string message = saveHashMessage(store->game, store->cars, store->inventory);
     EXPECT_EQ(store->saveHash(), engine::hmacSha512Hex(kDefaultDigestKey, message));
     EXPECT_EQ(std::string(kDefaultDigestKey).size(), 10u);
 }
@@ -186,7 +186,7 @@ class TamperTest : public SaveStoreTest, public ::testing::WithParamInterface<Ta
 
 // A game in progress: Russian, quiet sound, a quest, money, a vehicle, goods.
 void playSomeGame(SaveStore& store) {
-    store.reset_game();
+    store.resetGame();
     store.setLang("rus");
     store.setSound(0.4);
     store.setMusic(0.2);
@@ -196,8 +196,8 @@ void playSomeGame(SaveStore& store) {
     store.unlockCar(4);
     store.setCar(4);
     store.unlockRace(3);
-    store.addToInventar(3);
-    store.addToInventar(3);
+    store.addItem(3);
+    store.addItem(3);
 }
 
 TEST_P(TamperTest, EditingTheFileBetweenRuns) {
@@ -217,7 +217,7 @@ TEST_P(TamperTest, EditingTheFileBetweenRuns) {
         EXPECT_EQ(store->game.unlockrace, 1);
         EXPECT_EQ(store->game.currentday, 1);
         EXPECT_EQ(store->cars.at(4).unlock, 0);
-        EXPECT_EQ(store->inventar.at(3).cnt, 0);
+        EXPECT_EQ(store->inventory.at(3).cnt, 0);
         EXPECT_EQ(sql("SELECT sum(unlock) FROM cars"), "0");
         EXPECT_EQ(sql("SELECT sum(cnt) FROM inventar"), "0");
         EXPECT_EQ(sql("SELECT money || ':' || quest FROM gamedata"), "100:-1");
@@ -227,7 +227,7 @@ TEST_P(TamperTest, EditingTheFileBetweenRuns) {
         EXPECT_EQ(store->game.currentcar, 4);
         EXPECT_EQ(store->game.dialog, "idx12");
         EXPECT_EQ(store->cars.at(4).unlock, 1);
-        EXPECT_EQ(store->inventar.at(3).cnt, 2);
+        EXPECT_EQ(store->inventory.at(3).cnt, 2);
     }
     // Whatever happened, the file now carries the hash of what was loaded.
     EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash());
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const SaveStore& s) { EXPECT_EQ(s.cars.at(6).name, "Volga"); }},
         TamperCase{"item_count", "UPDATE inventar SET cnt = 9 WHERE id = 12", true, nullptr},
         TamperCase{"item_price", "UPDATE inventar SET price = 1 WHERE id = 10", true,
-                   [](const SaveStore& s) { EXPECT_DOUBLE_EQ(s.inventar.at(10).price, 1); }},
+                   [](const SaveStore& s) { EXPECT_DOUBLE_EQ(s.inventory.at(10).price, 1); }},
         TamperCase{"unlockrace", "UPDATE gamedata SET unlockrace = 7", false,
                    [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 7); }},
         TamperCase{"settings", "UPDATE gamedata SET lng = 'eng', sound = 0.9, music = 0", false,
@@ -313,7 +313,7 @@ class OperationTest : public SaveStoreTest, public ::testing::WithParamInterface
 TEST_P(OperationTest, ChangesMemoryAndFileAtOnce) {
     const OperationCase& c = GetParam();
     auto store = open();
-    store->reset_game();  // a started game: a reset at the next start would show
+    store->resetGame();  // a started game: a reset at the next start would show
     c.act(*store);
     {
         SCOPED_TRACE("in memory");
@@ -389,62 +389,62 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const SaveStore& s) {
                           EXPECT_EQ(s.cars.at(2).unlock, 1);
                           EXPECT_EQ(s.cars.at(1).unlock, 0);
-                          EXPECT_TRUE(s.avalibleCar());
+                          EXPECT_TRUE(s.availableCar());
                       }},
         OperationCase{"addToInventar",
                       [](SaveStore& s) {
-                          s.addToInventar(8);
-                          s.addToInventar(8);
+                          s.addItem(8);
+                          s.addItem(8);
                       },
                       [](const SaveStore& s) {
-                          EXPECT_EQ(s.inventar.at(8).cnt, 2);
-                          EXPECT_EQ(s.inventar.at(7).cnt, 0);
+                          EXPECT_EQ(s.inventory.at(8).cnt, 2);
+                          EXPECT_EQ(s.inventory.at(7).cnt, 0);
                       }},
         OperationCase{"removeInventar",
                       [](SaveStore& s) {
-                          s.addToInventar(9);
-                          s.addToInventar(9);
-                          s.removeInventar(9);
+                          s.addItem(9);
+                          s.addItem(9);
+                          s.removeItem(9);
                       },
-                      [](const SaveStore& s) { EXPECT_EQ(s.inventar.at(9).cnt, 1); }},
-        OperationCase{"removeInventarBelowZero", [](SaveStore& s) { s.removeInventar(6); },
-                      [](const SaveStore& s) { EXPECT_EQ(s.inventar.at(6).cnt, -1); }},
+                      [](const SaveStore& s) { EXPECT_EQ(s.inventory.at(9).cnt, 1); }},
+        OperationCase{"removeInventarBelowZero", [](SaveStore& s) { s.removeItem(6); },
+                      [](const SaveStore& s) { EXPECT_EQ(s.inventory.at(6).cnt, -1); }},
         OperationCase{"saleInventar",
                       [](SaveStore& s) {
-                          for (int i = 0; i < 3; ++i) s.addToInventar(2);
-                          s.saleInventar(2);
+                          for (int i = 0; i < 3; ++i) s.addItem(2);
+                          s.sellItem(2);
                       },
                       [](const SaveStore& s) {
                           EXPECT_EQ(s.game.money, 100 + 3 * 200);
-                          EXPECT_EQ(s.inventar.at(2).cnt, 0);
+                          EXPECT_EQ(s.inventory.at(2).cnt, 0);
                       }},
         OperationCase{"saleInventarOfNone",
                       [](SaveStore& s) {
                           s.changeMoney(5);
-                          s.saleInventar(4);
+                          s.sellItem(4);
                       },
                       [](const SaveStore& s) {
                           EXPECT_EQ(s.game.money, 105);
-                          EXPECT_EQ(s.inventar.at(4).cnt, 0);
+                          EXPECT_EQ(s.inventory.at(4).cnt, 0);
                       }},
         OperationCase{"unknownIdsChangeNothing",
                       [](SaveStore& s) {
                           s.setQuest(2);
                           s.unlockCar(7);
-                          s.addToInventar(13);
-                          s.removeInventar(0);
-                          s.saleInventar(99);
+                          s.addItem(13);
+                          s.removeItem(0);
+                          s.sellItem(99);
                       },
                       [](const SaveStore& s) {
                           EXPECT_EQ(s.cars.size(), 6u);
-                          EXPECT_EQ(s.inventar.size(), 12u);
+                          EXPECT_EQ(s.inventory.size(), 12u);
                           EXPECT_EQ(s.game.money, 100);
                           EXPECT_EQ(s.game.quest, 2);
                       }},
         OperationCase{"resetGame",
                       [](SaveStore& s) {
                           playSomeGame(s);
-                          s.reset_game();
+                          s.resetGame();
                       },
                       [](const SaveStore& s) {
                           EXPECT_EQ(s.game.lng, "rus");
@@ -454,8 +454,8 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(s.game.currentcar, 1);
                           EXPECT_EQ(s.game.unlockrace, 1);
                           EXPECT_EQ(s.game.dialog, "idx1");
-                          EXPECT_FALSE(s.avalibleCar());
-                          EXPECT_EQ(s.inventar.at(3).cnt, 0);
+                          EXPECT_FALSE(s.availableCar());
+                          EXPECT_EQ(s.inventory.at(3).cnt, 0);
                           EXPECT_DOUBLE_EQ(s.cars.at(2).price, 8000);
                       }}),
     [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
@@ -492,43 +492,43 @@ TEST_F(SaveStoreTest, GetReadsTheRowFromTheFile) {
     EXPECT_EQ(store->game.money, 100) << "get() leaves the mirror alone";
 }
 
-TEST_F(SaveStoreTest, GetCarsAndGetInventarReloadTheMirror) {
+TEST_F(SaveStoreTest, GetCarsAndGetItemsReloadTheMirror) {
     auto store = open();
     sql("UPDATE cars SET price = 7000 WHERE id = 2");
     sql("UPDATE inventar SET cnt = 4 WHERE id = 5");
     EXPECT_DOUBLE_EQ(store->cars.at(2).price, 8000);
     store->getCars();
     EXPECT_DOUBLE_EQ(store->cars.at(2).price, 7000);
-    EXPECT_EQ(store->inventar.at(5).cnt, 0);
-    store->getInventar();
-    EXPECT_EQ(store->inventar.at(5).cnt, 4);
+    EXPECT_EQ(store->inventory.at(5).cnt, 0);
+    store->getItems();
+    EXPECT_EQ(store->inventory.at(5).cnt, 4);
 }
 
 TEST_F(SaveStoreTest, AStoreKeptInMemoryNeverWritesTheFile) {
     auto store = open();
-    store->addToInventar(6);
+    store->addItem(6);
     const std::string before = sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
                                sql("SELECT hash || money || dialog FROM gamedata");
     store->keepInMemory();
     EXPECT_TRUE(store->inMemoryOnly());
-    EXPECT_EQ(store->inventar.at(6).cnt, 1) << "the mirror goes on where the file was";
-    store->setInventarCount(6, 3);
-    store->setInventarCount(5, 1);
-    store->removeInventar(6);
+    EXPECT_EQ(store->inventory.at(6).cnt, 1) << "the mirror goes on where the file was";
+    store->setItemCount(6, 3);
+    store->setItemCount(5, 1);
+    store->removeItem(6);
     store->changeMoney(50);
     store->setDialogIdx("idx_10");
     store->unlockRace(3);
-    EXPECT_EQ(store->inventar.at(6).cnt, 2);
-    EXPECT_EQ(store->inventar.at(5).cnt, 1);
+    EXPECT_EQ(store->inventory.at(6).cnt, 2);
+    EXPECT_EQ(store->inventory.at(5).cnt, 1);
     // Reads go to the copy: it holds what the run changed.
-    store->getInventar();
-    EXPECT_EQ(store->inventar.at(6).cnt, 2);
+    store->getItems();
+    EXPECT_EQ(store->inventory.at(6).cnt, 2);
     EXPECT_EQ(store->get().dialog, "idx_10");
     EXPECT_EQ(sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
                   sql("SELECT hash || money || dialog FROM gamedata"),
               before);
     auto again = reopen(store);
-    EXPECT_EQ(again->inventar.at(6).cnt, 1) << "the next run finds the save as it was, its hash intact";
+    EXPECT_EQ(again->inventory.at(6).cnt, 1) << "the next run finds the save as it was, its hash intact";
     EXPECT_EQ(again->game.dialog, "idx1");
 }
 
@@ -536,7 +536,7 @@ TEST_F(SaveStoreTest, ChangeMoneyCoversTheNewAmountInTheHash) {
     auto store = open();
     store->changeMoney(-100);
     EXPECT_EQ(store->game.money, 0);
-    EXPECT_NE(saveHashMessage(store->game, store->cars, store->inventar).find("idx1-10"),
+    EXPECT_NE(saveHashMessage(store->game, store->cars, store->inventory).find("idx1-10"),
               std::string::npos);
     EXPECT_EQ(sql("SELECT money FROM gamedata"), "0");
     EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash());
@@ -676,10 +676,10 @@ TEST_F(SaveStoreTest, AFileThatCannotBeOpenedLeavesItAloneAndPlaysFromMemory) {
 
     // The run goes on with a working store.
     EXPECT_EQ(store->game.start, -1);
-    store->reset_game();
+    store->resetGame();
     store->changeMoney(20);
-    store->addToInventar(1);
-    store->saleInventar(1);
+    store->addItem(1);
+    store->sellItem(1);
     EXPECT_EQ(store->game.money, 145);
     EXPECT_EQ(store->get().money, 145);
     EXPECT_EQ(store->get().hash, store->saveHash());

@@ -46,7 +46,7 @@ TEST_F(DialogEngine, NumbersSkipHiddenEntriesAndShadesAlternate) {
     }
     // With the old flashlight the hidden line is listed, and every number is its position.
     dd().clearDialog();
-    st().addToInventar(7);
+    st().addItem(7);
     open("barmen", "idx11");
     EXPECT_EQ(questions(), (std::vector<std::string>{"1. First", "2. Hidden", "3. Third", "4. Quest"}));
 }
@@ -220,21 +220,21 @@ TEST_F(DialogEngine, ModifyAppendsTheSaleTotalAndOnAnswerSells) {
         SCOPED_TRACE(lng);
         st().setLang(lng);
         const int money = st().game.money;
-        st().addToInventar(1);
-        st().addToInventar(1);
-        st().addToInventar(4);
-        st().addToInventar(2);
+        st().addItem(1);
+        st().addItem(1);
+        st().addItem(4);
+        st().addItem(2);
         open("barmen", "idx12");
         ASSERT_TRUE(tapEntry(1));
         EXPECT_EQ(answer(), std::string(lng) == "eng" ? "You get 100 coupons" : "Держи 100 купонов");
         EXPECT_EQ(st().game.money, money + 100);
-        EXPECT_EQ(st().inventar[1].cnt, 0);
-        EXPECT_EQ(st().inventar[4].cnt, 0);
-        EXPECT_EQ(st().inventar[2].cnt, 1) << "the seekers buy no gold";
-        st().getInventar();  // what the file says
-        EXPECT_EQ(st().inventar[1].cnt, 0);
+        EXPECT_EQ(st().inventory[1].cnt, 0);
+        EXPECT_EQ(st().inventory[4].cnt, 0);
+        EXPECT_EQ(st().inventory[2].cnt, 1) << "the seekers buy no gold";
+        st().getItems();  // what the file says
+        EXPECT_EQ(st().inventory[1].cnt, 0);
         EXPECT_EQ(st().get().money, money + 100);
-        st().saleInventar(2);
+        st().sellItem(2);
         dd().clearDialog();
     }
 }

@@ -23,7 +23,7 @@ void give(Settings& s, const Stock& stock) {
     s.changeMoney(stock.money - s.game.money);
     s.setQuest(stock.quest);
     for (auto [id, n] : stock.items)
-        for (int i = 0; i < n; ++i) s.addToInventar(id);
+        for (int i = 0; i < n; ++i) s.addItem(id);
     for (int id : stock.cars) s.unlockCar(id);
 }
 
@@ -40,26 +40,26 @@ std::ostream& operator<<(std::ostream& os, const ActionCase& c) { return os << c
 
 const ActionCase kActions[] = {
     {"complete2 starts quest 4", {}, [](DialogData& d) { d.complete2(); }, {.quest = 4}},
-    {"a battery bought", {.items = {{7, 1}}}, [](DialogData& d) { d.bayInventar(8); },
+    {"a battery bought", {.items = {{7, 1}}}, [](DialogData& d) { d.buyItem(8); },
      {.money = 50, .items = {{7, 1}, {8, 1}}}},
-    {"the last coupons for a gas mask", {.money = 500}, [](DialogData& d) { d.bayInventar(5); },
+    {"the last coupons for a gas mask", {.money = 500}, [](DialogData& d) { d.buyItem(5); },
      {.money = 0, .items = {{5, 1}}}},
-    {"vehicle 4 for 1500", {.money = 1500}, [](DialogData& d) { d.bayCar(4); }, {.money = 0, .cars = {4}}},
-    {"vehicle 2 for 8000", {.money = 9000, .cars = {1}}, [](DialogData& d) { d.bayCar(2); },
+    {"vehicle 4 for 1500", {.money = 1500}, [](DialogData& d) { d.buyCar(4); }, {.money = 0, .cars = {4}}},
+    {"vehicle 2 for 8000", {.money = 9000, .cars = {1}}, [](DialogData& d) { d.buyCar(2); },
      {.money = 1000, .cars = {1, 2}}},
     {"tins and sausage sold to the seekers", {.items = {{1, 2}, {4, 1}, {2, 1}}},
-     [](DialogData& d) { d.saleStalker(); }, {.money = 200, .items = {{2, 1}}}},
-    {"gold sold to the looters", {.items = {{2, 1}, {3, 2}, {1, 1}}}, [](DialogData& d) { d.saleBandit(); },
+     [](DialogData& d) { d.sellToStalker(); }, {.money = 200, .items = {{2, 1}}}},
+    {"gold sold to the looters", {.items = {{2, 1}, {3, 2}, {1, 1}}}, [](DialogData& d) { d.sellToBandit(); },
      {.money = 500, .items = {{1, 1}}}},
-    {"quest 3 help buys the gas mask", {.money = 600, .quest = 3}, [](DialogData& d) { d.completequest(); },
+    {"quest 3 help buys the gas mask", {.money = 600, .quest = 3}, [](DialogData& d) { d.completeQuest(); },
      {.money = 100, .quest = -1, .items = {{5, 1}}}},
-    {"quest 4 help brings ten boards", {.money = 3500, .quest = 4}, [](DialogData& d) { d.completequest(); },
+    {"quest 4 help brings ten boards", {.money = 3500, .quest = 4}, [](DialogData& d) { d.completeQuest(); },
      {.money = 500, .quest = -1, .items = {{12, 10}}}, nullptr, "idx_16"},
-    {"quest 1 help repairs the car", {.money = 150, .quest = 1}, [](DialogData& d) { d.completequest(); },
+    {"quest 1 help repairs the car", {.money = 150, .quest = 1}, [](DialogData& d) { d.completeQuest(); },
      {.money = 50, .quest = -1, .cars = {1}}, "idx5", ""},
-    {"quest 2 help brings the PDA", {.money = 1000, .quest = 2}, [](DialogData& d) { d.completequest(); },
+    {"quest 2 help brings the PDA", {.money = 1000, .quest = 2}, [](DialogData& d) { d.completeQuest(); },
      {.money = 0, .quest = -1, .items = {{11, 1}}}, "idx7", ""},
-    {"with no quest the help sells the gas mask", {.money = 600}, [](DialogData& d) { d.completequest(); },
+    {"with no quest the help sells the gas mask", {.money = 600}, [](DialogData& d) { d.completeQuest(); },
      {.money = 100, .items = {{5, 1}}}},
     {"the send-off gives a flashlight and a battery", {}, [](DialogData& d) { d.complete1(); },
      {.quest = 2, .items = {{7, 1}, {8, 1}}}, "idx6"},
@@ -77,7 +77,7 @@ void expectStock(Settings& s, const Stock& want, const char* where) {
     EXPECT_EQ(s.game.quest, want.quest);
     for (int id = 1; id <= 12; ++id) {
         const auto it = want.items.find(id);
-        EXPECT_EQ(s.inventar[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
+        EXPECT_EQ(s.inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
     }
     for (int id = 1; id <= 6; ++id) EXPECT_EQ(s.cars[id].unlock > 0, want.cars.count(id) > 0) << "vehicle " << id;
 }
@@ -95,7 +95,7 @@ TEST_P(StoryAction, ChangesTheSavedGameAtOnce) {
 
     // The file holds the same, with a hash that matches it: a restart keeps the game.
     const GameRecord row = st().get();
-    st().getInventar();
+    st().getItems();
     st().getCars();
     st().game = row;
     expectStock(st(), c.after, "file");
@@ -109,7 +109,7 @@ TEST_F(BoardTest, QuestHelpForQuestsOneAndTwoRebuildsTheBar) {
     give(st(), {.money = 1000, .quest = 2});
     open("trader", "idx6");
     ASSERT_TRUE(dd().isDialog());
-    dd().completequest();
+    dd().completeQuest();
     EXPECT_TRUE(dd().isDialog()) << "the board goes on a timer, not inside the answer";
     h.runFrames(1);
     EXPECT_FALSE(dd().isDialog());
@@ -137,23 +137,23 @@ const CheckCase kChecks[] = {
     {"quest 4 help with 3000", {.money = 3000, .quest = 4}, [](DialogData& d) { return d.checkMoneyQuest(); }, true},
     {"no quest: the gas mask's 500", {.money = 500}, [](DialogData& d) { return d.checkMoneyQuest(); }, true},
     {"no quest: 499 is short", {.money = 499}, [](DialogData& d) { return d.checkMoneyQuest(); }, false},
-    {"special filter with 800", {.money = 800}, [](DialogData& d) { return d.checkMoneyInventar(10); }, true},
-    {"special filter with 799", {.money = 799}, [](DialogData& d) { return d.checkMoneyInventar(10); }, false},
-    {"a free item with nothing", {.money = 0}, [](DialogData& d) { return d.checkMoneyInventar(11); }, true},
-    {"no item quoted yet", {.money = 100000}, [](DialogData& d) { return d.checkMoneyInventar(-1); }, false},
+    {"special filter with 800", {.money = 800}, [](DialogData& d) { return d.checkMoneyItem(10); }, true},
+    {"special filter with 799", {.money = 799}, [](DialogData& d) { return d.checkMoneyItem(10); }, false},
+    {"a free item with nothing", {.money = 0}, [](DialogData& d) { return d.checkMoneyItem(11); }, true},
+    {"no item quoted yet", {.money = 100000}, [](DialogData& d) { return d.checkMoneyItem(-1); }, false},
     {"vehicle 4 with 1500", {.money = 1500}, [](DialogData& d) { return d.checkMoneyCar(4); }, true},
     {"vehicle 4 with 1499", {.money = 1499}, [](DialogData& d) { return d.checkMoneyCar(4); }, false},
     {"one battery: more offered", {.items = {{8, 1}}}, [](DialogData& d) { return d.checkBattery(); }, true},
     {"two batteries: no more", {.items = {{8, 2}}}, [](DialogData& d) { return d.checkBattery(); }, false},
-    {"nothing to sell the seekers", {.items = {{2, 3}}}, [](DialogData& d) { return d.checkSaleStalker(); }, false},
-    {"a sausage for the seekers", {.items = {{4, 1}}}, [](DialogData& d) { return d.checkSaleStalker(); }, true},
-    {"a tin for the seekers", {.items = {{1, 1}}}, [](DialogData& d) { return d.checkSaleStalker(); }, true},
-    {"nothing to sell the looters", {.items = {{1, 3}}}, [](DialogData& d) { return d.checkSaleBandit(); }, false},
-    {"a chain for the looters", {.items = {{3, 1}}}, [](DialogData& d) { return d.checkSaleBandit(); }, true},
+    {"nothing to sell the seekers", {.items = {{2, 3}}}, [](DialogData& d) { return d.canSellToStalker(); }, false},
+    {"a sausage for the seekers", {.items = {{4, 1}}}, [](DialogData& d) { return d.canSellToStalker(); }, true},
+    {"a tin for the seekers", {.items = {{1, 1}}}, [](DialogData& d) { return d.canSellToStalker(); }, true},
+    {"nothing to sell the looters", {.items = {{1, 3}}}, [](DialogData& d) { return d.canSellToBandit(); }, false},
+    {"a chain for the looters", {.items = {{3, 1}}}, [](DialogData& d) { return d.canSellToBandit(); }, true},
     {"seekers pay 2 x 25 + 1 x 50", {.items = {{1, 2}, {4, 1}}},
-     [](DialogData& d) { return d.countSaleStalker() == 100; }, true},
+     [](DialogData& d) { return d.stalkerSaleValue() == 100; }, true},
     {"looters pay 1 x 200 + 2 x 100", {.items = {{2, 1}, {3, 2}}},
-     [](DialogData& d) { return d.countSaleBandit() == 400; }, true},
+     [](DialogData& d) { return d.banditSaleValue() == 400; }, true},
     {"an owned vehicle", {.cars = {3}}, [](DialogData& d) { return d.hasCar(3) && !d.hasCar(2); }, true},
 };
 
@@ -187,8 +187,8 @@ TEST_F(BoardTest, TheTradersOffersFollowTheStory) {
         dd().clearDialog();
         dd().setHeldIndex("");
     }
-    st().addToInventar(9);
-    st().addToInventar(5);
+    st().addItem(9);
+    st().addItem(5);
     open("trader", "idx_10");
     EXPECT_FALSE(dd().checkFlashlight()) << "one special flashlight is enough";
     EXPECT_FALSE(dd().checkRespirator()) << "one gas mask is enough";
@@ -213,7 +213,7 @@ TEST_F(BoardTest, TheNameTablePassesArgumentsAndPendingIds) {
     negated.negate = true;
     EXPECT_TRUE(dd().evalCondition(negated));
     dd().runAction(call("bayInventar", 0, true));
-    EXPECT_EQ(st().inventar[10].cnt, 1);
+    EXPECT_EQ(st().inventory[10].cnt, 1);
     EXPECT_EQ(st().game.money, 200);
     dd().runAction(call("unlockRace", 2));
     EXPECT_EQ(st().get().unlockrace, 2);
@@ -221,7 +221,7 @@ TEST_F(BoardTest, TheNameTablePassesArgumentsAndPendingIds) {
     EXPECT_EQ(st().cars[3].unlock, 1);
     dd().runAction(call("setQuest", 3));
     EXPECT_EQ(st().get().quest, 3);
-    st().addToInventar(1);
+    st().addItem(1);
     EXPECT_EQ(dd().evalModify(call("countSaleStalker")), 25);
 
     ScriptCall story = call("storyAtLeast");

@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
-    st().addToInventar(7);  // the old flashlight makes him offer batteries
+    st().addItem(7);  // the old flashlight makes him offer batteries
     open("barmen", "idx6");
     EXPECT_EQ(dd().heldIndex(), "idx6");
     EXPECT_EQ(listed(), (Listed{1, 2, 3}));
@@ -37,11 +37,11 @@ TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
     EXPECT_EQ(dd().pendingItem, 8);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
-    EXPECT_EQ(st().inventar[8].cnt, 1);
+    EXPECT_EQ(st().inventory[8].cnt, 1);
     EXPECT_EQ(st().game.money, 50);
     EXPECT_EQ(listed(), (Listed{1, 3})) << "the confirmation leads back to itself";
     say(1);
-    EXPECT_EQ(st().inventar[8].cnt, 2);
+    EXPECT_EQ(st().inventory[8].cnt, 2);
     EXPECT_EQ(st().game.money, 0);
     EXPECT_EQ(listed(), (Listed{2, 3})) << "nothing left to pay with";
     say(2);
@@ -55,7 +55,7 @@ TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
 }
 
 TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
-    st().addToInventar(5);
+    st().addItem(5);
     money(150);
     open("barmen", "idx_12");  // no barman node: his default menu
     say(2);
@@ -63,7 +63,7 @@ TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
     say(2);
     EXPECT_EQ(dd().pendingItem, 6);
     say(1);
-    EXPECT_EQ(st().inventar[6].cnt, 1);
+    EXPECT_EQ(st().inventory[6].cnt, 1);
     EXPECT_EQ(st().game.money, 50);
     EXPECT_EQ(listed(), (Listed{2, 3}));
 }
@@ -139,7 +139,7 @@ TEST_F(Trade, QuestTwoHelpWithExactlyTheCouponsRebuildsTheBarWhereTheBarmanSpeak
     EXPECT_EQ(listed(), (Listed{1, 3}));
     ASSERT_TRUE(tapEntry(1));
     EXPECT_EQ(st().game.money, 0);
-    EXPECT_EQ(st().inventar[11].cnt, 1);
+    EXPECT_EQ(st().inventory[11].cnt, 1);
     EXPECT_EQ(st().getQuest(), -1);
     EXPECT_EQ(st().get().dialog, "idx7");
     h.runMs(20);
@@ -160,7 +160,7 @@ TEST_F(Trade, QuestFourHelpBringsTenBoardsAndStoresIdx16WhenTheBoardCloses) {
     EXPECT_EQ(listed(), (Listed{3, 4}));
     say(3);
     say(1);
-    EXPECT_EQ(st().inventar[12].cnt, 10);
+    EXPECT_EQ(st().inventory[12].cnt, 10);
     EXPECT_EQ(st().getQuest(), -1);
     EXPECT_EQ(st().game.money, 0);
     EXPECT_EQ(st().get().dialog, "idx_15") << "not yet";
@@ -184,16 +184,16 @@ TEST_F(Trade, TheGasMaskEndsQuestThreeAndCannotBeBoughtShort) {
         if (coupons == 500) {
             EXPECT_EQ(listed(), (Listed{1, 3}));
             say(1);
-            EXPECT_EQ(st().inventar[5].cnt, 1);
+            EXPECT_EQ(st().inventory[5].cnt, 1);
             EXPECT_EQ(st().game.money, 0);
             EXPECT_EQ(st().getQuest(), -1);
         } else {
             EXPECT_EQ(listed(), (Listed{2, 3}));
             say(2);
-            EXPECT_EQ(st().inventar[5].cnt, 0);
+            EXPECT_EQ(st().inventory[5].cnt, 0);
             EXPECT_EQ(st().getQuest(), 3);
         }
-        if (st().inventar[5].cnt > 0) st().removeInventar(5);
+        if (st().inventory[5].cnt > 0) st().removeItem(5);
         dd().clearDialog();
         dd().setHeldIndex("");
     }
@@ -207,7 +207,7 @@ TEST_F(Trade, WithNoQuestRunningTheGasMaskOfferSellsTheMask) {
     say(2);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
-    EXPECT_EQ(st().inventar[5].cnt, 1);
+    EXPECT_EQ(st().inventory[5].cnt, 1);
     EXPECT_EQ(st().game.money, 100);
     EXPECT_EQ(st().getQuest(), -1);
     say(2);
@@ -223,7 +223,7 @@ TEST_F(Trade, TheSpecialFlashlight) {
     say(1);
     EXPECT_EQ(dd().pendingItem, 9);
     say(1);
-    EXPECT_EQ(st().inventar[9].cnt, 1);
+    EXPECT_EQ(st().inventory[9].cnt, 1);
     EXPECT_EQ(st().game.money, 0);
     say(2);
     EXPECT_EQ(listed(), (Listed{4}));
@@ -233,10 +233,10 @@ TEST_F(Trade, SeekersBuyTinsAndSausageForTheTotalTheyName) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
         st().setLang(lng);
-        st().addToInventar(1);
-        st().addToInventar(1);
-        st().addToInventar(4);
-        st().addToInventar(2);
+        st().addItem(1);
+        st().addItem(1);
+        st().addItem(4);
+        st().addItem(2);
         const int before = st().game.money;
         open("stalker", "idx4");
         EXPECT_EQ(listed(), (Listed{1, 2}));
@@ -246,12 +246,12 @@ TEST_F(Trade, SeekersBuyTinsAndSausageForTheTotalTheyName) {
         ASSERT_GE(text.size(), tail.size());
         EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
         EXPECT_EQ(st().game.money, before + 100);
-        EXPECT_EQ(st().inventar[1].cnt, 0);
-        EXPECT_EQ(st().inventar[4].cnt, 0);
-        EXPECT_EQ(st().inventar[2].cnt, 1);
+        EXPECT_EQ(st().inventory[1].cnt, 0);
+        EXPECT_EQ(st().inventory[4].cnt, 0);
+        EXPECT_EQ(st().inventory[2].cnt, 1);
         tapAnswer();
         EXPECT_EQ(listed(), (Listed{1})) << "nothing left to sell";
-        st().saleInventar(2);
+        st().sellItem(2);
         dd().clearDialog();
         dd().setHeldIndex("");
     }
@@ -262,8 +262,8 @@ TEST_F(Trade, LootersBuyGoldAndTheirWaitingNodeOffersTheSaleOnlyWithGold) {
     tapAnswer();
     EXPECT_EQ(listed(), (Listed{1}));
     dd().clearDialog();
-    st().addToInventar(2);
-    st().addToInventar(3);
+    st().addItem(2);
+    st().addItem(3);
     open("bandit", "idx_15");
     tapAnswer();
     EXPECT_EQ(listed(), (Listed{1, 2}));

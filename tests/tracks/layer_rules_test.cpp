@@ -52,7 +52,7 @@ struct LayerFixture : ::testing::Test {
 
     void build(const std::string& text, engine::Group* into = nullptr) {
         std::string error;
-        LayerSpec layout = parseLayerSpec(json::parse(text), "test", error);
+        LayerDef layout = parseLayerDef(json::parse(text), "test", error);
         ASSERT_EQ(error, "");
         layers.build(into ? *into : *group, layout);
         ASSERT_TRUE(layers.errors().empty()) << layers.errors().front();
@@ -214,7 +214,7 @@ TEST(LayerTable, FaultsAreNamedWithTheirPlace) {
     };
     for (const auto& c : cases) {
         std::string error;
-        parseLayerSpec(json::parse(c.json), "front", error);
+        parseLayerDef(json::parse(c.json), "front", error);
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " -> " << error;
         EXPECT_EQ(error.rfind("front", 0), 0u) << error;
     }
@@ -222,7 +222,7 @@ TEST(LayerTable, FaultsAreNamedWithTheirPlace) {
 
 TEST_F(LayerFixture, UnknownNamesInATableAreReportedAndReadAsZero) {
     std::string error;
-    LayerSpec layout = parseLayerSpec(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"),
+    LayerDef layout = parseLayerDef(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"),
                                     "test", error);
     ASSERT_EQ(error, "");
     layers.build(*group, layout);

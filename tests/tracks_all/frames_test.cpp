@@ -76,7 +76,7 @@ TEST_P(TrackFrames, RenderAtTheStartInTheMiddleAndNearTheFinish) {
     std::vector<std::filesystem::path> shots{h.screenshot(base + "start.png")};
     if (look.race != 4) {
         for (double x : {3200.0, 5600.0}) {
-            for (int i = 0; i < 60 * 120 && !scene->ended() && scene->car().carbody->x < x; ++i) h.runFrames(1);
+            for (int i = 0; i < 60 * 120 && !scene->ended() && scene->car().carBody->x < x; ++i) h.runFrames(1);
             ASSERT_FALSE(scene->ended()) << "race " << look.race << " ended before x " << x;
             shots.push_back(h.screenshot(base + (x < 4000 ? "middle.png" : "finish.png")));
         }

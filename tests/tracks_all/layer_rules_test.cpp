@@ -332,7 +332,7 @@ TEST(BgHeight, IsTheHeightOfTheDesignatedLayer) {
     Harness game;
     for (const auto& c : cases) {
         TrackRig rig(game, c.race);
-        rig.track->newBackround(*rig.background);
+        rig.track->newBackground(*rig.background);
         EXPECT_NEAR(rig.track->getBgHeight(), c.height / rig.settings().qBg, 1e-9) << c.race;
     }
 }

@@ -28,7 +28,7 @@ struct Driver {
         if (p == Pedal::Brake) scene.press(Control::Brake);
         pedal = p;
     }
-    double x() const { return scene.car().carbody->x; }
+    double x() const { return scene.car().carBody->x; }
     double vx() const { return scene.car().body->linearVelocity().x; }
     /// One frame; false once the race has ended (the scene then goes within a frame).
     bool frame() {

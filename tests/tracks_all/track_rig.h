@@ -80,7 +80,7 @@ struct TrackRig {
 
     /// The calls of the race scene up to the first frame.
     void build() {
-        track->newBackround(*background);
+        track->newBackground(*background);
         track->newGround(*world, track->getBgHeight());
         track->newGroundFront(*front);
     }

@@ -37,7 +37,7 @@ const WinCase kWins[] = {
 TEST(Wins, EachTrackWritesItsProgress) {
     Harness game;
     for (const WinCase& c : kWins) {
-        game.settings().reset_game();  // a new game: race 1 unlocked, the first dialog index
+        game.settings().resetGame();  // a new game: race 1 unlocked, the first dialog index
         TrackRig rig(game, c.race);
         ASSERT_TRUE(rig.track) << rig.error;
         Settings& s = rig.settings();

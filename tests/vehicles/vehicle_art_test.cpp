@@ -49,7 +49,7 @@ class VehicleArt : public VehicleWorld {};
 TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& model = *findCar(n);
+        const CarDef& model = *findCar(n);
         Picture pic(media(this, harness, "play/cars/" + std::to_string(n) + "/body.png"));
         ASSERT_TRUE(pic.s) << "body.png of vehicle " << n;
         ASSERT_EQ(pic.s->w, model.bodyWidth);
@@ -97,7 +97,7 @@ TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
 TEST_F(VehicleArt, BodyPiecesKeepClearOfTheWheelsOverTheWholeSuspensionTravel) {
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
-        const CarSpec& model = *findCar(n);
+        const CarDef& model = *findCar(n);
         ShapeLibrary lib;
         std::string error;
         ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
@@ -121,7 +121,7 @@ TEST_F(VehicleArt, BodyPiecesKeepClearOfTheWheelsOverTheWholeSuspensionTravel) {
 
 TEST_F(VehicleArt, BackLayersWheelsAndRiderPartsHaveTheirSizes) {
     for (int n : kAllCars) {
-        const CarSpec& model = *findCar(n);
+        const CarDef& model = *findCar(n);
         const std::string dir = "play/cars/" + std::to_string(n) + "/";
         Picture wheel(media(this, harness, dir + "wheel.png"));
         ASSERT_TRUE(wheel.s) << n;

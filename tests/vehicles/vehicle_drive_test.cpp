@@ -16,21 +16,21 @@ TEST_F(VehicleWorld, EachVehicleSettlesOnItsWheelsThenDrivesRightAtItsTopSpeed) 
         auto car = newCar(context, n, *g, CarMode::Race, &error);
         ASSERT_TRUE(car) << error;
         frames(*car, 120);
-        const auto& body = *car->carbody.view;
+        const auto& body = *car->carBody.view;
         EXPECT_LT(std::abs(body.rotation), 4) << "level on flat ground";
-        for (const auto* w : {car->wheelrear.view.get(), car->wheelfront.view.get()})
+        for (const auto* w : {car->rearWheel.view.get(), car->frontWheel.view.get()})
             EXPECT_NEAR(w->y, groundTop - car->wheelRadius, 1.5) << "the wheels stand on the ground";
-        EXPECT_LT(body.y, car->wheelrear.view->y) << "the body rides above its wheels";
-        const double x0 = body.x, spin0 = car->wheelrear.view->rotation;
+        EXPECT_LT(body.y, car->rearWheel.view->y) << "the body rides above its wheels";
+        const double x0 = body.x, spin0 = car->rearWheel.view->rotation;
 
         car->run(true);
         frames(*car, 300, true);
         EXPECT_GT(body.x, x0 + 800) << "five seconds of gas";
         EXPECT_LT(std::abs(body.rotation), 30);
-        EXPECT_GT(car->wheelrear.view->rotation, spin0 + 1000) << "the wheels turn clockwise on screen";
+        EXPECT_GT(car->rearWheel.view->rotation, spin0 + 1000) << "the wheels turn clockwise on screen";
         const double forward = car->model.revolutePivotFirst ? 1 : -1;
-        EXPECT_NEAR(car->wfmotor->jointSpeed() * forward, car->maxSpeed, 80) << "the rear wheel turns at maxSpeed";
-        const double v = car->carbody.body->linearVelocity().x;
+        EXPECT_NEAR(car->rearMotor->jointSpeed() * forward, car->maxSpeed, 80) << "the rear wheel turns at maxSpeed";
+        const double v = car->carBody.body->linearVelocity().x;
         const double rolling = car->maxSpeed * M_PI / 180 * car->wheelRadius;
         EXPECT_GT(v, 0.75 * rolling);
         EXPECT_LT(v, 1.25 * rolling);
@@ -38,7 +38,7 @@ TEST_F(VehicleWorld, EachVehicleSettlesOnItsWheelsThenDrivesRightAtItsTopSpeed) 
         car->run(false);
         car->stop(true);
         frames(*car, 300, true);
-        EXPECT_LT(car->carbody.body->linearVelocity().x, -100) << "held long enough, the brake reverses";
+        EXPECT_LT(car->carBody.body->linearVelocity().x, -100) << "held long enough, the brake reverses";
         g->removeSelf();
         steps(1);
     }
@@ -49,10 +49,10 @@ TEST_F(VehicleWorld, VehicleOneCoversATracksLengthWellInsideTwentySeconds) {
     flatGround(50);
     auto car = race(1);
     frames(*car, 60);
-    const double x0 = car->carbody.view->x;
+    const double x0 = car->carBody.view->x;
     car->run(true);
     int f = 0;
-    while (car->carbody.view->x - x0 < 6400 && f < 20 * 60) {
+    while (car->carBody.view->x - x0 < 6400 && f < 20 * 60) {
         frame(*car, true);
         ++f;
     }

@@ -41,8 +41,8 @@ protected:
     /// degrees per second per frame up to 300), the vehicle's process(), the physics step.
     void frame(Vehicle& car, bool keepLevel = false) {
         if (keepLevel) {
-            auto& body = *car.carbody.body;
-            const double rot = car.carbody.view->rotation, w = body.angularVelocity();
+            auto& body = *car.carBody.body;
+            const double rot = car.carBody.view->rotation, w = body.angularVelocity();
             if (rot < -8 && w < 300) body.setAngularVelocity(w + 20);
             if (rot > 8 && w > -300) body.setAngularVelocity(w - 20);
         }

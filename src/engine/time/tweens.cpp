@@ -16,7 +16,7 @@ double ease(Easing e, double t) {
 }
 } // namespace
 
-Tweens::Id Tweens::to(const ObjectPtr& target, TweenSpec params) {
+Tweens::Id Tweens::to(const ObjectPtr& target, TweenDef params) {
     Id id = nextId_++;
     tweens_.push_back({id, target, std::move(params), clock_.now()});
     return id;

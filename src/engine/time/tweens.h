@@ -15,7 +15,7 @@ namespace engine {
 
 enum class Easing { Linear, OutQuad, InQuad, InOutQuad };
 
-struct TweenSpec {
+struct TweenDef {
     double time = 500;   ///< ms
     double delay = 0;    ///< ms
     std::optional<double> x, y, xScale, yScale, rotation, alpha;
@@ -28,7 +28,7 @@ public:
     using Id = std::uint64_t;
     Tweens(Clock& clock, DispatchQueue& dispatch) : clock_(clock), dispatch_(dispatch) {}
 
-    Id to(const ObjectPtr& target, TweenSpec params);
+    Id to(const ObjectPtr& target, TweenDef params);
     void cancel(Id id);
     void cancelAll(const DisplayObject* target);
     size_t active() const { return tweens_.size(); }
@@ -40,7 +40,7 @@ private:
     struct Tween {
         Id id;
         std::weak_ptr<DisplayObject> target;
-        TweenSpec params;
+        TweenDef params;
         double startMs;
         bool started = false, done = false;
         std::vector<Value> values;

@@ -24,7 +24,7 @@
 namespace assetgen {
 namespace {
 
-using tarvik::CarSpec;
+using tarvik::CarDef;
 
 struct Piece {
   std::string part;
@@ -34,7 +34,7 @@ using Group = std::vector<const Piece*>;
 
 /// One vehicle's geometry in display units (content pixels as shown in the race).
 struct Shape {
-  const CarSpec* model = nullptr;
+  const CarDef* model = nullptr;
   double k = 1;         ///< display scale: display units = image pixels x k
   double W = 0, H = 0;  ///< the body picture as shown
   std::vector<Piece> pieces;
@@ -718,7 +718,7 @@ void drawBody(Context& ctx, int n) {
 void drawLocker(Context& ctx, int n) {
   const Shape s = loadShape(ctx, n);
   const Look L = lookOf(n);
-  const CarSpec& model = *s.model;
+  const CarDef& model = *s.model;
   Canvas c(model.lockerWidth, model.lockerHeight);
   cairo_t* cr = c.cr();
   cairo_translate(cr, model.lockerWidth / 2.0, model.lockerHeight / 2.0);
@@ -770,7 +770,7 @@ struct WheelLook {
 };
 
 void drawWheel(Context& ctx, int n, const WheelLook& w) {
-  const CarSpec& model = *tarvik::findCar(n);
+  const CarDef& model = *tarvik::findCar(n);
   const int size = model.wheelWidth;
   Canvas c(size, size);
   cairo_t* cr = c.cr();
@@ -880,7 +880,7 @@ WheelLook wheelOf(int n) {
 struct VehicleArt {
   std::vector<Register> regs;
   VehicleArt() {
-    for (const CarSpec& model : tarvik::kCars) {
+    for (const CarDef& model : tarvik::kCars) {
       const int n = model.number;
       const std::string g = "vehicles";
       regs.emplace_back(g, "body " + std::to_string(n), [n](Context& ctx) { drawBody(ctx, n); });

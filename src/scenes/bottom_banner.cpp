@@ -1,4 +1,4 @@
-#include "scenes/kelvora_baners.h"
+#include "scenes/bottom_banner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,17 +48,17 @@ ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth
     return s;
 }
 
-KelvoraBaners::KelvoraBaners(AppContext& app, Banners& banners) : app_(app), banners_(banners) {
+BottomBanner::BottomBanner(AppContext& app, Banners& banners) : app_(app), banners_(banners) {
     auto& display = app.engine.display();
     const ContentScaling scaling = contentSizeFor(app.engine.system.model, app.engine.system.screenHeight).scaling;
     scale_ = screenScaleFor(app.engine.system, display.contentWidth(), display.contentHeight(), scaling);
 }
 
-KelvoraBaners::~KelvoraBaners() {
+BottomBanner::~BottomBanner() {
     if (closeTimer_) app_.engine.clock.cancel(closeTimer_);
 }
 
-engine::Bounds KelvoraBaners::bannerRect() const {
+engine::Bounds BottomBanner::bannerRect() const {
     auto& display = app_.engine.display();
     const double cw = display.contentWidth(), ch = display.contentHeight();
     const double width = std::floor(320 * scale_.unitsPerPixelX);
@@ -68,12 +68,12 @@ engine::Bounds KelvoraBaners::bannerRect() const {
     return {left, top, left + width, top + height};
 }
 
-std::string KelvoraBaners::bannerUrl() const {
+std::string BottomBanner::bannerUrl() const {
     return banners_.baseUrl() + "index.php?aw=" + std::to_string(scale_.screenWidth) +
            "&ah=" + std::to_string(scale_.screenHeight);
 }
 
-bool KelvoraBaners::urlFilter(const engine::UrlRequest& request) {
+bool BottomBanner::urlFilter(const engine::UrlRequest& request) {
     if (request.isError()) {
         std::fprintf(stderr, "Error: %s\n", request.errorMessage.c_str());
         return false;
@@ -88,7 +88,7 @@ bool KelvoraBaners::urlFilter(const engine::UrlRequest& request) {
     return true;
 }
 
-void KelvoraBaners::showkelvora() {
+void BottomBanner::show() {
     const engine::Bounds r = bannerRect();
     engine::WebViewOptions options;
     options.hasBackground = false;

@@ -30,18 +30,18 @@ struct ScreenScale {
 ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight,
                            ContentScaling scaling);
 
-class KelvoraBaners {
+class BottomBanner {
 public:
     static constexpr double kShowMs = 60000;
 
     /// Set up once at start-up: the screen's scale is read here.
-    KelvoraBaners(AppContext& app, Banners& banners);
-    ~KelvoraBaners();
-    KelvoraBaners(const KelvoraBaners&) = delete;
-    KelvoraBaners& operator=(const KelvoraBaners&) = delete;
+    BottomBanner(AppContext& app, Banners& banners);
+    ~BottomBanner();
+    BottomBanner(const BottomBanner&) = delete;
+    BottomBanner& operator=(const BottomBanner&) = delete;
 
     /// Opens the bottom banner and starts its 60 s close timer.
-    void showkelvora();
+    void show();
     /// True while the bottom banner is open.
     bool isShowBanner = false;
 
