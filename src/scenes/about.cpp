@@ -37,7 +37,7 @@ public:
                                     .onRelease = [this](const engine::TouchEvent& e) {
                                         if (e.phase != engine::TouchPhase::Ended) return;
                                         app.functions.play_sound(app.functions.tapSound);
-                                        app.director.changeScene("mainmenu");
+                                        app.director.changeScene(scene::kMainMenu);
                                     }});
         back->x = 75 / s.wQ;
         back->y = 52;  // not divided by hQ: the caption sits at the very top
@@ -49,7 +49,8 @@ public:
     }
 };
 
-const SceneRegistration reg("about", [](AppContext& a) { return std::make_unique<About>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newAboutScene(AppContext& app) { return std::make_unique<About>(app); }
+
 } // namespace tarvik

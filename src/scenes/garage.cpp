@@ -339,11 +339,9 @@ void Garage::exit() {
     if (pending_ > 0) return;
     auto& s = app.settings;
     if (chosen_ != s.game.currentcar && owned(chosen_)) s.setCar(chosen_);
-    app.director.changeScene("bar");
+    app.director.changeScene(scene::kBar);
 }
 
-namespace {
-const SceneRegistration reg("garage", [](AppContext& a) { return std::make_unique<Garage>(a); });
-} // namespace
+std::unique_ptr<Scene> newGarageScene(AppContext& app) { return std::make_unique<Garage>(app); }
 
 } // namespace tarvik

@@ -68,7 +68,7 @@ private:
             app.engine.tweens.to(root_, fade);
             std::weak_ptr<engine::Group> weak = root_;
             app.engine.clock.performWithDelay(kToBarMs, [this, weak] {
-                if (!engine::notExist(weak)) app.director.changeScene("bar");
+                if (!engine::notExist(weak)) app.director.changeScene(scene::kBar);
             });
             return;
         }
@@ -78,7 +78,8 @@ private:
     engine::GroupPtr root_;
 };
 
-const SceneRegistration reg("intro", [](AppContext& a) { return std::make_unique<Intro>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newIntroScene(AppContext& app) { return std::make_unique<Intro>(app); }
+
 } // namespace tarvik

@@ -43,20 +43,20 @@ public:
         addButton(*menuLayer, "newgame", 700, 70, false, [this] {
             app.settings.reset_game();
             tap();
-            app.director.changeScene("intro");
+            app.director.changeScene(scene::kIntro);
         });
         auto cont = addButton(*menuLayer, "continue", 710, 195, true, [this] {
             tap();
-            app.director.changeScene("bar");
+            app.director.changeScene(scene::kBar);
         });
         cont->setDisabled(s.game.start <= 0);
         addButton(*menuLayer, "options", 700, 320, true, [this] {
             tap();
-            app.director.changeScene("options");
+            app.director.changeScene(scene::kOptions);
         });
         addButton(*menuLayer, "about", 660, 450, false, [this] {
             tap();
-            app.director.changeScene("about");
+            app.director.changeScene(scene::kAbout);
         });
         addButton(*menuLayer, "board", 710, 573, true, [this] { openBoard(); });
 
@@ -131,7 +131,8 @@ private:
     engine::Clock::Id skyTick_ = 0;
 };
 
-const SceneRegistration reg("mainmenu", [](AppContext& a) { return std::make_unique<MainMenu>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newMainMenuScene(AppContext& app) { return std::make_unique<MainMenu>(app); }
+
 } // namespace tarvik

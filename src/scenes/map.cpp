@@ -109,7 +109,7 @@ private:
     void startRace(int race) {
         tap();
         app.settings.currentRace = race;
-        app.director.changeScene("play");
+        app.director.changeScene(scene::kPlay);
     }
 
     void goBack() {
@@ -117,13 +117,14 @@ private:
         green_->isVisible = false;
         red_->isVisible = true;
         Director& director = app.director;
-        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene("bar"); });
+        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene(scene::kBar); });
     }
 
     engine::ImagePtr green_, red_;
 };
 
-const SceneRegistration reg("map", [](AppContext& a) { return std::make_unique<Map>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newMapScene(AppContext& app) { return std::make_unique<Map>(app); }
+
 } // namespace tarvik

@@ -36,7 +36,7 @@ public:
                                     .onRelease = [this](const engine::TouchEvent& e) {
                                         if (e.phase != engine::TouchPhase::Ended) return;
                                         app.functions.play_sound(app.functions.tapSound);
-                                        app.director.changeScene("mainmenu");
+                                        app.director.changeScene(scene::kMainMenu);
                                     }});
         back->x = 160 / s.wQ;
         back->y = 110 / s.hQ;
@@ -91,7 +91,7 @@ private:
                 if (e.phase != engine::TouchPhase::Ended) return true;
                 app.settings.setLang(lng);
                 app.functions.play_sound(app.functions.tapSound);
-                app.director.changeScene("options");
+                app.director.changeScene(scene::kOptions);
                 return true;
             };
         }
@@ -114,7 +114,8 @@ private:
     }
 };
 
-const SceneRegistration reg("options", [](AppContext& a) { return std::make_unique<Options>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newOptionsScene(AppContext& app) { return std::make_unique<Options>(app); }
+
 } // namespace tarvik
