@@ -6,8 +6,8 @@
 #include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "scenes/aboard.h"
@@ -27,11 +27,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.play_music(app.functions.gameMusic);
-        auto loader = app.loader.cover();
-
-        auto root = d.newGroup(nullptr);
-        root->name = "mainmenu";
+        auto [root, loader] = openScreen(app, scene::kMainMenu);
         auto skyLayer = d.newGroup(root.get());
         skyLayer->name = "sky";
         auto menuLayer = d.newGroup(root.get());
@@ -75,7 +71,7 @@ public:
         auto& banner = app.banners->kelvora_baners;
         if (!banner.isShowBanner && s.isOnline()) banner.showkelvora();
 
-        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        uncoverSoon(app, loader);
         skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
         return root;
     }
@@ -91,19 +87,10 @@ private:
     ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook,
                         std::function<void()> onClick) {
         auto& s = app.settings;
-        ButtonOptions o;
-        o.defaultImage = "media/menu/total/button.png";
-        o.over = "media/menu/total/button_over.png";
-        if (withDisabledLook) o.disabled = "media/menu/total/button_disabled.png";
-        o.onRelease = [onClick = std::move(onClick)](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) onClick();
-        };
-        auto b = newButton(app.engine, o);
-        b->x = x / s.wQ;
-        b->y = y / s.hQ;
-        b->name = name;
-        layer.insert(b);
-        return b;
+        return addMenuButton(app, layer,
+                             {.x = x / s.wQ, .y = y / s.hQ, .name = name,
+                              .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
+                             std::move(onClick));
     }
 
     void tap() { app.functions.play_sound(app.functions.tapSound); }
