@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/scene_list.h"
+
 namespace tarvik {
 
 std::string documentsDirectory(const std::string& dataDir) {
@@ -43,6 +45,7 @@ engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
 } // namespace
 
 std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::string& error) {
+    addScenes(sceneList());
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
     engine::SystemInfo system = systemInfoFor(options);
@@ -123,12 +126,12 @@ void GameApp::start() {
     }
     startAppServices(ctx, services_);
     top_->insert(core_->director.directorView);
-    std::string first = options_.scene.empty() ? "mainmenu" : options_.scene;
+    std::string first = options_.scene.empty() ? std::string(scene::kMainMenu.text) : options_.scene;
     if (options_.race > 0) {
         settings_->currentRace = options_.race;
-        first = "play";
+        first = scene::kPlay.text;
     }
-    if (!core_->director.changeScene(first) && first != "mainmenu") core_->director.changeScene("mainmenu");
+    if (!core_->director.changeScene(first) && first != scene::kMainMenu.text) core_->director.changeScene(scene::kMainMenu);
 }
 
 bool GameApp::frame(bool draw) {

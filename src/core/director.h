@@ -18,6 +18,7 @@ public:
     /// Replaces the current scene by the scene `name`; switching to the current scene
     /// rebuilds it. Returns false (and keeps the current scene) for an unknown name.
     bool changeScene(const std::string& name);
+    bool changeScene(SceneName name) { return changeScene(std::string(name.text)); }
     const std::string& currentName() const { return currentName_; }
     Scene* currentScene() const { return current_.get(); }
 

@@ -6,10 +6,14 @@ namespace tarvik {
 
 namespace {
 std::map<std::string, SceneFactory>& registry() {
-    static std::map<std::string, SceneFactory> scenes;  // filled before main by registrations
+    static std::map<std::string, SceneFactory> scenes;
     return scenes;
 }
 } // namespace
+
+void addScenes(std::span<const SceneEntry> scenes) {
+    for (const auto& s : scenes) registry().emplace(std::string(s.name.text), s.build);
+}
 
 SceneRegistration::SceneRegistration(const std::string& name, SceneFactory factory) {
     registry()[name] = std::move(factory);

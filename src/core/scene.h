@@ -4,9 +4,11 @@
 // display tree, so every visit starts from the initial values of its members.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/app_context.h"
+#include "core/scene_names.h"
 #include "engine/display/group.h"
 
 namespace tarvik {
@@ -30,9 +32,19 @@ protected:
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(AppContext&)>;
 
-/// Scenes register themselves by name from their own file:
-///   static const SceneRegistration reg("about", [](AppContext& a) { return std::make_unique<About>(a); });
-/// (the scenes library is linked whole, so these registrations are never dropped).
+/// One line of the game's scene list (src/app/scene_list.cpp): a name and the builder
+/// that the scene's own file defines.
+struct SceneEntry {
+    SceneName name;
+    std::unique_ptr<Scene> (*build)(AppContext& app);
+};
+
+/// Puts the game's scenes into the registry; the application does it at start-up. A
+/// scene added before under the same name (a test's stand-in) is kept.
+void addScenes(std::span<const SceneEntry> scenes);
+
+/// Adds a scene by name, or replaces the one of that name: tests and benchmarks add
+/// their own scenes and stand-ins this way. The game's scenes are in its scene list.
 struct SceneRegistration {
     SceneRegistration(const std::string& name, SceneFactory factory);
 };

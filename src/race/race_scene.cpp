@@ -13,8 +13,6 @@
 namespace tarvik {
 
 namespace {
-const SceneRegistration kRegistration("play", [](AppContext& a) { return std::make_unique<RaceScene>(a); });
-
 constexpr double kTiltStep = 20;    ///< degrees per second added per frame while a tilt button is held
 constexpr double kTiltLimit = 300;  ///< degrees per second beyond which tilting adds nothing
 /// The physics keeps speeds in single precision: 15 steps of 20 from rest give 299.99996,
@@ -32,11 +30,11 @@ RaceScene::~RaceScene() {
     endRace();
 }
 
-std::string RaceScene::sceneAfterWin(int race, int quest) {
-    if (race == 1) return "quest2";
-    if (race == 2 && quest == 4) return "quest4";
-    if (race == 10) return "intro";
-    return "bar";
+SceneName RaceScene::sceneAfterWin(int race, int quest) {
+    if (race == 1) return scene::kQuest2;
+    if (race == 2 && quest == 4) return scene::kQuest4;
+    if (race == 10) return scene::kIntro;
+    return scene::kBar;
 }
 
 double RaceScene::worldBottom() const { return app.settings.dHeight; }
@@ -110,7 +108,7 @@ engine::GroupPtr RaceScene::create() {
         eng.touch.setMultitouch(false);
         eng.clock.performWithDelay(500, [overlay = overlay_] { overlay->stop(); });
         if (app.options.autopilot) eng.requestQuit();
-        else leaveFor("bar");
+        else leaveFor(scene::kBar);
         return root_;
     }
     prevBodyY_ = car_.carBody->y;
@@ -257,7 +255,7 @@ void RaceScene::lose(Ending why) {
     if (ended_) return;
     ending_ = why;
     endRace();
-    leaveFor("bar");
+    leaveFor(scene::kBar);
 }
 
 void RaceScene::win() {
@@ -287,12 +285,12 @@ void RaceScene::endRace() {
     if (autopilot_) report();
 }
 
-void RaceScene::leaveFor(const std::string& scene) {
+void RaceScene::leaveFor(SceneName next) {
     if (app.options.autopilot) return;  // the autopilot has reported and quits instead
     // A scene this build does not have yet (a quest scene) must not strand the player
     // on a finished race: the bar takes over.
-    app.engine.clock.performWithDelay(1, [&director = app.director, scene] {
-        if (!director.changeScene(scene)) director.changeScene("bar");
+    app.engine.clock.performWithDelay(1, [&director = app.director, next] {
+        if (!director.changeScene(next)) director.changeScene(scene::kBar);
     });
 }
 
@@ -341,5 +339,7 @@ void RaceScene::unloadMe() {
     car_ = RaceCar{};
     trackContext_.reset();
 }
+
+std::unique_ptr<Scene> newRaceScene(AppContext& app) { return std::make_unique<RaceScene>(app); }
 
 } // namespace tarvik

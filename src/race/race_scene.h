@@ -65,7 +65,7 @@ public:
     void release(Control c) override;
 
     /// The next scene after a win of `race` with the story's quest `quest`.
-    static std::string sceneAfterWin(int race, int quest);
+    static SceneName sceneAfterWin(int race, int quest);
 
 private:
     void buildControls();
@@ -74,7 +74,7 @@ private:
     void lose(Ending why);
     void win();
     void endRace();
-    void leaveFor(const std::string& scene);
+    void leaveFor(SceneName next);
     /// Prints the autopilot's result line and asks the engine to quit.
     void report();
 

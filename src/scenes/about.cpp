@@ -1,11 +1,10 @@
 // The about screen: one picture that holds everything, and a back button.
 #include <memory>
 
-#include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 
@@ -17,14 +16,9 @@ public:
     using Scene::Scene;
 
     engine::GroupPtr create() override {
-        auto& eng = app.engine;
-        auto& d = eng.display();
+        auto& d = app.engine.display();
         auto& s = app.settings;
-        app.functions.playMusic(app.functions.gameMusic);
-        auto loader = app.loader.cover();
-
-        auto root = d.newGroup(nullptr);
-        root->name = "about";
+        auto [root, loader] = openScreen(app, scene::kAbout);
         // The same picture on every platform.
         auto picture = app.functions.newScreenPicture(root.get(), "media/menu/total/about.jpg");
         auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/backtext.png");
@@ -32,24 +26,19 @@ public:
         caption->anchorY = 0;
         caption->name = "backtext";
 
-        auto back = newButton(eng, {.defaultImage = "media/menu/total/button.png",
-                                    .over = "media/menu/total/button_over.png",
-                                    .onRelease = [this](const engine::TouchEvent& e) {
-                                        if (e.phase != engine::TouchPhase::Ended) return;
-                                        app.functions.playSound(app.functions.tapSound);
-                                        app.director.changeScene("mainmenu");
-                                    }});
-        back->x = 75 / s.wQ;
-        back->y = 52;  // not divided by hQ: the caption sits at the very top
-        back->name = "back";
-        root->insert(back);
+        // y not divided by hQ: the caption sits at the very top.
+        addMenuButton(app, *root, {.x = 75 / s.wQ, .y = 52, .name = "back"}, [this] {
+            app.functions.playSound(app.functions.tapSound);
+            app.director.changeScene(scene::kMainMenu);
+        });
 
-        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        uncoverSoon(app, loader);
         return root;
     }
 };
 
-const SceneRegistration reg("about", [](AppContext& a) { return std::make_unique<About>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newAboutScene(AppContext& app) { return std::make_unique<About>(app); }
+
 } // namespace tarvik

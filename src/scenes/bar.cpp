@@ -13,8 +13,6 @@ namespace tarvik {
 
 namespace {
 
-const SceneRegistration reg("bar", [](AppContext& a) { return std::make_unique<Bar>(a); });
-
 /// A regular or a door, drawn into its panel; the area lies over the picture.
 struct TouchArea {
     int panel;
@@ -91,7 +89,7 @@ engine::GroupPtr Bar::create() {
         }
         if (ignoreTouch(*backButton_)) return;
         app.functions.playSound(app.functions.tapSound);
-        app.director.changeScene("mainmenu");
+        app.director.changeScene(scene::kMainMenu);
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "bar_back";
@@ -187,7 +185,7 @@ void Bar::buildControls() {
     pda->onTouch = onTouchEnd([this, tap, raw = pda.get()] {
         if (ignoreTouch(*raw)) return;
         tap();
-        app.director.changeScene("map");
+        app.director.changeScene(scene::kMap);
     });
     pdaButton_ = pda;
 
@@ -248,7 +246,7 @@ void Bar::bt_garage(const engine::TouchEvent& event) {
     const auto garage = root_ ? root_->findByName("bar_garage") : nullptr;
     if (!garage || ignoreTouch(*garage)) return;
     app.functions.playSound(app.functions.tapSound);
-    app.director.changeScene(app.settings.getQuest() == 1 ? "quest1" : "garage");
+    app.director.changeScene(app.settings.getQuest() == 1 ? scene::kQuest1 : scene::kGarage);
 }
 
 void Bar::bt_podval(const engine::TouchEvent& event) {
@@ -258,7 +256,7 @@ void Bar::bt_podval(const engine::TouchEvent& event) {
     const auto door = root_ ? root_->findByName("bar_podval") : nullptr;
     if (!door || ignoreTouch(*door)) return;
     app.functions.playSound(app.functions.tapSound);
-    app.director.changeScene("quest3");
+    app.director.changeScene(scene::kQuest3);
 }
 
 // ---- the panorama ------------------------------------------------------------------------
@@ -369,7 +367,7 @@ void Bar::startRace() {
         auto a = alive.lock();
         if (!a) return;
         Bar& bar = **a;
-        if (bar.app.director.changeScene("play")) return;
+        if (bar.app.director.changeScene(scene::kPlay)) return;
         // No race to go to: the bar comes back rather than staying dark.
         bar.app.engine.tweens.cancelAll(bar.root_.get());
         bar.root_->alpha = 1;
@@ -385,5 +383,7 @@ void Bar::unloadMe() {
     pdaButton_.reset();
     alive_.reset();  // timers still pending find no bar
 }
+
+std::unique_ptr<Scene> newBarScene(AppContext& app) { return std::make_unique<Bar>(app); }
 
 } // namespace tarvik

@@ -5,7 +5,7 @@
 
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 
@@ -21,13 +21,9 @@ engine::GroupPtr Garage::create() {
     auto& eng = app.engine;
     auto& d = eng.display();
     auto& s = app.settings;
-    app.functions.playMusic(app.functions.gameMusic);
-    auto loader = app.loader.cover();
+    auto [root, loader] = openScreen(app, scene::kGarage);
 
     chosen_ = std::clamp(s.game.currentcar, 1, std::max(1, vehicleCount()));
-
-    auto root = d.newGroup(nullptr);
-    root->name = "garage";
     layer_ = root;
 
     placeRow();
@@ -70,17 +66,10 @@ engine::GroupPtr Garage::create() {
     swipe_->onTouch = [this](const engine::TouchEvent& e) { return onSwipe(e); };
 
     auto arrow = [&](const char* image, const char* name, bool isNext) {
-        ButtonOptions o;
-        o.defaultImage = image;
-        o.onRelease = [this, isNext](const engine::TouchEvent& e) {
-            if (e.phase != engine::TouchPhase::Ended) return;
+        return addMenuButton(app, *layer_, {.name = name, .image = image, .over = ""}, [this, isNext] {
             if (isNext) next();
             else previous();
-        };
-        auto b = newButton(eng, o);
-        b->name = name;
-        layer_->insert(b);
-        return b;
+        });
     };
     auto left = arrow("media/menu/total/barmoveleft.png", "arrowNext", true);
     left->x = left->defaultImage->width() / 2;
@@ -94,19 +83,10 @@ engine::GroupPtr Garage::create() {
     caption->anchorY = 0;
     caption->name = "selectCaption";
 
-    ButtonOptions o;
-    o.defaultImage = "media/menu/total/button.png";
-    o.over = "media/menu/total/button_over.png";
-    o.onRelease = [this](const engine::TouchEvent& e) {
-        if (e.phase == engine::TouchPhase::Ended) exit();
-    };
-    auto exitButton = newButton(eng, o);
-    exitButton->x = 75 / s.wQ;
-    exitButton->y = 52;  // not divided by hQ
-    exitButton->name = "garageExit";
-    layer_->insert(exitButton);
+    // y not divided by hQ
+    addMenuButton(app, *layer_, {.x = 75 / s.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
 
-    eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+    uncoverSoon(app, loader);
     return root;
 }
 
@@ -339,11 +319,9 @@ void Garage::exit() {
     if (pending_ > 0) return;
     auto& s = app.settings;
     if (chosen_ != s.game.currentcar && owned(chosen_)) s.setCar(chosen_);
-    app.director.changeScene("bar");
+    app.director.changeScene(scene::kBar);
 }
 
-namespace {
-const SceneRegistration reg("garage", [](AppContext& a) { return std::make_unique<Garage>(a); });
-} // namespace
+std::unique_ptr<Scene> newGarageScene(AppContext& app) { return std::make_unique<Garage>(app); }
 
 } // namespace tarvik

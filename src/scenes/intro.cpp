@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/director.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 
@@ -21,12 +21,10 @@ public:
     using Scene::Scene;
 
     engine::GroupPtr create() override {
-        auto& eng = app.engine;
-        auto loader = app.loader.cover();
-        root_ = eng.display().newGroup(nullptr);
-        root_->name = "intro";
+        auto [root, loader] = openScreen(app, scene::kIntro, ScreenMusic::Keep);
+        root_ = root;
         std::weak_ptr<engine::Group> weak = root_;
-        eng.clock.performWithDelay(500, [this, weak, loader] {
+        app.engine.clock.performWithDelay(500, [this, weak, loader] {
             loader->stop();
             if (engine::notExist(weak)) return;  // the scene has gone meanwhile
             showStrip();
@@ -68,7 +66,7 @@ private:
             app.engine.tweens.to(root_, fade);
             std::weak_ptr<engine::Group> weak = root_;
             app.engine.clock.performWithDelay(kToBarMs, [this, weak] {
-                if (!engine::notExist(weak)) app.director.changeScene("bar");
+                if (!engine::notExist(weak)) app.director.changeScene(scene::kBar);
             });
             return;
         }
@@ -78,7 +76,8 @@ private:
     engine::GroupPtr root_;
 };
 
-const SceneRegistration reg("intro", [](AppContext& a) { return std::make_unique<Intro>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newIntroScene(AppContext& app) { return std::make_unique<Intro>(app); }
+
 } // namespace tarvik

@@ -6,8 +6,8 @@
 #include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "scenes/aboard.h"
@@ -27,11 +27,7 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.playMusic(app.functions.gameMusic);
-        auto loader = app.loader.cover();
-
-        auto root = d.newGroup(nullptr);
-        root->name = "mainmenu";
+        auto [root, loader] = openScreen(app, scene::kMainMenu);
         auto skyLayer = d.newGroup(root.get());
         skyLayer->name = "sky";
         auto menuLayer = d.newGroup(root.get());
@@ -43,20 +39,20 @@ public:
         addButton(*menuLayer, "newgame", 700, 70, false, [this] {
             app.settings.resetGame();
             tap();
-            app.director.changeScene("intro");
+            app.director.changeScene(scene::kIntro);
         });
         auto cont = addButton(*menuLayer, "continue", 710, 195, true, [this] {
             tap();
-            app.director.changeScene("bar");
+            app.director.changeScene(scene::kBar);
         });
         cont->setDisabled(s.game.start <= 0);
         addButton(*menuLayer, "options", 700, 320, true, [this] {
             tap();
-            app.director.changeScene("options");
+            app.director.changeScene(scene::kOptions);
         });
         addButton(*menuLayer, "about", 660, 450, false, [this] {
             tap();
-            app.director.changeScene("about");
+            app.director.changeScene(scene::kAbout);
         });
         addButton(*menuLayer, "board", 710, 573, true, [this] { openBoard(); });
 
@@ -75,7 +71,7 @@ public:
         auto& banner = app.banners->bottomBanner;
         if (!banner.isShowBanner && s.isOnline()) banner.show();
 
-        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        uncoverSoon(app, loader);
         skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
         return root;
     }
@@ -91,19 +87,10 @@ private:
     ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook,
                         std::function<void()> onClick) {
         auto& s = app.settings;
-        ButtonOptions o;
-        o.defaultImage = "media/menu/total/button.png";
-        o.over = "media/menu/total/button_over.png";
-        if (withDisabledLook) o.disabled = "media/menu/total/button_disabled.png";
-        o.onRelease = [onClick = std::move(onClick)](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) onClick();
-        };
-        auto b = newButton(app.engine, o);
-        b->x = x / s.wQ;
-        b->y = y / s.hQ;
-        b->name = name;
-        layer.insert(b);
-        return b;
+        return addMenuButton(app, layer,
+                             {.x = x / s.wQ, .y = y / s.hQ, .name = name,
+                              .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
+                             std::move(onClick));
     }
 
     void tap() { app.functions.playSound(app.functions.tapSound); }
@@ -131,7 +118,8 @@ private:
     engine::Clock::Id skyTick_ = 0;
 };
 
-const SceneRegistration reg("mainmenu", [](AppContext& a) { return std::make_unique<MainMenu>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newMainMenuScene(AppContext& app) { return std::make_unique<MainMenu>(app); }
+
 } // namespace tarvik

@@ -4,11 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "scenes/map_markers.h"
@@ -28,13 +27,10 @@ public:
         auto& eng = app.engine;
         auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.playMusic(app.functions.gameMusic);
-        auto loader = app.loader.cover();
+        auto [root, loader] = openScreen(app, scene::kMap);
 
         // The overlay goes into the scene between the map and the PDA, so the PDA's
         // frame and its red lamp stay in sight while the map is covered.
-        auto root = d.newGroup(nullptr);
-        root->name = "map";
         auto mapLayer = d.newGroup(root.get());
         mapLayer->name = "mapLayer";
         root->insert(loader->group());
@@ -44,17 +40,10 @@ public:
         auto frame = app.functions.newScreenPicture(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png");
         frame->name = "mapFront";
 
-        ButtonOptions back;
-        back.defaultImage = "media/menu/total/buttonpda.png";
-        back.over = "media/menu/total/buttonpda_over.png";
-        back.onRelease = [this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) goBack();
-        };
-        auto backButton = newButton(eng, back);
-        backButton->x = 903 / s.wQ;
-        backButton->y = 310 / s.hQ;
-        backButton->name = "mapBack";
-        pdaLayer->insert(backButton);
+        addMenuButton(app, *pdaLayer,
+                      {.x = 903 / s.wQ, .y = 310 / s.hQ, .name = "mapBack",
+                       .image = "media/menu/total/buttonpda.png", .over = "media/menu/total/buttonpda_over.png"},
+                      [this] { goBack(); });
 
         green_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorgreenpda.png");
         red_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorredpda.png");
@@ -73,18 +62,11 @@ public:
         for (int race = 1; race <= kRaces; ++race) {
             const bool city = race == kRaces;  // the last race has a marker of its own
             const std::string base = std::string("media/menu/total/") + (city ? "gorvalebtn" : "levelbtn");
-            ButtonOptions o;
-            o.defaultImage = base + ".png";
-            o.over = base + "_over.png";
-            o.disabled = base + "_disabled.png";
-            o.onRelease = [this, race](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Ended) startRace(race);
-            };
-            auto marker = newButton(eng, o);
-            marker->x = spots[race - 1].x;
-            marker->y = spots[race - 1].y;
-            marker->name = "mapMarker" + std::to_string(race);
-            mapLayer->insert(marker);
+            auto marker = addMenuButton(app, *mapLayer,
+                                        {.x = spots[race - 1].x, .y = spots[race - 1].y,
+                                         .name = "mapMarker" + std::to_string(race), .image = base + ".png",
+                                         .over = base + "_over.png", .disabled = base + "_disabled.png"},
+                                        [this, race] { startRace(race); });
             marker->setDisabled(s.game.unlockrace < race);
         }
 
@@ -109,7 +91,7 @@ private:
     void startRace(int race) {
         tap();
         app.settings.currentRace = race;
-        app.director.changeScene("play");
+        app.director.changeScene(scene::kPlay);
     }
 
     void goBack() {
@@ -117,13 +99,14 @@ private:
         green_->isVisible = false;
         red_->isVisible = true;
         Director& director = app.director;
-        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene("bar"); });
+        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene(scene::kBar); });
     }
 
     engine::ImagePtr green_, red_;
 };
 
-const SceneRegistration reg("map", [](AppContext& a) { return std::make_unique<Map>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newMapScene(AppContext& app) { return std::make_unique<Map>(app); }
+
 } // namespace tarvik

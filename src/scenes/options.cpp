@@ -3,11 +3,10 @@
 // that its own captions reload in that language.
 #include <memory>
 
-#include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
-#include "core/loader.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "scenes/damper.h"
@@ -21,27 +20,15 @@ public:
 
     engine::GroupPtr create() override {
         auto& eng = app.engine;
-        auto& d = eng.display();
         auto& s = app.settings;
-        app.functions.playMusic(app.functions.gameMusic);
-        auto loader = app.loader.cover();
-
-        auto root = d.newGroup(nullptr);
-        root->name = "options";
+        auto [root, loader] = openScreen(app, scene::kOptions);
         auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
         auto captions = app.functions.newScreenPicture(root.get(), s.getImgPath() + "menu/optiontext.png");
 
-        auto back = newButton(eng, {.defaultImage = "media/menu/total/button.png",
-                                    .over = "media/menu/total/button_over.png",
-                                    .onRelease = [this](const engine::TouchEvent& e) {
-                                        if (e.phase != engine::TouchPhase::Ended) return;
-                                        app.functions.playSound(app.functions.tapSound);
-                                        app.director.changeScene("mainmenu");
-                                    }});
-        back->x = 160 / s.wQ;
-        back->y = 110 / s.hQ;
-        back->name = "back";
-        root->insert(back);
+        addMenuButton(app, *root, {.x = 160 / s.wQ, .y = 110 / s.hQ, .name = "back"}, [this] {
+            app.functions.playSound(app.functions.tapSound);
+            app.director.changeScene(scene::kMainMenu);
+        });
 
         languageChoice(*root);
 
@@ -56,7 +43,7 @@ public:
         music->name = "music_slider";
         root->insert(music);
 
-        eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+        uncoverSoon(app, loader);
         return root;
     }
 
@@ -91,7 +78,7 @@ private:
                 if (e.phase != engine::TouchPhase::Ended) return true;
                 app.settings.setLang(lng);
                 app.functions.playSound(app.functions.tapSound);
-                app.director.changeScene("options");
+                app.director.changeScene(scene::kOptions);
                 return true;
             };
         }
@@ -114,7 +101,8 @@ private:
     }
 };
 
-const SceneRegistration reg("options", [](AppContext& a) { return std::make_unique<Options>(a); });
-
 } // namespace
+
+std::unique_ptr<Scene> newOptionsScene(AppContext& app) { return std::make_unique<Options>(app); }
+
 } // namespace tarvik

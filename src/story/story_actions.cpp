@@ -70,7 +70,7 @@ void DialogData::completeQuest() {
     // timer so that nothing is torn down inside the answer that asked for it.
     auto leaveForBar = [this, &clock] {
         clock.performWithDelay(1, [this] { clearDialog(); });
-        clock.performWithDelay(5, [this] { app_.director.changeScene("bar"); });
+        clock.performWithDelay(5, [this] { app_.director.changeScene(scene::kBar); });
     };
     switch (s.getQuest()) {
     case 1:

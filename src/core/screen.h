@@ -1,0 +1,44 @@
+#pragma once
+// How a menu screen opens: the menu music, the loading overlay over the whole screen
+// while the screen is built, the screen's root; and the menus' buttons (back and the rest).
+#include <functional>
+#include <string>
+
+#include "core/button.h"
+#include "core/loader.h"
+#include "core/scene_names.h"
+#include "engine/display/group.h"
+
+namespace tarvik {
+
+struct AppContext;
+
+enum class ScreenMusic {
+    Menu,  ///< the menu music goes on (it goes on playing if it already does)
+    Keep,  ///< whatever plays goes on
+};
+
+struct ScreenOpening {
+    engine::GroupPtr root;     ///< the scene's root, named after the scene
+    LoadingOverlayPtr loader;  ///< covers the screen until the screen is ready
+};
+
+/// Starts the music, covers the screen and makes the root, named as the scene, in this order.
+ScreenOpening openScreen(AppContext& app, SceneName scene, ScreenMusic music = ScreenMusic::Menu);
+
+/// Takes the overlay away after the half second every screen gives itself to build.
+void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader);
+
+struct MenuButtonDef {
+    double x = 0, y = 0;  ///< content pixels, already divided by the profile
+    std::string name;
+    std::string image = "media/menu/total/button.png";
+    std::string over = "media/menu/total/button_over.png";
+    std::string disabled;  ///< the disabled look, none when empty
+};
+
+/// A button in `parent` that calls `onRelease` when a touch is released on it.
+ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def,
+                        std::function<void()> onRelease);
+
+} // namespace tarvik
