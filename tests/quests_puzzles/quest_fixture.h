@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/director.h"
@@ -27,6 +28,7 @@ struct Profile {
     const char* model;
     int screenHeight;
 };
+inline void PrintTo(const Profile& p, std::ostream* os) { *os << p.name; }
 inline constexpr Profile kAndroid{"android", "", 0};
 inline constexpr Profile kIPhone{"iphone", "iPhone", 960};
 
