@@ -227,9 +227,14 @@ void drawBay(Canvas& c, Rng& rng, uint64_t grainSeed, uint64_t mottleSeed) {
   }
   part(cr, rng, 770, 150, 105, 100, Color::hex(0x484a3f));         // relay (terminal 4)
   part(cr, rng, 800, 315, 125, 110, Color::hex(0x3e4240));         // headlamp plug (terminal 5)
-  // The headlamp's back, half hidden at the right edge.
-  fillPoly(cr, ellipsePoly(960, 520, 70, 70, 40), pal::concrete.darker(0.3));
-  inkOutline(cr, ellipsePoly(960, 520, 70, 70, 40), 3);
+  // The headlamp's bowl, half hidden at the right edge: a rusty shell, a rubber boot
+  // in the middle.
+  const Poly bowl = ellipsePoly(960, 520, 70, 70, 40);
+  drawShape(cr, bowl, {.fill = pal::concrete.mix(pal::rust, 0.3).darker(0.25), .rim = 4, .rimMix = 0.35, .shade = 10,
+                       .outline = 3});
+  for (double r : {52.0, 36.0}) inkOutline(cr, ellipsePoly(960, 520, r, r, 36), 1.6, true, pal::ink.alpha(0.6));
+  drawShape(cr, ellipsePoly(960, 520, 22, 22, 24), {.fill = Color::hex(0x2f2b28), .rim = 2, .rimMix = 0.3, .shade = 3,
+                                                    .outline = 2});
 
   // Old oil and dirt, the lamp's glow from the upper left, dark corners.
   radialGlow(cr, 330, 120, 520, pal::sunGlow.alpha(0.18));
