@@ -1,0 +1,163 @@
+#include "scenes/quest1.h"
+
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "scenes/touch_square.h"
+
+namespace tarvik {
+
+namespace {
+
+const SceneRegistration reg("quest1", [](AppContext& a) { return std::make_unique<Quest1>(a); });
+
+/// The barman's car, which the repaired wiring hands to the player.
+constexpr int kBarmansCar = 1;
+constexpr const char* kNextDialogIdx = "idx5";
+
+struct WirePoints {
+    double endX, endY;            ///< the loose wire's end, 960 x 640 layout
+    double terminalX, terminalY;  ///< its terminal
+};
+// Wire i belongs to terminal i.
+constexpr WirePoints kPoints[Quest1::kWires] = {
+    {440, 340, 190, 70}, {360, 390, 110, 450}, {580, 520, 160, 230}, {320, 470, 820, 200}, {610, 340, 860, 370},
+};
+
+const std::string kDir = "media/play/quests/1/";
+
+/// Where the words of the "to the bar" caption are centred, from its left edge.
+constexpr double kCaptionWordsX = 69;
+
+} // namespace
+
+engine::GroupPtr Quest1::create() {
+    auto& eng = app.engine;
+    auto& d = eng.display();
+    const auto& s = app.settings;
+
+    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
+    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
+    engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
+    app.functions.play_music(app.functions.gameMusic);
+    auto loader = app.loader.cover();
+
+    auto root = d.newGroup(nullptr);
+    root->name = "quest1";
+    app.functions.newScreenPicture(root.get(), kDir + "engine.jpg")->name = "quest1_engine";
+
+    // Every loose wire and terminal covers the whole screen and none claims a touch, so
+    // each sees every touch and acts only inside its own zone.
+    for (int i = 1; i <= kWires; ++i) {
+        const WirePoints& p = kPoints[i - 1];
+        const double endX = p.endX / s.wQ, endY = p.endY / s.hQ;
+        const double termX = p.terminalX / s.wQ, termY = p.terminalY / s.hQ;
+        Wire& w = wires_[static_cast<std::size_t>(i - 1)];
+        const std::string n = std::to_string(i);
+
+        w.loose = app.functions.newScreenPicture(root.get(), kDir + "wire" + n + "off.png");
+        w.loose->name = "quest1_wire" + n + "_loose";
+        w.loose->onTouch = [this, i, endX, endY](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began && withinSquare(e.x, e.y, endX, endY, kZone)) onWireEnd(i);
+            return false;
+        };
+        w.connected = app.functions.newScreenPicture(root.get(), kDir + "wire" + n + "on.png");
+        w.connected->name = "quest1_wire" + n + "_connected";
+        w.connected->isVisible = false;
+        w.terminal = app.functions.newScreenPicture(root.get(), kDir + n + "on.png");
+        w.terminal->name = "quest1_terminal" + n;
+        w.terminal->onTouch = [this, i, termX, termY](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && withinSquare(e.x, e.y, termX, termY, kZone)) onTerminal(i);
+            return false;
+        };
+    }
+
+    // The caption sits in the top-right corner; the button stands over the caption's
+    // words, as it does where the caption lies in the top-left corner. (Placed by the
+    // button's width, it would stand half off the screen.)
+    auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    caption->name = "quest1_tobar";
+    caption->x = s.dWidth - caption->width() / 2;
+    caption->y = caption->height() / 2;
+    ButtonOptions o;
+    o.defaultImage = "media/menu/total/button.png";
+    o.over = "media/menu/total/button_over.png";
+    o.onRelease = [this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended) back();
+    };
+    backButton_ = newButton(eng, o);
+    backButton_->name = "quest1_back";
+    backButton_->x = s.dWidth - caption->width() + kCaptionWordsX;
+    backButton_->y = 52;  // not divided by hQ
+    root->insert(backButton_);
+
+    eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+    return root;
+}
+
+bool Quest1::isConnected(int wire) const {
+    if (wire < 1 || wire > kWires) return false;
+    const auto& w = wires_[static_cast<std::size_t>(wire - 1)];
+    return w.connected && w.connected->isVisible;
+}
+
+void Quest1::onWireEnd(int wire) {
+    app.functions.play_sound(push_);
+    selected_ = wire;
+}
+
+void Quest1::onTerminal(int wire) {
+    if (wire != selected_) {
+        app.functions.play_sound(miss_);
+        selected_ = 0;
+        return;
+    }
+    Wire& w = wires_[static_cast<std::size_t>(wire - 1)];
+    w.loose->onTouch = nullptr;
+    w.terminal->onTouch = nullptr;
+    w.loose->isVisible = false;
+    w.terminal->isVisible = false;
+    w.connected->isVisible = true;
+    app.functions.play_sound(push_);
+    for (int i = 1; i <= kWires; ++i)
+        if (!isConnected(i)) return;
+
+    solved_ = true;
+    app.functions.play_sound(engineStart_);
+    std::weak_ptr<int> alive = alive_;
+    completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive] {
+        if (!alive.expired()) complete();
+    });
+}
+
+// The car is handed over only from a puzzle that is still on screen and is not being
+// left: a scene switched away during the engine start keeps the quest running.
+void Quest1::complete() {
+    if (leaving_) return;
+    leaving_ = true;
+    auto& s = app.settings;
+    s.setQuest(-1);
+    s.unlockCar(kBarmansCar);
+    s.setDialogIdx(kNextDialogIdx);
+    app.director.changeScene("garage");
+}
+
+// While the engine starts the puzzle is done and waits only for its 2000 ms: the button
+// is not taken then, so the quest always ends in the garage.
+void Quest1::back() {
+    if (solved_ || leaving_) return;
+    leaving_ = true;
+    app.functions.play_sound(app.functions.tapSound);
+    app.director.changeScene("bar");
+}
+
+void Quest1::unloadMe() {
+    if (completion_) app.engine.clock.cancel(completion_);
+    alive_.reset();
+    for (auto& w : wires_) w = {};
+    backButton_.reset();
+}
+
+} // namespace tarvik

@@ -1,0 +1,207 @@
+#include "scenes/quest4.h"
+
+#include "core/director.h"
+#include "core/functions.h"
+#include "core/loader.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "scenes/touch_square.h"
+#include "tracks/countdown.h"
+
+namespace tarvik {
+
+namespace {
+
+const SceneRegistration reg("quest4", [](AppContext& a) { return std::make_unique<Quest4>(a); });
+
+constexpr int kBoard = 12;
+constexpr int kBoardsForTheSaw = 10;
+constexpr const char* kNextDialogIdx = "idx_16";
+
+struct GearPoints {
+    double startX, startY;  ///< where the gear lies on the bench
+    double axleX, axleY;    ///< where it belongs
+};
+// Content pixels before division by gearQ (both coordinates).
+constexpr GearPoints kPoints[Quest4::kGears] = {
+    {767, 90, 106, 191},  {768, 328, 190, 319}, {769, 210, 96, 391},  {902, 200, 101, 497}, {900, 446, 255, 519},
+    {766, 554, 357, 456}, {901, 320, 460, 394}, {902, 82, 491, 338},  {902, 566, 401, 247}, {766, 445, 554, 226},
+};
+constexpr double kGearSize = 192;
+constexpr double kBackgroundW = 1136, kBackgroundH = 768;
+
+/// Odd gears turn clockwise, even ones the other way.
+double spinDirection(int gear) { return gear % 2 == 1 ? 1 : -1; }
+
+/// The hit square of an object: within 50 pixels of its centre on each axis.
+bool isBound(const engine::DisplayObject& object, double x, double y) {
+    const engine::Bounds b = object.contentBounds();
+    return withinSquare(x, y, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, Quest4::kHitHalf);
+}
+
+const std::string kDir = "media/play/quests/4/";
+
+} // namespace
+
+engine::GroupPtr Quest4::create() {
+    auto& eng = app.engine;
+    auto& d = eng.display();
+    const auto& s = app.settings;
+    const double q = s.gearQ;
+
+    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
+    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
+    app.functions.play_music(app.functions.gameMusic);
+    auto loader = app.loader.cover();
+
+    auto root = d.newGroup(nullptr);
+    root->name = "quest4";
+    auto bg = d.newImageRect(root.get(), kDir + "bg.jpg", kBackgroundW / q, kBackgroundH / q);
+    bg->anchorX = 0;
+    bg->anchorY = 0;
+    bg->name = "quest4_bg";
+
+    for (int i = 1; i <= kGears; ++i) {
+        const GearPoints& p = kPoints[i - 1];
+        const std::string n = std::to_string(i);
+        Gear& g = gears_[static_cast<std::size_t>(i - 1)];
+        g.image = d.newImageRect(root.get(), kDir + n + ".png", kGearSize / q, kGearSize / q);
+        g.image->x = p.startX / q;
+        g.image->y = p.startY / q;
+        g.image->name = "quest4_gear" + n;
+        g.image->onTouch = [this, i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began && e.target && isBound(*e.target, e.x, e.y)) onGear(i);
+            return false;
+        };
+        g.target = d.newCircle(root.get(), p.axleX / q, p.axleY / q, kTargetRadius);
+        g.target->setFillColor(1, 1, 1, 0);  // invisible, yet it takes touches
+        g.target->name = "quest4_axle" + n;
+        g.target->onTouch = [this, i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && e.target && isBound(*e.target, e.x, e.y)) onTarget(i);
+            return false;
+        };
+    }
+
+    auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    caption->anchorX = 0;
+    caption->anchorY = 0;
+    caption->name = "quest4_tobar";
+    ButtonOptions o;
+    o.defaultImage = "media/menu/total/button.png";
+    o.over = "media/menu/total/button_over.png";
+    o.onRelease = [this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended) back();
+    };
+    backButton_ = newButton(eng, o);
+    backButton_->name = "quest4_back";
+    backButton_->x = 75 / s.wQ;
+    backButton_->y = 52;  // not divided by hQ
+    root->insert(backButton_);
+
+    allowance_ = quest4Allowance(s.inventar);
+    if (app.countdown) {
+        CountdownOptions clock;
+        clock.m = allowance_.minutes;
+        clock.s = allowance_.seconds;
+        std::weak_ptr<int> alive = alive_;
+        clock.onComplete = [this, alive] {
+            if (!alive.expired()) gasTimeOut();
+        };
+        app.countdown->newCountdown(root.get(), s.dWidth / 2, 0, clock);
+        app.countdown->run();
+    }
+
+    eng.clock.performWithDelay(500, [loader] { loader->stop(); });
+    return root;
+}
+
+bool Quest4::isPlaced(int gear) const {
+    if (gear < 1 || gear > kGears) return false;
+    return gears_[static_cast<std::size_t>(gear - 1)].placed;
+}
+
+void Quest4::onGear(int gear) {
+    if (leaving_) return;
+    app.functions.play_sound(push_);
+    selected_ = gear;
+}
+
+void Quest4::onTarget(int gear) {
+    if (leaving_) return;
+    if (gear != selected_) {
+        app.functions.play_sound(miss_);  // the selection stays
+        return;
+    }
+    app.functions.play_sound(push_);
+    Gear& g = gears_[static_cast<std::size_t>(gear - 1)];
+    g.target->onTouch = nullptr;
+    g.image->onTouch = nullptr;
+    g.placed = true;
+    g.image->x = g.target->x;
+    g.image->y = g.target->y;
+    if (++placed_ == kGears) spin();
+}
+
+// The repair is done once the tenth gear is set: the clock stops there, so the gas
+// cannot end an attempt whose gears are already spinning.
+void Quest4::spin() {
+    if (app.countdown) app.countdown->stop();
+    std::weak_ptr<int> alive = alive_;
+    for (int i = 1; i <= kGears; ++i) {
+        engine::TweenSpec t;
+        t.time = kSpinMs;
+        t.rotation = kSpinDegrees * spinDirection(i);
+        if (i == kGears)
+            t.onComplete = [this, alive] {
+                if (!alive.expired()) complete();
+            };
+        app.engine.tweens.to(gears_[static_cast<std::size_t>(i - 1)].image, std::move(t));
+    }
+}
+
+void Quest4::complete() {
+    if (leaving_) return;
+    auto& s = app.settings;
+    s.setQuest(-1);
+    useFilterOnCompletion(s);
+    for (int i = 0; i < kBoardsForTheSaw; ++i) s.addToInventar(kBoard);
+    s.setDialogIdx(kNextDialogIdx);
+    leaveSoon();
+}
+
+void Quest4::gasTimeOut() {
+    if (leaving_ || placed_ == kGears) return;
+    if (onGasTimeOut(app.settings) == GasTimeOut::Renewed) {
+        CountdownOptions again;
+        again.m = allowance_.minutes;
+        again.s = allowance_.seconds;
+        if (app.countdown) app.countdown->run(again);
+        return;
+    }
+    leaveSoon();  // lost: the quest stays, and the next won race 2 leads here again
+}
+
+void Quest4::back() {
+    if (leaving_ || placed_ == kGears) return;
+    leaving_ = true;
+    app.functions.play_sound(app.functions.tapSound);
+    useFilterOnLeaving(app.settings);
+    app.director.changeScene("bar");
+}
+
+void Quest4::leaveSoon() {
+    leaving_ = true;
+    std::weak_ptr<int> alive = alive_;
+    app.engine.clock.performWithDelay(1, [this, alive] {
+        if (!alive.expired()) app.director.changeScene("bar");
+    });
+}
+
+void Quest4::unloadMe() {
+    if (app.countdown) app.countdown->stop();
+    alive_.reset();
+    for (auto& g : gears_) g = {};
+    backButton_.reset();
+}
+
+} // namespace tarvik
