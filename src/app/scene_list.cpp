@@ -12,6 +12,8 @@ std::unique_ptr<Scene> newMapScene(AppContext& app);
 std::unique_ptr<Scene> newOptionsScene(AppContext& app);
 std::unique_ptr<Scene> newAboutScene(AppContext& app);
 std::unique_ptr<Scene> newRaceScene(AppContext& app);
+std::unique_ptr<Scene> newQuest1Scene(AppContext& app);
+std::unique_ptr<Scene> newQuest4Scene(AppContext& app);
 
 namespace {
 constexpr SceneEntry kScenes[] = {
@@ -23,6 +25,8 @@ constexpr SceneEntry kScenes[] = {
     {scene::kOptions, newOptionsScene},
     {scene::kAbout, newAboutScene},
     {scene::kPlay, newRaceScene},
+    {scene::kQuest1, newQuest1Scene},
+    {scene::kQuest4, newQuest4Scene},
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "scenes/quest1.h"
 
 #include "core/director.h"
+#include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
@@ -11,10 +12,6 @@ namespace tarvik {
 
 namespace {
 
-const SceneRegistration reg("quest1", [](AppContext& a) { return std::make_unique<Quest1>(a); });
-
-/// The barman's car, which the repaired wiring hands to the player.
-constexpr int kBarmansCar = 1;
 constexpr const char* kNextDialogIdx = "idx5";
 
 struct WirePoints {
@@ -41,7 +38,7 @@ engine::GroupPtr Quest1::create() {
     push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
     miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
     engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
-    app.functions.play_music(app.functions.gameMusic);
+    app.functions.playMusic(app.functions.gameMusic);
     auto loader = app.loader.cover();
 
     auto root = d.newGroup(nullptr);
@@ -104,13 +101,13 @@ bool Quest1::isConnected(int wire) const {
 }
 
 void Quest1::onWireEnd(int wire) {
-    app.functions.play_sound(push_);
+    app.functions.playSound(push_);
     selected_ = wire;
 }
 
 void Quest1::onTerminal(int wire) {
     if (wire != selected_) {
-        app.functions.play_sound(miss_);
+        app.functions.playSound(miss_);
         selected_ = 0;
         return;
     }
@@ -120,12 +117,12 @@ void Quest1::onTerminal(int wire) {
     w.loose->isVisible = false;
     w.terminal->isVisible = false;
     w.connected->isVisible = true;
-    app.functions.play_sound(push_);
+    app.functions.playSound(push_);
     for (int i = 1; i <= kWires; ++i)
         if (!isConnected(i)) return;
 
     solved_ = true;
-    app.functions.play_sound(engineStart_);
+    app.functions.playSound(engineStart_);
     std::weak_ptr<int> alive = alive_;
     completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive] {
         if (!alive.expired()) complete();
@@ -139,9 +136,9 @@ void Quest1::complete() {
     leaving_ = true;
     auto& s = app.settings;
     s.setQuest(-1);
-    s.unlockCar(kBarmansCar);
+    s.unlockCar(Car::Zaz);  // the barman's car, which the repaired wiring hands over
     s.setDialogIdx(kNextDialogIdx);
-    app.director.changeScene("garage");
+    app.director.changeScene(scene::kGarage);
 }
 
 // While the engine starts the puzzle is done and waits only for its 2000 ms: the button
@@ -149,8 +146,8 @@ void Quest1::complete() {
 void Quest1::back() {
     if (solved_ || leaving_) return;
     leaving_ = true;
-    app.functions.play_sound(app.functions.tapSound);
-    app.director.changeScene("bar");
+    app.functions.playSound(app.functions.tapSound);
+    app.director.changeScene(scene::kBar);
 }
 
 void Quest1::unloadMe() {
@@ -159,5 +156,7 @@ void Quest1::unloadMe() {
     for (auto& w : wires_) w = {};
     backButton_.reset();
 }
+
+std::unique_ptr<Scene> newQuest1Scene(AppContext& app) { return std::make_unique<Quest1>(app); }
 
 } // namespace tarvik

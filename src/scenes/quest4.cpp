@@ -1,6 +1,7 @@
 #include "scenes/quest4.h"
 
 #include "core/director.h"
+#include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
@@ -12,9 +13,6 @@ namespace tarvik {
 
 namespace {
 
-const SceneRegistration reg("quest4", [](AppContext& a) { return std::make_unique<Quest4>(a); });
-
-constexpr int kBoard = 12;
 constexpr int kBoardsForTheSaw = 10;
 constexpr const char* kNextDialogIdx = "idx_16";
 
@@ -51,7 +49,7 @@ engine::GroupPtr Quest4::create() {
 
     push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
     miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
-    app.functions.play_music(app.functions.gameMusic);
+    app.functions.playMusic(app.functions.gameMusic);
     auto loader = app.loader.cover();
 
     auto root = d.newGroup(nullptr);
@@ -98,7 +96,7 @@ engine::GroupPtr Quest4::create() {
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);
 
-    allowance_ = quest4Allowance(s.inventar);
+    allowance_ = quest4Allowance(s.inventory);
     if (app.countdown) {
         CountdownOptions clock;
         clock.m = allowance_.minutes;
@@ -122,17 +120,17 @@ bool Quest4::isPlaced(int gear) const {
 
 void Quest4::onGear(int gear) {
     if (leaving_) return;
-    app.functions.play_sound(push_);
+    app.functions.playSound(push_);
     selected_ = gear;
 }
 
 void Quest4::onTarget(int gear) {
     if (leaving_) return;
     if (gear != selected_) {
-        app.functions.play_sound(miss_);  // the selection stays
+        app.functions.playSound(miss_);  // the selection stays
         return;
     }
-    app.functions.play_sound(push_);
+    app.functions.playSound(push_);
     Gear& g = gears_[static_cast<std::size_t>(gear - 1)];
     g.target->onTouch = nullptr;
     g.image->onTouch = nullptr;
@@ -148,7 +146,7 @@ void Quest4::spin() {
     if (app.countdown) app.countdown->stop();
     std::weak_ptr<int> alive = alive_;
     for (int i = 1; i <= kGears; ++i) {
-        engine::TweenSpec t;
+        engine::TweenDef t;
         t.time = kSpinMs;
         t.rotation = kSpinDegrees * spinDirection(i);
         if (i == kGears)
@@ -164,7 +162,7 @@ void Quest4::complete() {
     auto& s = app.settings;
     s.setQuest(-1);
     useFilterOnCompletion(s);
-    for (int i = 0; i < kBoardsForTheSaw; ++i) s.addToInventar(kBoard);
+    for (int i = 0; i < kBoardsForTheSaw; ++i) s.addItem(Item::Board);
     s.setDialogIdx(kNextDialogIdx);
     leaveSoon();
 }
@@ -184,16 +182,16 @@ void Quest4::gasTimeOut() {
 void Quest4::back() {
     if (leaving_ || placed_ == kGears) return;
     leaving_ = true;
-    app.functions.play_sound(app.functions.tapSound);
+    app.functions.playSound(app.functions.tapSound);
     useFilterOnLeaving(app.settings);
-    app.director.changeScene("bar");
+    app.director.changeScene(scene::kBar);
 }
 
 void Quest4::leaveSoon() {
     leaving_ = true;
     std::weak_ptr<int> alive = alive_;
     app.engine.clock.performWithDelay(1, [this, alive] {
-        if (!alive.expired()) app.director.changeScene("bar");
+        if (!alive.expired()) app.director.changeScene(scene::kBar);
     });
 }
 
@@ -203,5 +201,7 @@ void Quest4::unloadMe() {
     for (auto& g : gears_) g = {};
     backButton_.reset();
 }
+
+std::unique_ptr<Scene> newQuest4Scene(AppContext& app) { return std::make_unique<Quest4>(app); }
 
 } // namespace tarvik

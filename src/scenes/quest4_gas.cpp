@@ -8,16 +8,16 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kGasMask = 5;
-constexpr int kFilter = 6;
-constexpr int kSpecialFilter = 10;
+constexpr int kGasMask = idOf(Item::GasMask);
+constexpr int kFilter = idOf(Item::Filter);
+constexpr int kSpecialFilter = idOf(Item::SpecialFilter);
 
-int countOf(const InventarRows& inventory, int id) {
+int countOf(const ItemRows& inventory, int id) {
     const auto it = inventory.find(id);
     return it == inventory.end() ? 0 : it->second.cnt;
 }
 
-bool held(const InventarRows& inventory, int id) { return countOf(inventory, id) > 0; }
+bool held(const ItemRows& inventory, int id) { return countOf(inventory, id) > 0; }
 
 struct AllowanceRow {
     bool mask, filter, special;  ///< what must be held (false: not asked)
@@ -33,7 +33,7 @@ constexpr AllowanceRow kAllowances[] = {
 
 } // namespace
 
-GasAllowance quest4Allowance(const InventarRows& inventory) {
+GasAllowance quest4Allowance(const ItemRows& inventory) {
     for (const AllowanceRow& row : kAllowances) {
         if (row.mask && !held(inventory, kGasMask)) continue;
         if (row.filter && !held(inventory, kFilter)) continue;
@@ -44,19 +44,19 @@ GasAllowance quest4Allowance(const InventarRows& inventory) {
 }
 
 GasTimeOut onGasTimeOut(SaveStore& store) {
-    if (!held(store.inventar, kSpecialFilter) && held(store.inventar, kFilter)) {
-        store.removeInventar(kFilter);
-        if (countOf(store.inventar, kFilter) > 1) return GasTimeOut::Renewed;
+    if (!held(store.inventory, kSpecialFilter) && held(store.inventory, kFilter)) {
+        store.removeItem(kFilter);
+        if (countOf(store.inventory, kFilter) > 1) return GasTimeOut::Renewed;
     }
     return GasTimeOut::Lost;
 }
 
 void useFilterOnLeaving(SaveStore& store) {
-    if (held(store.inventar, kFilter)) store.removeInventar(kFilter);
+    if (held(store.inventory, kFilter)) store.removeItem(kFilter);
 }
 
 void useFilterOnCompletion(SaveStore& store) {
-    if (held(store.inventar, kFilter) && !held(store.inventar, kSpecialFilter)) store.removeInventar(kFilter);
+    if (held(store.inventory, kFilter) && !held(store.inventory, kSpecialFilter)) store.removeItem(kFilter);
 }
 
 } // namespace tarvik

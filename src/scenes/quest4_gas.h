@@ -17,7 +17,7 @@ struct GasAllowance {
 
 /// The allowance for the gear held: gas mask with special filter 10:00, gas mask with a
 /// filter 0:50, gas mask alone 0:20, anything else 0:10.
-GasAllowance quest4Allowance(const InventarRows& inventory);
+GasAllowance quest4Allowance(const ItemRows& inventory);
 
 enum class GasTimeOut {
     Renewed,  ///< a filter was used and the clock runs again

@@ -71,7 +71,7 @@ TEST_P(PuzzleFrames, BothPuzzlesAtTheStartHalfDoneAndSolved) {
     ASSERT_TRUE(dynamic_cast<Quest1*>(t.h.director().currentScene())->isSolved());
     shots.take("quest1_solved");
 
-    t.st().addToInventar(5);
+    t.st().addItem(5);
     ASSERT_NE(t.enter<Quest4>("quest4"), nullptr);
     t.h.runMs(520);
     shots.take("quest4_start");

@@ -233,7 +233,7 @@ TEST(Quest1LeavingWhileTheEngineStarts, ACompletionAfterTheSceneIsGoneDoesNothin
     ASSERT_NE(t.enterPuzzle(), nullptr);
     t.solve();
     t.h.runMs(1000);
-    ASSERT_TRUE(t.h.director().changeScene("bar"));
+    ASSERT_TRUE(t.h.director().changeScene(scene::kBar));
     t.h.runMs(1500);
     EXPECT_EQ(t.scene(), "bar");
     EXPECT_EQ(t.st().getQuest(), 1);
@@ -262,7 +262,7 @@ TEST(Quest1LeavingWhileTheEngineStarts, ASwitchInTheCompletionsFrameWins) {
     int switches = 0;
     t.h.engine().clock.performWithDelay(Quest1::kCompletionMs, [&] {
         ++switches;
-        t.h.director().changeScene("bar");
+        t.h.director().changeScene(scene::kBar);
     });
     t.h.touch(engine::TouchPhase::Began, t.terminal(5).x, t.terminal(5).y);
     t.h.touch(engine::TouchPhase::Ended, t.terminal(5).x, t.terminal(5).y);

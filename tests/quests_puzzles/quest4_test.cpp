@@ -33,13 +33,13 @@ public:
     /// Gives the player `counts` of each item, then enters the puzzle.
     Quest4* enterPuzzle(const std::map<int, int>& counts = {}) {
         for (const auto& [id, n] : counts)
-            for (int i = 0; i < n; ++i) st().addToInventar(id);
+            for (int i = 0; i < n; ++i) st().addItem(id);
         return enter<Quest4>("quest4");
     }
     Quest4* puzzle() { return dynamic_cast<Quest4*>(h.director().currentScene()); }
     Countdown& clock() { return *h.ctx().countdown; }
     std::string clockText() { return clock().label() ? clock().label()->text() : std::string(); }
-    int count(int id) { return st().inventar.at(id).cnt; }
+    int count(int id) { return st().inventory.at(id).cnt; }
     Point start(int i) { return {kStarts[i - 1].x / st().gearQ, kStarts[i - 1].y / st().gearQ}; }
     Point axle(int i) { return {kAxles[i - 1].x / st().gearQ, kAxles[i - 1].y / st().gearQ}; }
     void tapAt(Point p) { h.tap(p.x, p.y); }
@@ -288,7 +288,7 @@ TEST(Quest4, TenGearsSpinForTwoSecondsThenTheRepairGivesExactlyTenBoards) {
         stored.init();
         EXPECT_EQ(stored.game.quest, -1);
         EXPECT_EQ(stored.game.dialog, "idx_16");
-        EXPECT_EQ(stored.inventar.at(kBoard).cnt, boards + 10);
+        EXPECT_EQ(stored.inventory.at(kBoard).cnt, boards + 10);
     }
 }
 
