@@ -88,6 +88,10 @@ void Engine::onKey(const KeyEvent& key) {
     events.dispatchKey(key);
 }
 
+void Engine::onFocusLost() {
+    dispatch.run([this] { events.dispatchEvent("focusLost"); });
+}
+
 void Engine::onQuit() {
     quit_ = true;
     dispatch.run([this] { events.dispatchEvent("applicationExit"); });

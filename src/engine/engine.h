@@ -63,6 +63,8 @@ public:
     /// Inject input as the platform would (tests, replays).
     void injectTouch(TouchPhase phase, double x, double y, long id = 0) { onTouch(phase, x, y, id); }
     void injectKey(const KeyEvent& key) { onKey(key); }
+    /// As when the window loses the focus: raises the app-wide event "focusLost".
+    void injectFocusLost() { onFocusLost(); }
     /// Called with every input event the engine receives (recording a session).
     std::function<void(TouchPhase, double, double, long)> touchTap;
     std::function<void(const KeyEvent&)> keyTap;
@@ -72,6 +74,7 @@ private:
     void onTouch(TouchPhase phase, double x, double y, long id) override;
     void onKey(const KeyEvent& key) override;
     void onQuit() override;
+    void onFocusLost() override;
     void drawFrame();
 
     std::unique_ptr<Platform> platform_;

@@ -15,6 +15,15 @@ RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& w
     out.run = [v](bool on) { v->run(on); };
     out.stop = [v](bool on) { v->stop(on); };
     out.process = [v] { v->process(); };
+    out.gasHeld = [v] { return v->isAccelerating; };
+    out.drivenWheel = vehicle->rearWheel.body;
+    for (const VehiclePart* p : {&vehicle->locker, &vehicle->rearWheel, &vehicle->frontWheel, &vehicle->carBody})
+        if (p->view) out.poseParts.push_back(p->view);
+    if (vehicle->man) {
+        out.riderHead = vehicle->man->head.body;
+        for (RiderPart* p : vehicle->man->parts())
+            if (p->view) out.poseParts.push_back(p->view);
+    }
     out.record = vehicle;
     return out;
 }

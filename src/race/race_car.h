@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/group.h"
 #include "engine/physics/physics.h"
@@ -17,6 +18,12 @@ struct RaceCar {
     engine::BodyPtr body;                  ///< its physics body
     std::function<void(bool)> run, stop;   ///< gas and brake pressed (true) or released
     std::function<void()> process;         ///< once per running frame
+    engine::BodyPtr riderHead;             ///< the motorbike's rider's head; null on the others
+    engine::BodyPtr drivenWheel;           ///< the rear wheel, whose spin the engine sound follows
+    std::function<bool()> gasHeld;         ///< the gas pedal is down
+    /// The pictures a ghost copies, back to front: the back layer, the wheels, the body,
+    /// the rider's parts (those the vehicle has).
+    std::vector<engine::ObjectPtr> poseParts;
     std::shared_ptr<void> record;          ///< keeps the vehicle (and its rider) alive
 };
 

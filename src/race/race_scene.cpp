@@ -1,6 +1,7 @@
 #include "race/race_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 
@@ -8,6 +9,9 @@
 #include "core/functions.h"
 #include "core/settings.h"
 #include "race/autopilot.h"
+#include "race/race_result.h"
+#include "shapes/shape_set.h"
+#include "store/best_times.h"
 #include "tracks/countdown.h"
 
 namespace tarvik {
@@ -40,8 +44,8 @@ SceneName RaceScene::sceneAfterWin(int race, int quest) {
 double RaceScene::worldBottom() const { return app.settings.dHeight; }
 
 double RaceScene::raceSeconds() const {
-    double until = ended_ ? endMs_ : app.engine.clock.now();
-    return (until - startMs_) / 1000.0;
+    double until = ended_ ? endMs_ : paused_ ? pausedSinceMs_ : app.engine.clock.now();
+    return (until - startMs_ - pausedMs_) / 1000.0;
 }
 
 engine::GroupPtr RaceScene::create() {
@@ -90,7 +94,9 @@ engine::GroupPtr RaceScene::create() {
     // Track behind, vehicle in the world, the track's front layers over both.
     std::string error;
     raceTime_ = std::make_unique<engine::LocalTime>(eng.dispatch);
-    raceTimeListener_ = eng.clock.addFrameListener([this] { raceTime_->tick(); });
+    raceTimeListener_ = eng.clock.addFrameListener([this] {
+        if (!paused_ && !frozen_) raceTime_->tick();
+    });
     trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens});
     track_ = makeTrack(race_, *trackContext_, error);
     if (track_) {
@@ -130,14 +136,17 @@ engine::GroupPtr RaceScene::create() {
     // The autopilot, like a player's hand, acts before the race's own tick.
     if (app.options.autopilot) {
         autopilot_ = std::make_unique<Autopilot>(*this, *this);
-        autopilotListener_ = eng.clock.addFrameListener([this] { autopilot_->drive(); });
+        autopilotListener_ = eng.clock.addFrameListener([this] {
+            if (!paused_) autopilot_->drive();
+        });
     }
     frameListener_ = eng.clock.addFrameListener([this] { onFrame(); });
     exitListener_ = eng.events.addEventListener("applicationExit", [&eng] { eng.requestQuit(); });
     gameOverListener_ = eng.events.addEventListener("game_over", [this] {
         if (state_ == State::Play) lose(Ending::Hazard);
     });
-    keyListener_ = eng.events.addKeyListener([this](const engine::KeyEvent& k) { return keys_.onKey(k.keyName, k.down); });
+    keyListener_ = eng.events.addKeyListener([this](const engine::KeyEvent& k) { return raceKey(k.keyName, k.down); });
+    focusListener_ = eng.events.addEventListener("focusLost", [this] { pause(); });
     listening_ = true;
     return root_;
 }
@@ -211,7 +220,7 @@ void RaceScene::release(Control c) {
 }
 
 void RaceScene::onFrame() {
-    if (state_ != State::Play) return;
+    if (state_ != State::Play || paused_) return;
     const Settings& s = app.settings;
     const double S = s.scaleQ;
     const double bx = car_.carBody->x, by = car_.carBody->y;
@@ -224,6 +233,10 @@ void RaceScene::onFrame() {
     if (by > s.dHeight + 150) {
         state_ = State::GameOver;
         dispatchEnd();
+        return;
+    }
+    if (overturned()) {
+        lose(Ending::Flipped);
         return;
     }
     if (tilt_ != Tilt::Center) {
@@ -251,11 +264,105 @@ void RaceScene::dispatchEnd() {
     });
 }
 
+bool RaceScene::overturned() {
+    // The motorbike's rider falls on his head: that ends the ride at once.
+    if (car_.riderHead && car_.riderHead->touchingCount(collision::kWorld.categoryBits) > 0) return true;
+    double angle = std::fmod(car_.body->angle(), 360.0);
+    if (angle > 180) angle -= 360;
+    if (angle < -180) angle += 360;
+    if (std::abs(angle) <= kRoofAngle) {
+        roofFrames_ = 0;  // back on its wheels (or on its side): the count starts again
+        return false;
+    }
+    // The count starts when the upturned body touches the ground and goes on while it
+    // stays upturned, also when it rocks off the ground for a moment.
+    if (roofFrames_ > 0 || car_.body->touchingCount(collision::kWorld.categoryBits) > 0) ++roofFrames_;
+    return roofFrames_ >= static_cast<int>(kRoofSeconds * 60);
+}
+
+bool RaceScene::raceKey(const std::string& keyName, bool down) {
+    if (keyName == "p" || keyName == "pause" || keyName == "back" || keyName == "pad_start") {
+        if (down && !ended_) paused_ ? resume() : pause();
+        return true;
+    }
+    if (keyName == "r") {
+        if (down && !ended_) retry();
+        return true;
+    }
+    if (paused_) return true;  // the pedals wait for the race to go on
+    return keys_.onKey(keyName, down);
+}
+
+void RaceScene::pause() {
+    if (paused_ || ended_ || state_ != State::Play) return;
+    auto& eng = app.engine;
+    paused_ = true;
+    pausedSinceMs_ = eng.clock.now();
+    if (physics_) physics_->pause();
+    if (app.countdown) app.countdown->setPaused(true);
+    eng.audio().setPaused(true);
+    const bool rus = app.settings.game.lng == "rus";
+    RaceCardDef def;
+    def.name = "pause";
+    def.title = rus ? "Пауза" : "Paused";
+    def.lines = {rus ? "Заезд " + std::to_string(race_) : "Race " + std::to_string(race_)};
+    def.buttons = {rus ? "Дальше" : "Go on", rus ? "Заново" : "Retry", rus ? "В бар" : "To the bar"};
+    def.escapeChoice = 1;  // Escape on the overlay goes on
+    def.onChoice = [alive = std::weak_ptr<RaceScene*>(alive_)](int choice) {
+        auto self = alive.lock();
+        if (!self) return;
+        RaceScene& scene = **self;
+        if (choice == 1) scene.resume();
+        else if (choice == 2) scene.retry();
+        else {
+            scene.resume();
+            scene.release(Control::Leave);
+        }
+    };
+    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.dWidth, app.settings.dHeight, std::move(def));
+}
+
+void RaceScene::resume() {
+    if (!paused_) return;
+    auto& eng = app.engine;
+    paused_ = false;
+    pausedMs_ += eng.clock.now() - pausedSinceMs_;
+    if (card_ && card_->view() && card_->view()->name == "pause") card_.reset();
+    if (physics_) physics_->start();
+    if (app.countdown) app.countdown->setPaused(false);
+    eng.audio().setPaused(false);
+}
+
+void RaceScene::retry() {
+    if (app.options.autopilot && !ended_) return;  // the autopilot drives one race and reports it
+    if (paused_) resume();
+    if (!ended_) {
+        ending_ = Ending::Left;  // a race given up for a new start counts as left
+        endRace();
+    }
+    app.engine.clock.performWithDelay(1, [&director = app.director] { director.changeScene(scene::kPlay); });
+}
+
+void RaceScene::recordBest() {
+    BestTimes times(app.settings.database());
+    // Whole milliseconds of the race's time: a win ties an equal best, never beats it.
+    const auto ms = static_cast<long long>(std::llround(raceSeconds() * 1000));
+    if (ending_ == Ending::Won) newBest_ = times.recordWin(race_, carIndex_, ms);
+    bestMs_ = times.best(race_, carIndex_);
+    if (!bestMs_ && newBest_) bestMs_ = ms;  // kept for this run only
+}
+
+void RaceScene::freeze() {
+    frozen_ = true;
+    if (physics_) physics_->pause();
+}
+
 void RaceScene::lose(Ending why) {
     if (ended_) return;
     ending_ = why;
     endRace();
-    leaveFor(scene::kBar);
+    if (why == Ending::Left) leaveFor(scene::kBar);
+    else showResult();
 }
 
 void RaceScene::win() {
@@ -263,7 +370,36 @@ void RaceScene::win() {
     ending_ = Ending::Won;
     if (track_->isComplete) track_->isComplete();
     endRace();
-    leaveFor(sceneAfterWin(race_, app.settings.getQuest()));
+    nextScene_ = sceneAfterWin(race_, app.settings.getQuest());
+    showResult();
+}
+
+void RaceScene::showResult() {
+    if (app.options.autopilot) return;  // the autopilot has reported and quits instead
+    freeze();
+    auto& eng = app.engine;
+    const bool won = ending_ == Ending::Won;
+    const bool rus = app.settings.game.lng == "rus";
+    RaceResult result;
+    result.won = won;
+    result.seconds = raceSeconds();
+    result.newBest = newBest_;
+    if (bestMs_) result.bestSeconds = *bestMs_ / 1000.0;
+    RaceCardDef def;
+    def.name = "result";
+    def.title = resultTitle(won ? "won" : lossCause(), rus);
+    def.lines = resultLines(result, rus);
+    if (won) def.buttons = {rus ? "Дальше" : "Go on"};
+    else def.buttons = {rus ? "Заново" : "Retry", rus ? "В бар" : "To the bar"};
+    def.onChoice = [alive = std::weak_ptr<RaceScene*>(alive_), won](int choice) {
+        auto self = alive.lock();
+        if (!self) return;
+        RaceScene& scene = **self;
+        if (won) scene.leaveFor(scene.nextScene_);
+        else if (choice == 1) scene.retry();
+        else scene.leaveFor(scene::kBar);
+    };
+    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.dWidth, app.settings.dHeight, std::move(def));
 }
 
 void RaceScene::endRace() {
@@ -277,12 +413,15 @@ void RaceScene::endRace() {
     if (listening_) {
         eng.events.removeEventListener(exitListener_);
         eng.events.removeEventListener(gameOverListener_);
+        eng.events.removeEventListener(focusListener_);
         eng.events.removeKeyListener(keyListener_);
         if (autopilot_) eng.clock.removeFrameListener(autopilotListener_);
         listening_ = false;
     }
     eng.touch.setMultitouch(false);
-    if (autopilot_) report();
+    if (paused_) resume();
+    recordBest();
+    if (app.options.raceCar > 0) report();
 }
 
 void RaceScene::leaveFor(SceneName next) {
@@ -302,7 +441,7 @@ void RaceScene::report() {
         std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, lossCause().c_str(), t);
     }
     std::fflush(stdout);
-    app.engine.requestQuit();
+    if (app.options.autopilot) app.engine.requestQuit();
 }
 
 std::string RaceScene::lossCause() const {

@@ -3,13 +3,18 @@
 // save (or of --car). Four groups back to front: background, world (ground, hazards,
 // vehicle; scaled by scaleQ, shifted up by offsetQ, its x is the camera), front and HUD.
 // The race is won when the body passes the end of the ground and lost when it falls
-// below the screen, when the track raises "game_over", or when the player leaves.
+// below the screen, when it lies on its roof for 3 s (the motorbike: when the rider's
+// head touches the ground), when the track raises "game_over", or when the player
+// leaves. A race that ends otherwise than by leaving shows a result card; a race can be
+// paused (its world, its time, its track and its sounds stand still) and retried.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/button.h"
 #include "core/loader.h"
 #include "core/scene.h"
+#include "race/race_card.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -27,7 +32,7 @@ class RaceScene : public Scene, public ControlSink {
 public:
     enum class State { Load, Play, IsWin, GameOver };
     enum class Tilt { Center, Left, Right };
-    enum class Ending { None, Won, Fell, Hazard, Left };
+    enum class Ending { None, Won, Fell, Flipped, Hazard, Left };
 
     explicit RaceScene(AppContext& app);
     ~RaceScene() override;
@@ -60,6 +65,22 @@ public:
     /// Virtual time since the race was built, in seconds.
     double raceSeconds() const;
 
+    /// Pause: the physics step, the track's per-frame call, the race's timers and tweens,
+    /// the countdown and the race's sounds stand still; the overlay offers "Go on",
+    /// "Retry" and "To the bar". Nothing happens once the race has ended.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    /// The same race with the same vehicle, built afresh.
+    void retry();
+    /// The pause overlay or the result card while one shows.
+    const RaceCard* card() const { return card_.get(); }
+    RaceCard* card() { return card_.get(); }
+    /// Seconds the body has lain on its roof on the ground (0 while upright).
+    double roofSeconds() const { return roofFrames_ / 60.0; }
+    static constexpr double kRoofSeconds = 3;    ///< on its roof this long, the race is lost
+    static constexpr double kRoofAngle = 120;    ///< degrees from upright beyond which it is on its roof
+
     /// The controls, as the buttons, the keys and the autopilot use them.
     void press(Control c) override;
     void release(Control c) override;
@@ -75,8 +96,18 @@ private:
     void win();
     void endRace();
     void leaveFor(SceneName next);
-    /// Prints the autopilot's result line and asks the engine to quit.
+    /// Prints the result line of a run started with --race (and with --autopilot quits).
     void report();
+    /// The result card of an ended race (won, or lost otherwise than by leaving).
+    void showResult();
+    /// Freezes what is on screen: the world and the race's time stop for good.
+    void freeze();
+    /// True when the body lies on its roof on the ground too long, or the rider's head
+    /// touches the ground.
+    bool overturned();
+    bool raceKey(const std::string& keyName, bool down);
+    /// Keeps a won race's time when it is the best of this race and vehicle.
+    void recordBest();
 
     int race_ = 1;
     int carIndex_ = 1;
@@ -87,6 +118,16 @@ private:
     double groundWidth_ = 0;
     double prevBodyY_ = 0;
     double startMs_ = 0, endMs_ = 0;
+    double pausedMs_ = 0;      ///< engine time spent paused, left out of the race's time
+    double pausedSinceMs_ = 0;
+    bool paused_ = false;
+    bool frozen_ = false;
+    int roofFrames_ = 0;
+    SceneName nextScene_ = scene::kBar;  ///< where "Go on" leads after a win
+    std::optional<long long> bestMs_;
+    bool newBest_ = false;
+    std::unique_ptr<RaceCard> card_;
+    engine::EventBus::Id focusListener_ = 0;
 
     // The world goes last: the track and the vehicle hold its bodies.
     std::shared_ptr<engine::Physics> physics_;

@@ -99,6 +99,8 @@ public:
     std::string saveHash() const;
     const std::filesystem::path& databasePath() const { return path_; }
     SaveFileState fileState() const { return state_; }
+    /// The open database, for tables outside the saved game (the best times).
+    sqlite::Database& database() { return db_; }
 
 private:
     void openAndLoad(const std::string& where);

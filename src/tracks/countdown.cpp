@@ -52,6 +52,7 @@ void Countdown::show() {
 }
 
 void Countdown::onTimer() {
+    if (paused_) return;
     if (++frames_ < 60) return;
     frames_ = 0;
     --sec;

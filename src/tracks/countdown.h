@@ -38,6 +38,11 @@ public:
     /// Stops ticking if a label exists and the clock runs; keeps the time and the text.
     void stop();
 
+    /// Holds the clock where it is (a paused race) or lets it go on; the time, the text
+    /// and the frames counted in the current second are kept.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     /// The text shown for `min` and `sec`, e.g. "00:59", "00 58", "100 00".
     static std::string displayText(int min, int sec);
 
@@ -54,6 +59,7 @@ private:
     AppContext& app_;
     engine::TextPtr label_;
     bool running_ = false;
+    bool paused_ = false;
     int frames_ = 0;
     engine::Clock::Id tick_ = 0;
 };

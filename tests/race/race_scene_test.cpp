@@ -277,7 +277,7 @@ TEST_F(Race1, KeysAndGamepadDriveTheSameControls) {
     h.key("e");
     EXPECT_EQ(scene.tilt(), RaceScene::Tilt::Right);
     h.key("e", false);
-    h.key("back");
+    h.key("pad_back");  // the gamepad's Back leaves; Escape pauses
     EXPECT_TRUE(scene.ended());
     EXPECT_EQ(scene.ending(), RaceScene::Ending::Left);
 }
@@ -292,9 +292,13 @@ TEST_F(Race1, GameOverEndsTheRaceAtOnceAndALaterOneIsNotHeard) {
     EXPECT_FALSE(countdown.isRunning());
     EXPECT_FALSE(h.engine().touch.multitouch());
     EXPECT_EQ(h.engine().events.listenerCount("game_over"), 0u);
-    EXPECT_FALSE(h.engine().events.dispatchKey({"right", true}));  // keys are no longer the race's
     h.engine().events.dispatchEvent("game_over");
     EXPECT_EQ(scene.ending(), RaceScene::Ending::Hazard);
+    // The result card waits for the player; its last button leads to the bar.
+    h.runFrames(2);
+    EXPECT_EQ(h.director().currentName(), "play");
+    ASSERT_TRUE(scene.card());
+    scene.card()->choose(2);
     h.runFrames(2);
     EXPECT_EQ(h.director().currentName(), "bar");
 }
@@ -412,15 +416,17 @@ TEST(RaceRouting, AWinLeadsWhereTheStorySays) {
     for (const auto& c : cases) EXPECT_EQ(RaceScene::sceneAfterWin(c.race, c.quest), c.scene) << c.race << "/" << c.quest;
 }
 
-TEST(RaceRouting, WinningTheLastRaceOpensTheIntroTwoMillisecondsLater) {
+TEST(RaceRouting, WinningTheLastRaceOpensTheIntroFromTheResultCard) {
     Harness h{raceOptions(10, 1)};
     RaceScene* scene = raceScene(h);
     ASSERT_TRUE(scene);
     placeBody(*scene, 6400, 300);
     h.runFrames(1);  // the finish is seen
     EXPECT_EQ(h.director().currentName(), "play");
-    h.runFrames(1);  // the win: progress written, race ended
+    h.runFrames(1);  // the win: progress written, race ended, the result card shows
     EXPECT_EQ(h.director().currentName(), "play");
+    ASSERT_TRUE(scene->card());
+    h.key("return");  // "Go on"
     h.runFrames(1);  // the switch
     EXPECT_EQ(h.director().currentName(), "intro");
 }

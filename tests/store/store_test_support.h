@@ -76,6 +76,8 @@ public:
     MOCK_METHOD(double, masterVolume, (), (const, override));
     MOCK_METHOD(void, setVolume, (double, int), (override));
     MOCK_METHOD(double, volume, (int), (const, override));
+    MOCK_METHOD(void, setPaused, (bool), (override));
+    MOCK_METHOD(bool, paused, (), (const, override));
 };
 
 } // namespace tarvik::test

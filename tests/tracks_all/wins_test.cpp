@@ -90,6 +90,9 @@ TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
         h.runFrames(1);
     ASSERT_EQ(h.director().currentScene(), scene);
     EXPECT_EQ(scene->ending(), RaceScene::Ending::Won);
+    h.runFrames(1);
+    ASSERT_TRUE(scene->card());
+    scene->card()->choose(1);  // "Go on"
     h.runFrames(5);  // `scene` is gone after this
     EXPECT_EQ(h.director().currentName(), "bar");
     EXPECT_EQ(h.settings().game.unlockrace, 9);

@@ -43,6 +43,10 @@ public:
     virtual double masterVolume() const = 0;
     virtual void setVolume(double volume, int channel) = 0;
     virtual double volume(int channel) const = 0;
+    /// Holds every playing sound and the music where they are (true) or lets them go on
+    /// (false). Sounds started while paused play.
+    virtual void setPaused(bool paused) = 0;
+    virtual bool paused() const = 0;
     /// Called once per frame so that finished sounds free their channel.
     virtual void update() {}
 };

@@ -47,6 +47,8 @@ public:
     double masterVolume() const override { return master_; }
     void setVolume(double volume, int channel) override;
     double volume(int channel) const override;
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool paused() const override { return paused_; }
     void update() override { ++frames_; }
 
     /// Every play so far.
@@ -68,6 +70,7 @@ private:
     std::vector<double> volume_ = std::vector<double>(kChannels + 1, 1.0);  // [0] unused
     double master_ = 1;
     int reserved_ = 0;
+    bool paused_ = false;
     std::uint64_t frames_ = 0;
 };
 

@@ -94,6 +94,19 @@ public:
         return Mix_Playing(channel - 1) != 0;
     }
 
+    void setPaused(bool paused) override {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+    bool paused() const override { return paused_; }
+
     void reserveChannels(int count) override { Mix_ReserveChannels(std::clamp(count, 0, kChannels)); }
 
     void setMasterVolume(double volume) override {
@@ -136,6 +149,7 @@ private:
         Mix_VolumeMusic(toMix(master_ * volume_[musicChannel_]));
     }
 
+    bool paused_ = false;
     std::shared_ptr<MixerSession> session_;
     std::string resourceDir_;
     double volume_[kChannels + 1];

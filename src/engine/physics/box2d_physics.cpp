@@ -113,6 +113,21 @@ void Box2dBody::applyLinearImpulse(Point impulse, Point at) {
     if (body_)
         body_->ApplyLinearImpulse({static_cast<float>(impulse.x), static_cast<float>(impulse.y)}, metres(at), true);
 }
+int Box2dBody::touchingCount(unsigned categories) const {
+    if (!body_) return 0;
+    std::vector<const b2Body*> seen;
+    for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        const b2Contact* c = e->contact;
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        const b2Fixture* mine = c->GetFixtureA()->GetBody() == body_ ? c->GetFixtureA() : c->GetFixtureB();
+        const b2Fixture* other = mine == c->GetFixtureA() ? c->GetFixtureB() : c->GetFixtureA();
+        if (mine->IsSensor() || other->IsSensor()) continue;
+        if ((other->GetFilterData().categoryBits & categories) == 0) continue;
+        if (std::find(seen.begin(), seen.end(), other->GetBody()) == seen.end()) seen.push_back(other->GetBody());
+    }
+    return static_cast<int>(seen.size());
+}
+
 double Box2dBody::mass() const { return body_ ? body_->GetMass() : 0; }
 void Box2dBody::setEnabled(bool on) {
     if (body_) body_->SetEnabled(on);

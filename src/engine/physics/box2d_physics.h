@@ -41,6 +41,7 @@ public:
     void setAngularDamping(double d) override;
     bool isRemoved() const override { return body_ == nullptr; }
     size_t fixtureCount() const override { return fixtures_; }
+    int touchingCount(unsigned categories) const override;
 
     b2Body* raw() const { return body_; }
     /// Copies the body's position and angle into its display object.

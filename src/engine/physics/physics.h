@@ -79,6 +79,9 @@ public:
     virtual bool isRemoved() const = 0;
     /// Fixtures that were made (invalid definitions are skipped with a message).
     virtual size_t fixtureCount() const = 0;
+    /// How many other bodies this one touches now (solid fixtures on both sides, the
+    /// other's category bits meeting `categories`), as of the last step.
+    virtual int touchingCount(unsigned categories = 0xFFFF) const = 0;
     /// Contact began/ended with this body; set by the game.
     std::function<void(const ContactEvent&)> onCollision;
     std::string tag;  ///< free text for the game (e.g. "wheel", "ground")

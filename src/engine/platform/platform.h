@@ -32,6 +32,8 @@ public:
     virtual void onTouch(TouchPhase phase, double x, double y, long id) = 0;
     virtual void onKey(const KeyEvent& key) = 0;
     virtual void onQuit() = 0;
+    /// The window lost the keyboard focus (after its touches were cancelled).
+    virtual void onFocusLost() {}
 };
 
 class Platform {

@@ -127,7 +127,10 @@ void SdlPlatform::pollEvents(InputSink& sink) {
             closePad(e.cdevice.which, sink);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.cancelAll(sink);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input_.cancelAll(sink);
+                sink.onFocusLost();
+            }
             break;
         default: {
             int w, h;
