@@ -19,9 +19,9 @@ RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& w
     out.drivenWheel = vehicle->rearWheel.body;
     for (const VehiclePart* p : {&vehicle->locker, &vehicle->rearWheel, &vehicle->frontWheel, &vehicle->carBody})
         if (p->view) out.poseParts.push_back(p->view);
-    if (vehicle->man) {
-        out.riderHead = vehicle->man->head.body;
-        for (RiderPart* p : vehicle->man->parts())
+    if (vehicle->rider) {
+        out.riderHead = vehicle->rider->head.body;
+        for (RiderPart* p : vehicle->rider->parts())
             if (p->view) out.poseParts.push_back(p->view);
     }
     out.record = vehicle;

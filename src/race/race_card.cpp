@@ -76,7 +76,7 @@ RaceCard::RaceCard(engine::Engine& engine, engine::Group& parent, double W, doub
     }
     // Slides in from above the screen.
     panel->y = -(top + ph);
-    engine::TweenSpec slide;
+    engine::TweenDef slide;
     slide.time = kSlideMs;
     slide.y = 0;
     slide.easing = engine::Easing::OutQuad;
