@@ -40,3 +40,27 @@ TEST(Alerts, KeysChooseTheFirstOrTheLastButton) {
         EXPECT_EQ(chosen, c.want) << c.key;
     }
 }
+
+TEST(Alerts, AnAlertClosedWithoutAButtonTellsOnlyItsDismissal) {
+    Harness h(inA());
+    auto& alerts = h.engine().alerts();
+    int chosen = 0, dismissed = 0;
+    auto show = [&] { alerts.show("T", "M", {"Ok", "Cancel"}, [&](int i) { chosen = i; }, [&] { ++dismissed; }); };
+
+    show();
+    alerts.cancel();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(chosen, 0);
+    alerts.cancel();  // nothing shows any more
+    EXPECT_EQ(dismissed, 1);
+
+    show();
+    alerts.show("Next", "Another alert takes its place", {"Ok"});
+    EXPECT_EQ(dismissed, 2) << "a replaced alert was closed without a button";
+    alerts.cancel();
+
+    show();
+    ASSERT_TRUE(h.tapObject("alert_button_2"));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(dismissed, 2) << "a chosen button is not a dismissal";
+}

@@ -12,9 +12,10 @@ const Color kLight = Color::rgb255(239, 230, 210);
 } // namespace
 
 void Alerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                  std::function<void(int)> onChoice) {
+                  std::function<void(int)> onChoice, std::function<void()> onDismiss) {
     cancel();
     onChoice_ = std::move(onChoice);
+    onDismiss_ = std::move(onDismiss);
     texts_ = {title, message};
     texts_.insert(texts_.end(), buttons.begin(), buttons.end());
 
@@ -66,14 +67,22 @@ void Alerts::show(const std::string& title, const std::string& message, const st
 void Alerts::choose(int index) {
     if (!isShowing()) return;
     auto fn = std::move(onChoice_);
-    cancel();
+    close();
     if (fn) fn(index);
 }
 
 void Alerts::cancel() {
+    const bool wasShowing = isShowing();
+    auto fn = std::move(onDismiss_);
+    close();
+    if (wasShowing && fn) fn();
+}
+
+void Alerts::close() {
     if (group_) group_->removeSelf();
     group_.reset();
     onChoice_ = nullptr;
+    onDismiss_ = nullptr;
 }
 
 } // namespace engine

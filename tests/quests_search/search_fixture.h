@@ -1,0 +1,78 @@
+#pragma once
+// The game booted headless on a scene of its own, from which each test enters a search once
+// the saved game holds what it needs (batteries, the special flashlight, the quest). The bar
+// the searches lead back to is a stand-in here, so that every way out is seen by name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/director.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/engine.h"
+#include "scenes/flashlight_search.h"
+#include "support/harness.h"
+#include "tracks/countdown.h"
+
+namespace tarvik::searchtest {
+
+class StandIn : public Scene {
+public:
+    using Scene::Scene;
+    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
+};
+
+inline test::HarnessOptions standInStart(test::HarnessOptions o = {}) {
+    // Registered at run time, after every static registration: these win over the real scenes.
+    for (const char* name : {"search_test_start", "bar"})
+        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
+    o.scene = "search_test_start";
+    return o;
+}
+
+/// What the player carries into the search.
+struct Carried {
+    int batteries = 0;
+    bool flashlight = false;
+    int quest = -1;
+};
+
+class SearchTest : public ::testing::Test {
+protected:
+    explicit SearchTest(test::HarnessOptions o = {}) : h(standInStart(std::move(o))) {}
+
+    Settings& st() { return h.settings(); }
+    Countdown& clock() { return *h.ctx().countdown; }
+    engine::Alerts& alerts() { return h.engine().alerts(); }
+    std::string scene() { return h.director().currentName(); }
+    FlashlightSearch* search() { return dynamic_cast<FlashlightSearch*>(h.director().currentScene()); }
+    int count(int item) { return st().inventar[item].cnt; }
+
+    void carry(const Carried& c) {
+        while (count(search_item::kBattery) > c.batteries) st().removeInventar(search_item::kBattery);
+        while (count(search_item::kBattery) < c.batteries) st().addToInventar(search_item::kBattery);
+        if (c.flashlight && count(search_item::kSpecialFlashlight) == 0) st().addToInventar(search_item::kSpecialFlashlight);
+        if (!c.flashlight && count(search_item::kSpecialFlashlight) > 0) st().removeInventar(search_item::kSpecialFlashlight);
+        st().setQuest(c.quest);
+    }
+
+    /// Enters `name`; `settle` waits for the loading overlay to go and the clock to start.
+    void enter(const std::string& name, bool settle = true) {
+        ASSERT_TRUE(h.director().changeScene(name));
+        h.runFrames(1);
+        ASSERT_EQ(scene(), name);
+        if (settle) h.runMs(520);
+    }
+
+    /// Runs the clock down: `seconds` of frames, then one more frame.
+    void runSeconds(double seconds) { h.runMs(seconds * 1000 + 20); }
+
+    /// Touches the point once, began then ended a frame later, and lets a frame pass.
+    void touchAt(engine::Point p) { h.tap(p.x, p.y); }
+
+    test::Harness h;
+};
+
+} // namespace tarvik::searchtest
