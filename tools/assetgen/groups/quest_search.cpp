@@ -367,7 +367,7 @@ void brickWall(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1
   for (double y = y0; y < y1; y += bh, ++row)
     for (double x = x0 - (row % 2) * bw / 2; x < x1; x += bw) {
       Poly b = wobble(rectPoly(x + 2, y + 2, bw - 4, bh - 4), rng, 0.6, 8);
-      fillPoly(cr, b, kBrick.mix(pal::umber, rng.range(0, 0.5)).darker(rng.range(0, 0.3)));
+      fillPoly(cr, b, kBrick.mix(pal::umber, rng.range(0.2, 0.6)).desaturate(0.3).darker(rng.range(0.25, 0.5)));
     }
 }
 
