@@ -116,6 +116,8 @@ void DialogData::buyItem(int id) {
     if (!app_.settings.inventory.count(id)) return;
     app_.settings.addItem(id);
     app_.settings.changeMoney(-priceOfItem(id));
+    // Quest 3 is the search for a gas mask: one bought ends it as one found does, and only it.
+    if (id == idOf(Item::GasMask) && app_.settings.getQuest() == 3) app_.settings.setQuest(-1);
 }
 
 void DialogData::buyCar(int id) {

@@ -131,13 +131,8 @@ TEST(DialogScriptContent, EveryPersonaStartsFromADefaultNode) {
 int itemPrice(int id) { return static_cast<int>(datascripts::kDefaultItems.at(id - 1).price); }
 int carPrice(int id) { return static_cast<int>(datascripts::kDefaultCars.at(id - 1).price); }
 
-// What the trader charges to have a running quest done (the gas mask stands for quest 3).
+// What the trader charges to have a running quest done.
 const std::map<int, int> kQuestHelpPrice = {{1, 100}, {2, 1000}, {3, 500}, {4, 3000}};
-
-bool hasCondition(const DialogEntry& e, const std::string& name) {
-    return std::any_of(e.checkShow.begin(), e.checkShow.end(),
-                       [&](const ScriptCall& c) { return c.name == name && !c.negate; });
-}
 
 /// The prices an entry's answer must name, derived from what the entry does.
 std::multiset<int> pricesToName(const DialogEntry& e) {
@@ -146,7 +141,6 @@ std::multiset<int> pricesToName(const DialogEntry& e) {
     if (e.onAnswer && e.onAnswer->name == "setPendingCar") prices.insert(carPrice(e.onAnswer->number));
     for (const ScriptCall& c : e.checkShow)
         if (c.name == "checkHelp") prices.insert(kQuestHelpPrice.at(c.number));
-    if (hasCondition(e, "checkRespirator")) prices.insert(itemPrice(5));
     if (e.modify && e.modify->name == "countSaleStalker") prices.insert({itemPrice(1), itemPrice(4)});
     if (e.modify && e.modify->name == "countSaleBandit") prices.insert({itemPrice(2), itemPrice(3)});
     return prices;

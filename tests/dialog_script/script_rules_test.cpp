@@ -146,7 +146,7 @@ const std::vector<NodeRules> kTrader = {
                             "question -> default2, isdefault, if checkHelp(4)",
                             "question -> default3, isdefault"}},
     {"trader", "default7", {"question -> default21, isdefault, if checkFlashlight, do setPendingItem(9)",
-                            "question -> default2, isdefault, if checkRespirator",
+                            "question -> default21, isdefault, if checkRespirator, do setPendingItem(5)",
                             "question -> default21, isdefault, if hasItem(5), if not hasItem(10), do setPendingItem(10)",
                             "question -> default3, isdefault"}},
     {"trader", "default5", {"question -> default22, isdefault, if not hasCar(2), do setPendingCar(2)",

@@ -214,6 +214,33 @@ TEST_F(Trade, WithNoQuestRunningTheGasMaskOfferSellsTheMask) {
     EXPECT_EQ(listed(), (Listed{1, 3, 4})) << "the mask is no longer offered, filters now are";
 }
 
+TEST_F(Trade, DuringQuestFourTheGasMaskOfferSellsTheMaskForItsPrice) {
+    // The saw deal is on and no gas mask was ever found: the offer still sells a gas mask,
+    // at the price it names, and leaves the saw (and its boards) to the quest.
+    for (const char* lng : {"eng", "rus"}) {
+        SCOPED_TRACE(lng);
+        st().setLang(lng);
+        money(3500);
+        st().setQuest(4);
+        open("trader", "idx_15");
+        tapAnswer();
+        say(2);
+        EXPECT_EQ(listed(), (Listed{1, 2, 4}));
+        const std::string quote = say(2);
+        EXPECT_NE(quote.find("500"), std::string::npos) << quote;
+        EXPECT_EQ(dd().pendingItem, 5);
+        EXPECT_EQ(listed(), (Listed{1, 3}));
+        say(1);
+        EXPECT_EQ(st().inventar[5].cnt, 1);
+        EXPECT_EQ(st().inventar[12].cnt, 0) << "no boards for a gas mask";
+        EXPECT_EQ(st().game.money, 3000);
+        EXPECT_EQ(st().getQuest(), 4);
+        st().removeInventar(5);
+        dd().clearDialog();
+        dd().setHeldIndex("");
+    }
+}
+
 TEST_F(Trade, TheSpecialFlashlight) {
     money(300);
     open("trader", "idx6");
