@@ -1,0 +1,321 @@
+// The whole story played from a new game, in each language, with the real scenes: the
+// menu's new game, the intro, the bar's boards tapped line by line, the races driven by the
+// autopilot through the race's own controls, the searches played by dragging the light and
+// touching what lies in the dark. Each step it passes is printed, and after each one the
+// vehicles, items, coupons, quest and dialog index are what the story gives.
+//
+// Where the walk stops today: quest 1's wiring puzzle and quest 4's gear puzzle are not in
+// the game yet. Quest 1 is done the other way the story allows, by the trader's help for the
+// player's 100 coupons; the walk then ends after race 2, at "idx_11", where the looters' part
+// of the story begins (race 3, the saw deal and quest 4 follow once the gear puzzle exists).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/director.h"
+#include "core/scene.h"
+#include "core/settings.h"
+#include "engine/display/text.h"
+#include "engine/engine.h"
+#include "race/autopilot.h"
+#include "race/race_scene.h"
+#include "scenes/bar.h"
+#include "scenes/flashlight_search.h"
+#include "story/dialog_data.h"
+#include "support/harness.h"
+
+namespace tarvik::walktest {
+namespace {
+
+/// Each part of the walk stands on the one before: the first failure ends it.
+#define WALK(...) ASSERT_NO_FATAL_FAILURE(__VA_ARGS__)
+
+/// Time for a board to slide in or out, and a frame more.
+constexpr double kSlide = 520;
+
+/// What the story has given the player at a step.
+struct Holding {
+    std::string dialog;
+    int quest;
+    int money;
+    std::map<int, int> items;  ///< only the story's items: flashlight 7, batteries 8, gas mask 5, PDA 11, boards 12
+    std::vector<int> cars;
+};
+
+class Walk : public ::testing::TestWithParam<const char*> {
+protected:
+    Walk() : h(test::HarnessOptions{}) {}
+
+    Settings& st() { return h.settings(); }
+    DialogData& dd() { return *h.ctx().dialogdata; }
+    std::string scene() { return h.director().currentName(); }
+    Bar* bar() { return dynamic_cast<Bar*>(h.director().currentScene()); }
+    FlashlightSearch* search() { return dynamic_cast<FlashlightSearch*>(h.director().currentScene()); }
+
+    void step(const std::string& what) {
+        std::printf("[walk %s] step %d: %s\n", GetParam(), ++steps_, what.c_str());
+        std::fflush(stdout);
+    }
+
+    /// Runs frames until `done` holds, at most `ms` of game time.
+    bool runUntil(const std::function<bool()>& done, double ms) {
+        const double until = h.engine().clock.now() + ms;
+        while (!done()) {
+            if (h.engine().clock.now() > until) return false;
+            h.runFrames(1);
+        }
+        return true;
+    }
+    void waitForScene(const std::string& name, double ms) {
+        ASSERT_TRUE(runUntil([&] { return scene() == name; }, ms)) << "still in " << scene() << ", waiting for " << name;
+        h.runMs(kSlide);  // the loading overlay goes, boards that open by themselves slide in
+    }
+
+    void expectHolding(const Holding& want) {
+        EXPECT_EQ(st().getDialogIdx(), want.dialog);
+        EXPECT_EQ(st().getQuest(), want.quest);
+        EXPECT_EQ(st().game.money, want.money);
+        for (int id : {5, 7, 8, 11, 12}) {
+            const auto it = want.items.find(id);
+            EXPECT_EQ(st().inventar[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
+        }
+        std::vector<int> cars;
+        for (const auto& [id, row] : st().cars)
+            if (row.unlock > 0) cars.push_back(id);
+        EXPECT_EQ(cars, want.cars);
+        ASSERT_FALSE(::testing::Test::HasFailure()) << "the story gave something else";
+    }
+
+    // ---- the bar ----------------------------------------------------------------------
+
+    void tap(const std::string& name) { ASSERT_TRUE(h.tapObject(name)) << name << " in " << scene(); }
+    void showPanel(int panel) {
+        for (int i = 0; i < 6 && bar() && bar()->panelInView() != panel; ++i) tap("bar_right");
+        ASSERT_NE(bar(), nullptr);
+        ASSERT_EQ(bar()->panelInView(), panel);
+    }
+    void talkTo(const std::string& persona, int panel) {
+        showPanel(panel);
+        tap("bar_" + persona);
+        h.runMs(kSlide);
+        ASSERT_TRUE(dd().isDialog()) << persona;
+    }
+    /// Taps the listed line of entry `entry`, then (when `confirm`) its answer.
+    void say(int entry, bool confirm = true) {
+        ASSERT_TRUE(runUntil([&] { return !dd().listedEntries().empty(); }, 2000)) << "no lines listed";
+        const auto listed = dd().listedEntries();
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i] != entry) continue;
+            auto line = h.find("dialog_question_" + std::to_string(i + 1));
+            ASSERT_NE(line, nullptr);
+            const auto c = h.centreOf(line);
+            h.tap(c.x, c.y);
+            if (confirm) tap("dialog_answer");
+            return;
+        }
+        FAIL() << "entry " << entry << " is not listed in " << dd().persona() << "/" << dd().currentIndex();
+    }
+    /// Confirms the answer the persona spoke first (once the board has slid in).
+    void goOn() {
+        ASSERT_TRUE(runUntil([&] { return h.find("dialog_answer") != nullptr; }, 2000)) << "no answer shown";
+        tap("dialog_answer");
+    }
+    void sayAlong(std::initializer_list<const char*> nodes) {
+        for (const char* node : nodes) {
+            ASSERT_EQ(dd().currentIndex(), node);
+            say(1);
+        }
+    }
+    void boardGone() { ASSERT_TRUE(runUntil([&] { return !dd().isDialog(); }, 2000)); }
+
+    // ---- the races and the searches ------------------------------------------------------
+
+    /// Drives the race now shown with the autopilot until the race scene is left.
+    void driveRace(int race) {
+        auto* play = dynamic_cast<RaceScene*>(h.director().currentScene());
+        ASSERT_NE(play, nullptr) << scene();
+        ASSERT_EQ(play->race(), race);
+        Autopilot pilot(*play, *play);
+        const double until = h.engine().clock.now() + 200000;
+        while (h.director().currentScene() == play && h.engine().clock.now() < until) {
+            if (!play->ended()) pilot.drive();
+            h.runFrames(1);
+        }
+        ASSERT_NE(h.director().currentScene(), play) << "race " << race << " never ended";
+    }
+
+    /// Drags the light from where it stands to the point, as a finger would.
+    void dragLightTo(engine::Point to) {
+        auto layer = search()->searchLayer();
+        const engine::Point from{layer->maskX, layer->maskY};
+        h.touch(engine::TouchPhase::Began, from.x, from.y);
+        h.runFrames(1);
+        for (int i = 1; i <= 10; ++i) {
+            h.touch(engine::TouchPhase::Moved, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+            h.runFrames(1);
+        }
+        h.touch(engine::TouchPhase::Ended, to.x, to.y);
+        h.runFrames(1);
+        EXPECT_NEAR(layer->maskX, to.x, 1e-6);
+        EXPECT_NEAR(layer->maskY, to.y, 1e-6);
+    }
+    /// Takes the quest object lying in the search: light on it, a touch (and in the basement
+    /// a first touch that slides its cover aside).
+    void findQuestObject() {
+        ASSERT_NE(search(), nullptr);
+        auto object = search()->questObject();
+        ASSERT_NE(object, nullptr) << "the quest's object lies here while the quest runs";
+        const auto at = h.centreOf(object);
+        dragLightTo(at);
+        if (!search()->covers().empty()) {
+            h.tap(at.x, at.y);
+            ASSERT_FALSE(object->isRemoved()) << "the touch that uncovers it does not take it";
+        }
+        h.tap(at.x, at.y);
+        EXPECT_TRUE(object->isRemoved());
+        waitForScene("bar", 100);
+    }
+
+    test::Harness h;
+    int steps_ = 0;
+};
+
+TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
+    const std::string lng = GetParam();
+    st().setLang(lng);
+    WALK(waitForScene("mainmenu", 2000));
+
+    step("new game from the main menu, then the intro");
+    WALK(tap("newgame"));
+    ASSERT_EQ(st().game.lng, lng) << "a new game keeps the language";
+    WALK(waitForScene("bar", 20000));
+    WALK(expectHolding({"idx1", -1, 100, {}, {}}));
+
+    step("the barman's welcome opens by itself");
+    ASSERT_TRUE(dd().isDialog());
+    WALK(goOn());
+    WALK(sayAlong({"idx11", "idx12", "idx13", "idx14", "idx15", "idx16"}));
+    ASSERT_EQ(dd().currentIndex(), "idx2");
+    WALK(say(5));
+    WALK(boardGone());
+    WALK(expectHolding({"idx2", -1, 100, {}, {}}));
+
+    step("the seekers tell of the lost PDA and the barman's car");
+    WALK(talkTo("stalker", 2));
+    WALK(sayAlong({"idx2", "idx21", "idx22", "idx23", "idx24", "idx25"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx3", -1, 100, {}, {}}));
+
+    step("the barman lends his car once it is repaired: quest 1");
+    WALK(talkTo("barmen", 1));
+    WALK(goOn());
+    WALK(sayAlong({"idx31", "idx32", "idx33", "idx34"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx4", 1, 100, {}, {}}));
+
+    if (findScene("quest1")) {
+        step("the garage door leads to quest 1's scene");
+        WALK(tap("bar_left"));
+        WALK(tap("bar_left"));
+        ASSERT_EQ(bar()->panelInView(), 4);
+        WALK(tap("bar_garage"));
+        h.runFrames(1);
+        EXPECT_EQ(scene(), "quest1");
+        ASSERT_TRUE(h.director().changeScene("bar"));
+        h.runMs(kSlide);
+    }
+    // NOT YET PLAYED: quest 1's wiring puzzle is not in the game yet; the trader does it.
+    step("quest 1 done by the trader's help for 100 coupons (the wiring puzzle is not in the game yet)");
+    WALK(talkTo("trader", 5));
+    WALK(goOn());    // her greeting
+    WALK(say(1));    // need help
+    WALK(say(1));    // who can repair the car, 100
+    WALK(say(1, false));  // accept: the board goes and the bar is built anew
+    WALK(waitForScene("bar", 200));
+    WALK(expectHolding({"idx5", -1, 0, {}, {1}}));
+
+    step("the barman's board opens by itself: the car runs");
+    ASSERT_TRUE(dd().isDialog());
+    WALK(say(1));
+    WALK(boardGone());
+    EXPECT_EQ(st().getDialogIdx(), "idx5");
+
+    step("the seekers' send-off: an old flashlight, a battery, race 1");
+    WALK(talkTo("stalker", 2));
+    WALK(sayAlong({"idx5", "idx51"}));
+    ASSERT_EQ(dd().currentIndex(), "idx52");
+    WALK(say(1));
+    WALK(waitForScene("play", 3000));
+    WALK(expectHolding({"idx6", 2, 0, {{7, 1}, {8, 1}}, {1}}));
+
+    step("race 1 driven to the checkpoint");
+    WALK(driveRace(1));
+    WALK(waitForScene("quest2", 100));
+    EXPECT_EQ(st().getDialogIdx(), "idx62") << "entered while quest 2 runs";
+
+    step("the checkpoint searched in the dark: the PDA");
+    WALK(findQuestObject());
+    WALK(expectHolding({"idx7", -1, 0, {{7, 1}, {11, 1}}, {1}}));
+    ASSERT_NE(h.find("bar_pda"), nullptr);
+    EXPECT_TRUE(h.find("bar_pda")->isVisible) << "the PDA button shows";
+
+    step("the barman sends the player to the seekers; they read the map: race 2");
+    ASSERT_TRUE(dd().isDialog());
+    WALK(goOn());
+    WALK(boardGone());
+    WALK(talkTo("stalker", 2));
+    WALK(goOn());
+    WALK(sayAlong({"idx71", "idx72", "idx73", "idx74", "idx75", "idx76"}));
+    WALK(boardGone());
+    EXPECT_GE(st().game.unlockrace, 2);
+    WALK(expectHolding({"idx8", -1, 0, {{7, 1}, {11, 1}}, {1}}));
+
+    step("the barman: a gas mask is needed, look in the basement: quest 3");
+    WALK(talkTo("barmen", 1));
+    WALK(goOn());
+    WALK(sayAlong({"idx81", "idx82", "idx83"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx9", 3, 0, {{7, 1}, {11, 1}}, {1}}));
+
+    step("the basement, entered without a battery or coupons, lends one battery");
+    WALK(showPanel(5));
+    WALK(tap("bar_podval"));
+    WALK(waitForScene("quest3", 100));
+    EXPECT_EQ(st().inventar[8].cnt, 1);
+    EXPECT_FALSE(h.engine().alerts().isShowing());
+
+    step("the basement searched: a cover slid aside, the gas mask beneath it");
+    WALK(findQuestObject());
+    WALK(expectHolding({"idx9", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+
+    step("the map's race 2 driven through the gas with the mask");
+    WALK(tap("bar_pda"));
+    WALK(waitForScene("map", 100));
+    WALK(tap("mapMarker2"));
+    WALK(waitForScene("play", 3000));
+    WALK(driveRace(2));
+    WALK(waitForScene("bar", 100));
+    EXPECT_GE(st().game.unlockrace, 3);
+    WALK(expectHolding({"idx_10", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+
+    step("the barman: radiation ahead, ask the looters");
+    WALK(talkTo("barmen", 1));
+    WALK(goOn());
+    WALK(sayAlong({"idx_101", "idx_102"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx_11", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+
+    // NOT YET WALKED: the looters' vehicle, race 3, the saw deal and quest 4's gear puzzle
+    // (not in the game yet), ending at "idx_16".
+    step("the walk stops at idx_11: quest 4's scene is not in the game yet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Walk, ::testing::Values("eng", "rus"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace tarvik::walktest
