@@ -49,26 +49,24 @@ FlashlightSearch::FlashlightSearch(AppContext& app, const SearchDef& def) : Scen
 FlashlightSearch::~FlashlightSearch() = default;
 
 int FlashlightSearch::batteries() const {
-    const auto it = app.settings.inventar.find(search_item::kBattery);
-    return it == app.settings.inventar.end() ? 0 : it->second.cnt;
+    return app.settings.itemCount(Item::Battery);
 }
 
 void FlashlightSearch::useBattery() {
-    if (batteries() > 0) app.settings.removeInventar(search_item::kBattery);
+    if (batteries() > 0) app.settings.removeItem(Item::Battery);
 }
 
 engine::GroupPtr FlashlightSearch::create() {
     auto& d = app.engine.display();
     auto& s = app.settings;
-    app.functions.play_music(app.functions.gameMusic);
+    app.functions.playMusic(app.functions.gameMusic);
 
     root_ = d.newGroup(nullptr);
     root_->name = "quest" + std::to_string(def_.quest);
 
-    const auto flashlight = s.inventar.find(search_item::kSpecialFlashlight);
-    const bool hasFlashlight = flashlight != s.inventar.end() && flashlight->second.cnt > 0;
+    const bool hasFlashlight = s.itemCount(Item::SpecialFlashlight) > 0;
     if (def_.batteryGiftWhileQuestRuns && s.getQuest() == def_.quest && !hasFlashlight && batteries() <= 0)
-        s.addToInventar(search_item::kBattery);
+        s.addItem(Item::Battery);
     if (!hasFlashlight && batteries() <= 0) {
         showNoBattery();
         return root_;
@@ -196,7 +194,7 @@ void FlashlightSearch::buildFront() {
         leaving_ = true;
         if (app.countdown) app.countdown->stop();
         useBattery();
-        app.functions.play_sound(app.functions.tapSound);
+        app.functions.playSound(app.functions.tapSound);
         app.director.changeScene("bar");
     };
     backButton_ = newButton(app.engine, back);
@@ -242,7 +240,7 @@ void FlashlightSearch::takeLoot(std::size_t index) {
     Loot& item = loot_[index];
     if (leaving_ || notExist(item.image) || !spotUncovered(item.spot)) return;
     item.image->onTouch = nullptr;
-    app.settings.addToInventar(item.kind);
+    app.settings.addItem(item.kind);
     item.image->removeSelf();
 }
 
@@ -256,7 +254,7 @@ void FlashlightSearch::findQuestObject() {
     auto& s = app.settings;
     if (def_.foundDialogIdx) s.setDialogIdx(*def_.foundDialogIdx);
     s.setQuest(-1);
-    s.addToInventar(def_.objectItem);
+    s.addItem(def_.objectItem);
     useBattery();
     leaveSoon();
 }

@@ -17,16 +17,9 @@
 #include "core/scene.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "store/records.h"
 
 namespace tarvik {
-
-/// The inventory items a search deals with (loot kinds 1 to 4 are items 1 to 4).
-namespace search_item {
-inline constexpr int kGasMask = 5;
-inline constexpr int kBattery = 8;
-inline constexpr int kSpecialFlashlight = 9;
-inline constexpr int kPda = 11;
-} // namespace search_item
 
 /// A point of the 960 x 640 layout (x is divided by wQ, y by hQ) and, for a cover, the
 /// direction it first slides: +1 right, -1 left.
@@ -42,7 +35,7 @@ struct SearchDef {
     std::string foreground;                 ///< over everything in the search layer
     std::string objectPicture;              ///< the quest object
     double objectWidth, objectHeight;       ///< its size on the 960-wide layout (both divided by wQ)
-    int objectItem;                         ///< the inventory item the player gets for it
+    Item objectItem;                        ///< the inventory item the player gets for it
     std::span<const SearchSpot> objectSpots;
     std::span<const SearchSpot> lootSpots;
     /// Quest 3: every spot of `lootSpots` carries a cover ("<coverFolder><n>.png") and what
@@ -71,7 +64,7 @@ public:
     // What tests and frames look at.
     struct Loot {
         engine::ImagePtr image;
-        int kind;  ///< 1 to 4, also its inventory item
+        int kind;  ///< 1 to 4: tinned food, gold nut, gold chain, sausage (also their item ids)
         int spot;  ///< index into the loot spots
     };
     struct Cover {

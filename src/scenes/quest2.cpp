@@ -26,7 +26,7 @@ const SearchDef kCheckpoint{
     .objectPicture = "media/play/quests/2/pda.png",
     .objectWidth = 77,
     .objectHeight = 27,
-    .objectItem = search_item::kPda,
+    .objectItem = Item::Pda,
     .objectSpots = kPdaSpots,
     .lootSpots = kLootSpots,
     .coverFolder = {},

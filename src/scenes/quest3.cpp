@@ -23,7 +23,7 @@ const SearchDef kBasement{
     .objectPicture = "media/play/quests/3/gas-mask.png",
     .objectWidth = 82,
     .objectHeight = 50,
-    .objectItem = search_item::kGasMask,
+    .objectItem = Item::GasMask,
     .objectSpots = kCoverSpots,
     .lootSpots = kCoverSpots,
     .coverFolder = "media/play/quests/3/",

@@ -39,7 +39,7 @@ TEST_P(Light, TwoBatteriesGiveTwoMinutesAndTheLastOneEndsTheSearch) {
         runSeconds(1.5);
         ASSERT_TRUE(alerts().isShowing());
         EXPECT_EQ(alerts().texts(), nextBattery(lng(), 1));
-        EXPECT_EQ(count(search_item::kBattery), 1);
+        EXPECT_EQ(count(idOf(Item::Battery)), 1);
         EXPECT_FALSE(clock().isRunning());
 
         alerts().choose(1);
@@ -47,7 +47,7 @@ TEST_P(Light, TwoBatteriesGiveTwoMinutesAndTheLastOneEndsTheSearch) {
         EXPECT_EQ(clock().label()->text(), "01 00");
         runSeconds(61);
         EXPECT_FALSE(alerts().isShowing()) << "no battery left to ask about";
-        EXPECT_EQ(count(search_item::kBattery), 0);
+        EXPECT_EQ(count(idOf(Item::Battery)), 0);
         EXPECT_EQ(scene(), "bar");
     }
 }
@@ -65,7 +65,7 @@ TEST_P(Light, TheSpecialFlashlightAloneGivesTenMinutesAndIsNeverUsedUp) {
     runSeconds(2);
     EXPECT_FALSE(alerts().isShowing());
     EXPECT_EQ(scene(), "bar");
-    EXPECT_EQ(count(search_item::kSpecialFlashlight), 1);
+    EXPECT_EQ(count(idOf(Item::SpecialFlashlight)), 1);
 }
 
 TEST_P(Light, TheSpecialFlashlightWithBatteriesUsesOneBatteryPerTenMinutes) {
@@ -83,7 +83,7 @@ TEST_P(Light, TheSpecialFlashlightWithBatteriesUsesOneBatteryPerTenMinutes) {
     EXPECT_EQ(scene(), "quest3") << "the way to the bar waits a frame";
     h.runFrames(2);
     EXPECT_EQ(scene(), "bar");
-    EXPECT_EQ(count(search_item::kBattery), 1) << "declining the next battery keeps it";
+    EXPECT_EQ(count(idOf(Item::Battery)), 1) << "declining the next battery keeps it";
     EXPECT_FALSE(clock().isRunning());
 }
 
@@ -101,7 +101,7 @@ TEST_P(Light, WithNoLightThereIsOnlyTheNoBatteryAlert) {
         ASSERT_TRUE(h.tapObject("alert_button_1"));
         h.runFrames(1);
         EXPECT_EQ(scene(), "bar");
-        EXPECT_EQ(count(search_item::kBattery), 0);
+        EXPECT_EQ(count(idOf(Item::Battery)), 0);
     }
 }
 
@@ -117,8 +117,8 @@ TEST_P(Light, LeavingByTheBackButtonCostsTheBatteryOfThePeriodOnly) {
         runSeconds(10);
         ASSERT_TRUE(h.tapObject("search_back"));
         EXPECT_EQ(scene(), "bar") << "the back button leaves at once";
-        EXPECT_EQ(count(search_item::kBattery), c.batteriesAfter);
-        EXPECT_EQ(count(search_item::kSpecialFlashlight), c.carried.flashlight ? 1 : 0);
+        EXPECT_EQ(count(idOf(Item::Battery)), c.batteriesAfter);
+        EXPECT_EQ(count(idOf(Item::SpecialFlashlight)), c.carried.flashlight ? 1 : 0);
         EXPECT_FALSE(clock().isRunning());
     }
 }
@@ -131,7 +131,7 @@ TEST_P(Light, AnAlertClosedWithoutAButtonTakesThePlayerToTheBar) {
     alerts().cancel();  // as the platform would, without a button
     h.runFrames(2);
     EXPECT_EQ(scene(), "bar");
-    EXPECT_EQ(count(search_item::kBattery), 1) << "the spent battery only";
+    EXPECT_EQ(count(idOf(Item::Battery)), 1) << "the spent battery only";
 
     carry({.batteries = 0});
     enter("quest2", false);
@@ -153,7 +153,7 @@ TEST_F(SearchTest, ASearchLeftWhileItsAlertShowsTakesTheAlertAlongAndNothingFoll
     h.runFrames(3);
     EXPECT_FALSE(alerts().isShowing());
     EXPECT_EQ(scene(), "search_test_start") << "the closed alert's way out belongs to a scene that is gone";
-    EXPECT_EQ(count(search_item::kBattery), 1);
+    EXPECT_EQ(count(idOf(Item::Battery)), 1);
 }
 
 TEST_F(SearchTest, TheClockStopsWithTheSceneAndItsLateRunOutFindsNothing) {
@@ -171,7 +171,7 @@ TEST_F(SearchTest, TheClockStopsWithTheSceneAndItsLateRunOutFindsNothing) {
     EXPECT_FALSE(clock().isRunning());
     runSeconds(120);
     EXPECT_FALSE(alerts().isShowing());
-    EXPECT_EQ(count(search_item::kBattery), 2);
+    EXPECT_EQ(count(idOf(Item::Battery)), 2);
 }
 
 } // namespace

@@ -48,13 +48,13 @@ protected:
     engine::Alerts& alerts() { return h.engine().alerts(); }
     std::string scene() { return h.director().currentName(); }
     FlashlightSearch* search() { return dynamic_cast<FlashlightSearch*>(h.director().currentScene()); }
-    int count(int item) { return st().inventar[item].cnt; }
+    int count(int item) { return st().inventory[item].cnt; }
 
     void carry(const Carried& c) {
-        while (count(search_item::kBattery) > c.batteries) st().removeInventar(search_item::kBattery);
-        while (count(search_item::kBattery) < c.batteries) st().addToInventar(search_item::kBattery);
-        if (c.flashlight && count(search_item::kSpecialFlashlight) == 0) st().addToInventar(search_item::kSpecialFlashlight);
-        if (!c.flashlight && count(search_item::kSpecialFlashlight) > 0) st().removeInventar(search_item::kSpecialFlashlight);
+        while (count(idOf(Item::Battery)) > c.batteries) st().removeItem(idOf(Item::Battery));
+        while (count(idOf(Item::Battery)) < c.batteries) st().addItem(idOf(Item::Battery));
+        if (c.flashlight && count(idOf(Item::SpecialFlashlight)) == 0) st().addItem(idOf(Item::SpecialFlashlight));
+        if (!c.flashlight && count(idOf(Item::SpecialFlashlight)) > 0) st().removeItem(idOf(Item::SpecialFlashlight));
         st().setQuest(c.quest);
     }
 

@@ -130,8 +130,8 @@ TEST_F(SearchTest, ThePdaLiesInTheCheckpointWhileQuestTwoRunsAndEndsIt) {
     EXPECT_FALSE(clock().isRunning());
     EXPECT_EQ(st().get().dialog, "idx7");
     EXPECT_EQ(st().getQuest(), -1);
-    EXPECT_EQ(count(search_item::kPda), 1);
-    EXPECT_EQ(count(search_item::kBattery), 1) << "the period of light costs its battery";
+    EXPECT_EQ(count(idOf(Item::Pda)), 1);
+    EXPECT_EQ(count(idOf(Item::Battery)), 1) << "the period of light costs its battery";
     h.runFrames(1);
     EXPECT_EQ(scene(), "bar");
 }
@@ -207,8 +207,8 @@ TEST_F(Basement, TheTouchThatUncoversTheMaskDoesNotTakeItTheNextOneDoes) {
     touchAt(at);
     EXPECT_TRUE(gasMask->isRemoved());
     EXPECT_EQ(st().getQuest(), -1);
-    EXPECT_EQ(count(search_item::kGasMask), 1);
-    EXPECT_EQ(count(search_item::kBattery), 2);
+    EXPECT_EQ(count(idOf(Item::GasMask)), 1);
+    EXPECT_EQ(count(idOf(Item::Battery)), 2);
     h.runFrames(1);
     EXPECT_EQ(scene(), "bar");
 }
@@ -253,21 +253,21 @@ TEST_F(SearchTest, TheBasementGivesABatteryWhenQuestThreeWouldBeShutForWantOfLig
     carry({.batteries = 0, .quest = 3});
     enter("quest3");
     EXPECT_FALSE(alerts().isShowing());
-    EXPECT_EQ(count(search_item::kBattery), 1);
+    EXPECT_EQ(count(idOf(Item::Battery)), 1);
     EXPECT_TRUE(clock().isRunning());
     ASSERT_NE(search()->questObject(), nullptr);
     ASSERT_TRUE(h.tapObject("search_back"));
-    EXPECT_EQ(count(search_item::kBattery), 0);
+    EXPECT_EQ(count(idOf(Item::Battery)), 0);
 
     carry({.batteries = 0, .quest = -1});
     enter("quest3", false);
     EXPECT_TRUE(alerts().isShowing()) << "without the quest the basement stays dark";
-    EXPECT_EQ(count(search_item::kBattery), 0);
+    EXPECT_EQ(count(idOf(Item::Battery)), 0);
     alerts().choose(1);
     carry({.batteries = 0, .quest = 3});
-    st().addToInventar(search_item::kSpecialFlashlight);
+    st().addItem(idOf(Item::SpecialFlashlight));
     enter("quest3");
-    EXPECT_EQ(count(search_item::kBattery), 0) << "the special flashlight is light enough";
+    EXPECT_EQ(count(idOf(Item::Battery)), 0) << "the special flashlight is light enough";
 }
 
 TEST_F(SearchTest, FindingTheObjectCostsOneBatteryEvenWhenTheBackButtonFollows) {
@@ -284,8 +284,8 @@ TEST_F(SearchTest, FindingTheObjectCostsOneBatteryEvenWhenTheBackButtonFollows) 
     h.touch(engine::TouchPhase::Ended, back.x, back.y);
     h.runFrames(2);
     EXPECT_EQ(scene(), "bar");
-    EXPECT_EQ(count(search_item::kBattery), 2);
-    EXPECT_EQ(count(search_item::kPda), 1);
+    EXPECT_EQ(count(idOf(Item::Battery)), 2);
+    EXPECT_EQ(count(idOf(Item::Pda)), 1);
 }
 
 } // namespace

@@ -231,11 +231,11 @@ TEST_F(Trade, DuringQuestFourTheGasMaskOfferSellsTheMaskForItsPrice) {
         EXPECT_EQ(dd().pendingItem, 5);
         EXPECT_EQ(listed(), (Listed{1, 3}));
         say(1);
-        EXPECT_EQ(st().inventar[5].cnt, 1);
-        EXPECT_EQ(st().inventar[12].cnt, 0) << "no boards for a gas mask";
+        EXPECT_EQ(st().inventory[5].cnt, 1);
+        EXPECT_EQ(st().inventory[12].cnt, 0) << "no boards for a gas mask";
         EXPECT_EQ(st().game.money, 3000);
         EXPECT_EQ(st().getQuest(), 4);
-        st().removeInventar(5);
+        st().removeItem(5);
         dd().clearDialog();
         dd().setHeldIndex("");
     }

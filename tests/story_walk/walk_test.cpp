@@ -81,7 +81,7 @@ protected:
         EXPECT_EQ(st().game.money, want.money);
         for (int id : {5, 7, 8, 11, 12}) {
             const auto it = want.items.find(id);
-            EXPECT_EQ(st().inventar[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
+            EXPECT_EQ(st().inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
         }
         std::vector<int> cars;
         for (const auto& [id, row] : st().cars)
@@ -285,7 +285,7 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
     WALK(showPanel(5));
     WALK(tap("bar_podval"));
     WALK(waitForScene("quest3", 100));
-    EXPECT_EQ(st().inventar[8].cnt, 1);
+    EXPECT_EQ(st().inventory[8].cnt, 1);
     EXPECT_FALSE(h.engine().alerts().isShowing());
 
     step("the basement searched: a cover slid aside, the gas mask beneath it");
