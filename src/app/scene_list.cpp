@@ -13,6 +13,8 @@ std::unique_ptr<Scene> newOptionsScene(AppContext& app);
 std::unique_ptr<Scene> newAboutScene(AppContext& app);
 std::unique_ptr<Scene> newRaceScene(AppContext& app);
 std::unique_ptr<Scene> newQuest1Scene(AppContext& app);
+std::unique_ptr<Scene> newQuest2Scene(AppContext& app);
+std::unique_ptr<Scene> newQuest3Scene(AppContext& app);
 std::unique_ptr<Scene> newQuest4Scene(AppContext& app);
 
 namespace {
@@ -26,6 +28,8 @@ constexpr SceneEntry kScenes[] = {
     {scene::kAbout, newAboutScene},
     {scene::kPlay, newRaceScene},
     {scene::kQuest1, newQuest1Scene},
+    {scene::kQuest2, newQuest2Scene},
+    {scene::kQuest3, newQuest3Scene},
     {scene::kQuest4, newQuest4Scene},
 };
 } // namespace

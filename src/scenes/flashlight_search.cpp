@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/director.h"
+#include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/settings.h"
 #include "engine/engine.h"
@@ -195,7 +196,7 @@ void FlashlightSearch::buildFront() {
         if (app.countdown) app.countdown->stop();
         useBattery();
         app.functions.playSound(app.functions.tapSound);
-        app.director.changeScene("bar");
+        app.director.changeScene(scene::kBar);
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "search_back";
@@ -309,7 +310,7 @@ void FlashlightSearch::showNoBattery() {
 }
 
 void FlashlightSearch::leaveSoon() {
-    app.engine.clock.performWithDelay(1, whileAlive([this] { app.director.changeScene("bar"); }));
+    app.engine.clock.performWithDelay(1, whileAlive([this] { app.director.changeScene(scene::kBar); }));
 }
 
 void FlashlightSearch::unloadMe() {

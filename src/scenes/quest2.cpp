@@ -35,7 +35,9 @@ const SearchDef kCheckpoint{
     .batteryGiftWhileQuestRuns = false,
 };
 
-const SceneRegistration reg("quest2", [](AppContext& a) { return std::make_unique<FlashlightSearch>(a, kCheckpoint); });
 
 } // namespace
+
+std::unique_ptr<Scene> newQuest2Scene(AppContext& app) { return std::make_unique<FlashlightSearch>(app, kCheckpoint); }
+
 } // namespace tarvik

@@ -32,7 +32,9 @@ const SearchDef kBasement{
     .batteryGiftWhileQuestRuns = true,
 };
 
-const SceneRegistration reg("quest3", [](AppContext& a) { return std::make_unique<FlashlightSearch>(a, kBasement); });
 
 } // namespace
+
+std::unique_ptr<Scene> newQuest3Scene(AppContext& app) { return std::make_unique<FlashlightSearch>(app, kBasement); }
+
 } // namespace tarvik

@@ -23,7 +23,7 @@ const fs::path kSrc = fs::path(__FILE__).parent_path().parent_path().parent_path
 
 /// Scenes the story switches to whose units are still being written. Take a name off as
 /// its scene joins the list.
-const std::set<std::string> kKnownMissing = {"quest2", "quest3"};
+const std::set<std::string> kKnownMissing = {};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
