@@ -4,10 +4,8 @@
 // touching what lies in the dark. Each step it passes is printed, and after each one the
 // vehicles, items, coupons, quest and dialog index are what the story gives.
 //
-// Where the walk stops today: quest 1's wiring puzzle and quest 4's gear puzzle are not in
-// the game yet. Quest 1 is done the other way the story allows, by the trader's help for the
-// player's 100 coupons; the walk then ends after race 2, at "idx_11", where the looters' part
-// of the story begins (race 3, the saw deal and quest 4 follow once the gear puzzle exists).
+// The walk ends after quest 4 at "idx_16": race 4's bridge and the hazards after it come
+// with their own issue. It runs on the 960 x 640 layout (the iPhone profile).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +35,21 @@ namespace {
 /// Time for a board to slide in or out, and a frame more.
 constexpr double kSlide = 520;
 
+/// Points of the puzzles on the 960 x 640 layout: wire i belongs to terminal i, gear i to axle i.
+constexpr engine::Point kWireEnds[5] = {{440, 340}, {360, 390}, {580, 520}, {320, 470}, {610, 340}};
+constexpr engine::Point kTerminals[5] = {{190, 70}, {110, 450}, {160, 230}, {820, 200}, {860, 370}};
+constexpr engine::Point kGearStarts[10] = {{767, 90},  {768, 328}, {769, 210}, {902, 200}, {900, 446},
+                                           {766, 554}, {901, 320}, {902, 82},  {902, 566}, {766, 445}};
+constexpr engine::Point kAxles[10] = {{106, 191}, {190, 319}, {96, 391},  {101, 497}, {255, 519},
+                                      {357, 456}, {460, 394}, {491, 338}, {401, 247}, {554, 226}};
+
+test::HarnessOptions onTheIPhone() {
+    test::HarnessOptions o;
+    o.model = "iPhone";
+    o.screenHeight = 960;
+    return o;
+}
+
 /// What the story has given the player at a step.
 struct Holding {
     std::string dialog;
@@ -48,7 +61,7 @@ struct Holding {
 
 class Walk : public ::testing::TestWithParam<const char*> {
 protected:
-    Walk() : h(test::HarnessOptions{}) {}
+    Walk() : h(onTheIPhone()) {}
 
     Settings& st() { return h.settings(); }
     DialogData& dd() { return *h.ctx().dialogdata; }
@@ -180,11 +193,14 @@ protected:
         waitForScene("bar", 100);
     }
 
+    /// Touches a point of the 960 x 640 layout divided by `q` (wQ/hQ or gearQ), then a frame.
+    void tapLayout(engine::Point p, double qx, double qy) { h.tap(p.x / qx, p.y / qy); }
+
     test::Harness h;
     int steps_ = 0;
 };
 
-TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
+TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     const std::string lng = GetParam();
     st().setLang(lng);
     WALK(waitForScene("mainmenu", 2000));
@@ -217,26 +233,20 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
     WALK(boardGone());
     WALK(expectHolding({"idx4", 1, 100, {}, {}}));
 
-    if (findScene("quest1")) {
-        step("the garage door leads to quest 1's scene");
-        WALK(tap("bar_left"));
-        WALK(tap("bar_left"));
-        ASSERT_EQ(bar()->panelInView(), 4);
-        WALK(tap("bar_garage"));
-        h.runFrames(1);
-        EXPECT_EQ(scene(), "quest1");
-        ASSERT_TRUE(h.director().changeScene("bar"));
-        h.runMs(kSlide);
+    step("the garage door leads to the wiring puzzle: five wires on their terminals");
+    WALK(tap("bar_left"));
+    WALK(tap("bar_left"));
+    ASSERT_EQ(bar()->panelInView(), 4) << "quest 1 shows the garage panel";
+    WALK(tap("bar_garage"));
+    WALK(waitForScene("quest1", 100));
+    for (int i = 0; i < 5; ++i) {
+        tapLayout(kWireEnds[i], st().wQ, st().hQ);
+        tapLayout(kTerminals[i], st().wQ, st().hQ);
     }
-    // NOT YET PLAYED: quest 1's wiring puzzle is not in the game yet; the trader does it.
-    step("quest 1 done by the trader's help for 100 coupons (the wiring puzzle is not in the game yet)");
-    WALK(talkTo("trader", 5));
-    WALK(goOn());    // her greeting
-    WALK(say(1));    // need help
-    WALK(say(1));    // who can repair the car, 100
-    WALK(say(1, false));  // accept: the board goes and the bar is built anew
-    WALK(waitForScene("bar", 200));
-    WALK(expectHolding({"idx5", -1, 0, {}, {1}}));
+    WALK(waitForScene("garage", 2600));
+    WALK(expectHolding({"idx5", -1, 100, {}, {1}}));
+    WALK(tap("garageExit"));
+    WALK(waitForScene("bar", 100));
 
     step("the barman's board opens by itself: the car runs");
     ASSERT_TRUE(dd().isDialog());
@@ -250,7 +260,7 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
     ASSERT_EQ(dd().currentIndex(), "idx52");
     WALK(say(1));
     WALK(waitForScene("play", 3000));
-    WALK(expectHolding({"idx6", 2, 0, {{7, 1}, {8, 1}}, {1}}));
+    WALK(expectHolding({"idx6", 2, 100, {{7, 1}, {8, 1}}, {1}}));
 
     step("race 1 driven to the checkpoint");
     WALK(driveRace(1));
@@ -259,7 +269,7 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
 
     step("the checkpoint searched in the dark: the PDA");
     WALK(findQuestObject());
-    WALK(expectHolding({"idx7", -1, 0, {{7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx7", -1, 100, {{7, 1}, {11, 1}}, {1}}));
     ASSERT_NE(h.find("bar_pda"), nullptr);
     EXPECT_TRUE(h.find("bar_pda")->isVisible) << "the PDA button shows";
 
@@ -272,16 +282,16 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
     WALK(sayAlong({"idx71", "idx72", "idx73", "idx74", "idx75", "idx76"}));
     WALK(boardGone());
     EXPECT_GE(st().game.unlockrace, 2);
-    WALK(expectHolding({"idx8", -1, 0, {{7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx8", -1, 100, {{7, 1}, {11, 1}}, {1}}));
 
     step("the barman: a gas mask is needed, look in the basement: quest 3");
     WALK(talkTo("barmen", 1));
     WALK(goOn());
     WALK(sayAlong({"idx81", "idx82", "idx83"}));
     WALK(boardGone());
-    WALK(expectHolding({"idx9", 3, 0, {{7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx9", 3, 100, {{7, 1}, {11, 1}}, {1}}));
 
-    step("the basement, entered without a battery or coupons, lends one battery");
+    step("the basement, entered without a battery, lends one");
     WALK(showPanel(5));
     WALK(tap("bar_podval"));
     WALK(waitForScene("quest3", 100));
@@ -290,7 +300,7 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
 
     step("the basement searched: a cover slid aside, the gas mask beneath it");
     WALK(findQuestObject());
-    WALK(expectHolding({"idx9", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx9", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
 
     step("the map's race 2 driven through the gas with the mask");
     WALK(tap("bar_pda"));
@@ -300,18 +310,64 @@ TEST_P(Walk, FromANewGameThroughTheSearchesAndTheRacesTheyNeed) {
     WALK(driveRace(2));
     WALK(waitForScene("bar", 100));
     EXPECT_GE(st().game.unlockrace, 3);
-    WALK(expectHolding({"idx_10", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx_10", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
 
     step("the barman: radiation ahead, ask the looters");
     WALK(talkTo("barmen", 1));
     WALK(goOn());
     WALK(sayAlong({"idx_101", "idx_102"}));
     WALK(boardGone());
-    WALK(expectHolding({"idx_11", -1, 0, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
+    WALK(expectHolding({"idx_11", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
 
-    // NOT YET WALKED: the looters' vehicle, race 3, the saw deal and quest 4's gear puzzle
-    // (not in the game yet), ending at "idx_16".
-    step("the walk stops at idx_11: quest 4's scene is not in the game yet");
+    step("the looters lend their heavy car");
+    WALK(talkTo("bandit", 3));
+    WALK(goOn());
+    WALK(sayAlong({"idx_111", "idx_112", "idx_113", "idx_114", "idx_115"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx_12", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1, 3}}));
+
+    step("the map's race 3 driven through the emissions");
+    WALK(tap("bar_pda"));
+    WALK(waitForScene("map", 100));
+    WALK(tap("mapMarker3"));
+    WALK(waitForScene("play", 3000));
+    WALK(driveRace(3));
+    WALK(waitForScene("bar", 100));
+    WALK(expectHolding({"idx_13", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1, 3}}));
+
+    step("the barman: the bridge is gone, the looters have boards");
+    WALK(talkTo("barmen", 1));
+    WALK(sayAlong({"idx_13", "idx_131", "idx_132"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().getDialogIdx(), "idx_14");
+
+    step("the looters' saw deal: quest 4");
+    WALK(talkTo("bandit", 3));
+    WALK(sayAlong({"idx_14", "idx_141", "idx_142", "idx_143"}));
+    WALK(boardGone());
+    WALK(expectHolding({"idx_15", 4, 100, {{5, 1}, {7, 1}, {11, 1}}, {1, 3}}));
+
+    step("race 2 again, won while quest 4 runs: the gassed workshop");
+    WALK(tap("bar_pda"));
+    WALK(waitForScene("map", 100));
+    WALK(tap("mapMarker2"));
+    WALK(waitForScene("play", 3000));
+    WALK(driveRace(2));
+    WALK(waitForScene("quest4", 100));
+
+    step("the gear puzzle: ten gears on their axles, the saw spins");
+    for (int i = 0; i < 10; ++i) {
+        tapLayout(kGearStarts[i], st().gearQ, st().gearQ);
+        tapLayout(kAxles[i], st().gearQ, st().gearQ);
+    }
+    WALK(waitForScene("bar", 2600));
+    WALK(expectHolding({"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}}));
+
+    step("the barman has one line at idx_16; the walk ends here until race 4's bridge exists");
+    WALK(talkTo("barmen", 1));
+    WALK(say(1));
+    WALK(boardGone());
+    WALK(expectHolding({"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Walk, ::testing::Values("eng", "rus"),
