@@ -156,6 +156,10 @@ protected:
         const double until = h.engine().clock.now() + 200000;
         while (h.director().currentScene() == play && h.engine().clock.now() < until) {
             if (!play->ended()) pilot.drive();
+            else if (play->card()) {
+                ASSERT_EQ(play->ending(), RaceScene::Ending::Won) << "race " << race << " lost: " << play->lossCause();
+                h.key("return");  // the result card's "Go on"
+            }
             h.runFrames(1);
         }
         ASSERT_NE(h.director().currentScene(), play) << "race " << race << " never ended";
