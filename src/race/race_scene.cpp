@@ -48,7 +48,6 @@ engine::GroupPtr RaceScene::create() {
     auto& eng = app.engine;
     auto& d = eng.display();
     const Settings& s = app.settings;
-    alive_ = std::make_shared<RaceScene*>(this);
     race_ = std::clamp(s.currentRace, 1, 10);
     carIndex_ = app.options.raceCar > 0 ? app.options.raceCar : s.store.game.currentcar;
     if (carIndex_ < 1 || carIndex_ > 6) {
@@ -242,12 +241,10 @@ void RaceScene::onFrame() {
 }
 
 void RaceScene::dispatchEnd() {
-    app.engine.clock.performWithDelay(1, [alive = std::weak_ptr<RaceScene*>(alive_)] {
-        auto self = alive.lock();
-        if (!self) return;
-        RaceScene& scene = **self;
-        if (scene.state_ == State::GameOver) scene.lose(Ending::Fell);
-        else if (scene.state_ == State::IsWin) scene.win();
+    app.engine.clock.performWithDelay(1, [this, alive = aliveToken()] {
+        if (!alive) return;
+        if (state_ == State::GameOver) lose(Ending::Fell);
+        else if (state_ == State::IsWin) win();
     });
 }
 

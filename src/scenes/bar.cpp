@@ -44,7 +44,7 @@ std::function<bool(const engine::TouchEvent&)> onTouchEnd(std::function<void()> 
 
 } // namespace
 
-Bar::Bar(AppContext& app) : Scene(app), alive_(std::make_shared<Bar*>(this)) {}
+Bar::Bar(AppContext& app) : Scene(app) {}
 
 Bar::~Bar() = default;
 
@@ -99,17 +99,14 @@ engine::GroupPtr Bar::create() {
 
     // The overlay goes after 500 ms even when the bar is left sooner; the barman's board
     // opens only in a bar that still stands.
-    std::weak_ptr<Bar*> alive = alive_;
     LoadingOverlayPtr overlay = overlay_;
-    app.engine.clock.performWithDelay(500, [alive, overlay] {
+    app.engine.clock.performWithDelay(500, [this, alive = aliveToken(), overlay] {
         overlay->stop();
-        auto a = alive.lock();
-        if (!a) return;
-        Bar& bar = **a;
-        const std::string& idx = bar.app.settings.store.getDialogIdx();
+        if (!alive) return;
+        const std::string& idx = app.settings.store.getDialogIdx();
         for (const char* opens : kBarmanOpens) {
-            if (idx == opens && bar.app.dialogdata) {
-                bar.app.dialogdata->showBoard(bar.persona_, bar.controlLayer_.get());
+            if (idx == opens && app.dialogdata) {
+                app.dialogdata->showBoard(persona_, controlLayer_.get());
                 break;
             }
         }
@@ -235,9 +232,8 @@ void Bar::openPersona(const std::string& persona) {
     if (!app.dialogdata) return;
     app.functions.playSound(app.functions.tapSound);
     persona_ = persona;
-    std::weak_ptr<Bar*> alive = alive_;
-    app.dialogdata->showBoard(persona_, controlLayer_.get(), [alive] {
-        if (auto a = alive.lock()) (*a)->startRace();
+    app.dialogdata->showBoard(persona_, controlLayer_.get(), [this, alive = aliveToken()] {
+        if (alive) startRace();
     });
 }
 
@@ -358,20 +354,16 @@ void Bar::startRace() {
     fade.alpha = 0;
     app.engine.tweens.to(root_, std::move(fade));
 
-    std::weak_ptr<Bar*> alive = alive_;
-    app.engine.clock.performWithDelay(900, [alive] {
-        auto a = alive.lock();
-        if (a && (*a)->app.dialogdata) (*a)->app.dialogdata->hideBoard();
+    app.engine.clock.performWithDelay(900, [this, alive = aliveToken()] {
+        if (alive && app.dialogdata) app.dialogdata->hideBoard();
     });
-    app.engine.clock.performWithDelay(1500, [alive] {
-        auto a = alive.lock();
-        if (!a) return;
-        Bar& bar = **a;
-        if (bar.app.director.changeScene(scene::kPlay)) return;
+    app.engine.clock.performWithDelay(1500, [this, alive = aliveToken()] {
+        if (!alive) return;
+        if (app.director.changeScene(scene::kPlay)) return;
         // No race to go to: the bar comes back rather than staying dark.
-        bar.app.engine.tweens.cancelAll(bar.root_.get());
-        bar.root_->alpha = 1;
-        bar.leaving_ = false;
+        app.engine.tweens.cancelAll(root_.get());
+        root_->alpha = 1;
+        leaving_ = false;
     });
 }
 
@@ -381,7 +373,7 @@ void Bar::unloadMe() {
     bagCells_.clear();
     for (auto& p : panels_) p.reset();
     pdaButton_.reset();
-    alive_.reset();  // timers still pending find no bar
+    endLiveness();  // timers still pending find no bar
 }
 
 std::unique_ptr<Scene> newBarScene(AppContext& app) { return std::make_unique<Bar>(app); }

@@ -95,7 +95,7 @@ void Garage::unloadMe() {
     bays_.clear();
     vehicle_ = {};
     vehicleGroup_.reset();
-    alive_.reset();
+    endLiveness();
 }
 
 int Garage::vehicleCount() const { return static_cast<int>(app.settings.store.cars.size()); }
@@ -191,9 +191,8 @@ void Garage::moveRow(std::vector<Slot> slots, bool forward) {
         t.xScale = slots[i].scale;
         t.yScale = slots[i].scale;
         std::weak_ptr<engine::Image> image = bay.image;
-        std::weak_ptr<int> alive = alive_;
-        t.onComplete = [this, image, alive, forward] {
-            if (alive.expired()) return;
+        t.onComplete = [this, image, alive = aliveToken(), forward] {
+            if (!alive) return;
             arrived(image, forward);
         };
         app.engine.tweens.to(bay.image, t);
@@ -279,7 +278,7 @@ void Garage::showVehicle() {
 void Garage::rebuildVehicle() {
     cleanGroup(vehicleGroup_);
     vehicleGroup_.reset();
-    vehicle_ = {};  // the record of the former vehicle goes with it
+    vehicle_ = {};  // the former vehicle goes with it
     showVehicle();
 }
 
@@ -290,9 +289,8 @@ void Garage::swing(const std::weak_ptr<engine::Image>& weak) {
     t.time = 1500;
     t.rotation = light->rotation > 0 ? -5 : 5;
     t.easing = engine::Easing::InOutQuad;  // a pendulum slows at each end
-    std::weak_ptr<int> alive = alive_;
-    t.onComplete = [this, weak, alive] {
-        if (!alive.expired()) swing(weak);
+    t.onComplete = [this, weak, alive = aliveToken()] {
+        if (alive) swing(weak);
     };
     app.engine.tweens.to(light, t);
 }

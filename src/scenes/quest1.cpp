@@ -123,9 +123,8 @@ void Quest1::onTerminal(int wire) {
 
     solved_ = true;
     app.functions.playSound(engineStart_);
-    std::weak_ptr<int> alive = alive_;
-    completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive] {
-        if (!alive.expired()) complete();
+    completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive = aliveToken()] {
+        if (alive) complete();
     });
 }
 
@@ -152,7 +151,7 @@ void Quest1::back() {
 
 void Quest1::unloadMe() {
     if (completion_) app.engine.clock.cancel(completion_);
-    alive_.reset();
+    endLiveness();
     for (auto& w : wires_) w = {};
     backButton_.reset();
 }

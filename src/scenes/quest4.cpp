@@ -101,9 +101,8 @@ engine::GroupPtr Quest4::create() {
         CountdownOptions clock;
         clock.m = allowance_.minutes;
         clock.s = allowance_.seconds;
-        std::weak_ptr<int> alive = alive_;
-        clock.onComplete = [this, alive] {
-            if (!alive.expired()) gasTimeOut();
+        clock.onComplete = [this, alive = aliveToken()] {
+            if (alive) gasTimeOut();
         };
         app.countdown->newCountdown(root.get(), s.profile.dWidth / 2, 0, clock);
         app.countdown->run();
@@ -144,14 +143,13 @@ void Quest4::onTarget(int gear) {
 // cannot end an attempt whose gears are already spinning.
 void Quest4::spin() {
     if (app.countdown) app.countdown->stop();
-    std::weak_ptr<int> alive = alive_;
     for (int i = 1; i <= kGears; ++i) {
         engine::TweenDef t;
         t.time = kSpinMs;
         t.rotation = kSpinDegrees * spinDirection(i);
         if (i == kGears)
-            t.onComplete = [this, alive] {
-                if (!alive.expired()) complete();
+            t.onComplete = [this, alive = aliveToken()] {
+                if (alive) complete();
             };
         app.engine.tweens.to(gears_[static_cast<std::size_t>(i - 1)].image, std::move(t));
     }
@@ -189,15 +187,14 @@ void Quest4::back() {
 
 void Quest4::leaveSoon() {
     leaving_ = true;
-    std::weak_ptr<int> alive = alive_;
-    app.engine.clock.performWithDelay(1, [this, alive] {
-        if (!alive.expired()) app.director.changeScene(scene::kBar);
+    app.engine.clock.performWithDelay(1, [this, alive = aliveToken()] {
+        if (alive) app.director.changeScene(scene::kBar);
     });
 }
 
 void Quest4::unloadMe() {
     if (app.countdown) app.countdown->stop();
-    alive_.reset();
+    endLiveness();
     for (auto& g : gears_) g = {};
     backButton_.reset();
 }
