@@ -37,7 +37,7 @@ std::vector<double> buildTimes(tarvik::GameApp& app, const QuestScene& scene, in
     std::vector<double> ms;
     auto& s = app.settings();
     for (int i = 0; i < visits; ++i) {
-        s.setQuest(scene.quest);
+        s.store.setQuest(scene.quest);
         app.director().changeScene("mainmenu");
         for (int f = 0; f < 3; ++f) app.frame(false);
         const auto t = Clock::now();
@@ -53,7 +53,7 @@ std::vector<double> lightFrames(tarvik::GameApp& app, const char* scene, int n) 
     app.director().changeScene(scene);
     for (int f = 0; f < 40; ++f) app.frame(false);  // past the loading overlay, the clock running
     auto& eng = app.engine();
-    const double cx = app.settings().dWidth / 2, cy = app.settings().dHeight / 2;
+    const double cx = app.settings().profile.dWidth / 2, cy = app.settings().profile.dHeight / 2;
     eng.injectTouch(engine::TouchPhase::Began, cx, cy, 0);
     std::vector<double> ms;
     for (int i = 0; i < n; ++i) {
@@ -86,9 +86,9 @@ int main() {
     app->start();
     auto& s = app->settings();
     // Light for every visit: the special flashlight is never used up.
-    s.addItem(tarvik::Item::SpecialFlashlight);
-    for (int i = 0; i < 5; ++i) s.addItem(tarvik::Item::Battery);
-    s.keepInMemory();  // thousands of visits need not wear the disk
+    s.store.addItem(tarvik::Item::SpecialFlashlight);
+    for (int i = 0; i < 5; ++i) s.store.addItem(tarvik::Item::Battery);
+    s.store.keepInMemory();  // thousands of visits need not wear the disk
 
     std::printf("%-34s %10s %10s %10s\n", "scene built (switch, ms)", "first", "median", "max");
     for (const QuestScene& scene : kScenes) {
@@ -103,11 +103,11 @@ int main() {
     }
 
     for (const char* scene : {"quest2", "quest3"}) {
-        s.setQuest(scene[5] - '0');
+        s.store.setQuest(scene[5] - '0');
         // A battery torch (the smaller light) and the special flashlight (the larger one).
         for (bool flashlight : {false, true}) {
-            if (!flashlight) s.removeItem(tarvik::Item::SpecialFlashlight);
-            else s.addItem(tarvik::Item::SpecialFlashlight);
+            if (!flashlight) s.store.removeItem(tarvik::Item::SpecialFlashlight);
+            else s.store.addItem(tarvik::Item::SpecialFlashlight);
             const auto ms = lightFrames(*app, scene, 600);
             std::printf("%s frame, light moving, %s, CPU: median %6.3f ms, 95th %6.3f ms   (target < 4)\n", scene,
                         flashlight ? "1.2 light" : "0.8 light", median(ms), percentile(ms, 0.95));

@@ -8,19 +8,19 @@
 
 namespace tarvik {
 
+AppServices::AppServices() = default;
+AppServices::~AppServices() = default;
+
 void installAppServices(AppContext& context, AppServices& services) {
     // The race and quest clock: one for the whole run.
-    auto countdown = std::make_shared<Countdown>(context);
-    context.countdown = countdown.get();
-    services.owned.push_back(countdown);
+    services.countdown = std::make_unique<Countdown>(context);
+    context.countdown = services.countdown.get();
     // The dialog engine: its state outlives every board and scene.
-    auto dialogdata = std::make_shared<DialogData>(context);
-    context.dialogdata = dialogdata.get();
-    services.owned.push_back(dialogdata);
+    services.dialogdata = std::make_unique<DialogData>(context);
+    context.dialogdata = services.dialogdata.get();
     // The promotion views: the bottom banner outlives the menu that opened it.
-    auto banners = std::make_shared<Banners>(context);
-    context.banners = banners.get();
-    services.owned.push_back(banners);
+    services.banners = std::make_unique<Banners>(context);
+    context.banners = services.banners.get();
 }
 
 void startAppServices(AppContext& context, AppServices& /*services*/) {

@@ -2,15 +2,22 @@
 // The app-wide objects that live above the core (the countdown clock, the dialog engine,
 // the promotion views). They are made once at start-up and named in the context.
 #include <memory>
-#include <vector>
 
 #include "core/app_context.h"
 
 namespace tarvik {
 
+/// Owns the objects whose pointers the context carries; destroyed with the app, in the
+/// reverse order of their making.
 struct AppServices {
-    /// Owns the objects whose pointers the context carries; destroyed with the app.
-    std::vector<std::shared_ptr<void>> owned;
+    AppServices();
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    std::unique_ptr<Countdown> countdown;
+    std::unique_ptr<DialogData> dialogdata;
+    std::unique_ptr<Banners> banners;
 };
 
 /// Makes the objects and fills their pointers in `context` (when the application is made,

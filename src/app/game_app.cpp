@@ -85,9 +85,7 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     eng.random.seed(seed);
 
     // The app-wide objects, in start-up order.
-    app->settings_ = std::make_unique<Settings>(
-        eng.system, options.digestKey.empty() ? std::string(kDefaultDigestKey) : options.digestKey,
-        options.app.probeUrl);
+    app->settings_ = std::make_unique<Settings>(eng.system, options.digestKey);
     app->core_ = std::make_unique<Core>(eng, *app->settings_, options.app);
     app->core_->context.options.raceCar = options.car;
     app->core_->context.options.autopilot = options.autopilot;
@@ -118,11 +116,12 @@ void GameApp::start() {
     eng.audio().reserveChannels(2);
     // On the desktop the application-exit notice ends the run (the loop stops).
     exitListener_ = eng.events.addEventListener("applicationExit", [&eng] { eng.requestQuit(); });
-    settings_->init(&eng.audio());
+    settings_->store.init();
+    settings_->applySavedVolumes(eng.audio());
     if (!options_.items.empty()) {
         // A run with an inventory of its own: nothing it does may reach the save file.
-        settings_->keepInMemory();
-        for (const auto& [id, count] : options_.items) settings_->setItemCount(id, count);
+        settings_->store.keepInMemory();
+        for (const auto& [id, count] : options_.items) settings_->store.setItemCount(id, count);
     }
     startAppServices(ctx, services_);
     top_->insert(core_->director.directorView);

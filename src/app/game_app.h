@@ -13,6 +13,7 @@
 #include "core/director.h"
 #include "core/functions.h"
 #include "core/loader.h"
+#include "core/online_probe.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 
@@ -48,11 +49,16 @@ private:
     /// are bound first and used only once every member is built.
     struct Core {
         Core(engine::Engine& e, Settings& s, const AppOptions& o)
-            : context{e, s, director, loader, functions, o}, director(context), loader(context), functions(context) {}
+            : context{e, s, director, loader, functions, online, o},
+              director(context),
+              loader(context),
+              functions(context),
+              online(o.probeUrl) {}
         AppContext context;
         Director director;
         Loader loader;
         Functions functions;
+        OnlineProbe online;
     };
     std::unique_ptr<Core> core_;
     AppServices services_;

@@ -8,6 +8,7 @@ namespace engine { class Engine; }
 namespace tarvik {
 
 struct Settings;
+struct OnlineProbe;
 class Director;
 class Loader;
 class Functions;
@@ -33,6 +34,7 @@ struct AppContext {
     Director& director;
     Loader& loader;
     Functions& functions;
+    OnlineProbe& online;              ///< asked before the maker's pages are shown
     AppOptions options;
     Countdown* countdown = nullptr;   ///< the race and quest clock
     DialogData* dialogdata = nullptr; ///< the dialog engine

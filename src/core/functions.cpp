@@ -25,7 +25,7 @@ void Functions::loadSharedSounds() {
 
 void Functions::playMusic(const engine::SoundPtr& sound) {
     auto& audio = app_.engine.audio();
-    if (!sound || !app_.settings.getMusic() || audio.isChannelPlaying(1)) return;
+    if (!sound || !app_.settings.store.getMusic() || audio.isChannelPlaying(1)) return;
     audio.play(sound, {1, -1});
 }
 
@@ -35,7 +35,7 @@ void Functions::stopMusic(const engine::SoundPtr&) {
 }
 
 void Functions::playSound(const engine::SoundPtr& sound) {
-    if (!sound || !app_.settings.getSound()) return;
+    if (!sound || !app_.settings.store.getSound()) return;
     app_.engine.audio().play(sound, {0, 0});
 }
 
@@ -49,9 +49,9 @@ engine::SpritePtr Functions::prepareSprite(const std::string& sheet, const std::
 
 engine::ImagePtr Functions::newScreenPicture(engine::Group* parent, const std::string& path) {
     const auto& s = app_.settings;
-    auto picture = app_.engine.display().newImageRect(parent, path, s.dWidth, s.dHeight);
-    picture->x = s.dWidth / 2;
-    picture->y = s.dHeight / 2;
+    auto picture = app_.engine.display().newImageRect(parent, path, s.profile.dWidth, s.profile.dHeight);
+    picture->x = s.profile.dWidth / 2;
+    picture->y = s.profile.dHeight / 2;
     return picture;
 }
 

@@ -23,14 +23,14 @@ void LoadingOverlay::start() {
     auto bg = d.newImageRect(group_.get(), "media/menu/total/loadbg.jpg", width_, height_);
     bg->anchorX = 0;
     bg->anchorY = 0;
-    const double cw = 256 / s.wQ, ch = 214 / s.hQ;
-    auto caption = d.newImageRect(group_.get(), "media/menu/" + s.game.lng + "/load.png", cw, ch);
+    const double cw = 256 / s.profile.wQ, ch = 214 / s.profile.hQ;
+    auto caption = d.newImageRect(group_.get(), "media/menu/" + s.store.game.lng + "/load.png", cw, ch);
     caption->x = width_ / 2;
     caption->y = height_ / 2;
     auto point = app_.functions.prepareSprite("media/menu/total/point.png", "loadpoint", 61, 15, 3, 500, 0);
-    point->scale(1 / s.hQ);
+    point->scale(1 / s.profile.hQ);
     point->x = caption->x + cw / 2;
-    point->y = caption->y + ch / 2 - 35 / s.hQ;
+    point->y = caption->y + ch / 2 - 35 / s.profile.hQ;
     point->name = "loadpoint";
     group_->insert(point);
 }

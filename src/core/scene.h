@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/liveness.h"
 #include "core/scene_names.h"
 #include "engine/display/group.h"
 
@@ -26,8 +27,18 @@ public:
     /// Releases what the removal of the display tree does not: listeners, music, timers.
     virtual void unloadMe() {}
 
+    /// For callbacks that may run after the scene is gone: dead once the scene is destroyed
+    /// or has ended its liveness (see core/liveness.h).
+    AliveToken aliveToken() const { return liveness_.token(); }
+
 protected:
+    /// Makes every token dead now, e.g. in unloadMe() so that pending timers find no scene.
+    void endLiveness() { liveness_.end(); }
+
     AppContext& app;
+
+private:
+    Liveness liveness_;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(AppContext&)>;

@@ -6,7 +6,7 @@ namespace tarvik {
 
 RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& world, int car, std::string& error) {
     VehicleContext context{app, &physics};
-    std::shared_ptr<Vehicle> vehicle = newCar(context, car, world, CarMode::Race, &error);
+    std::unique_ptr<Vehicle> vehicle = newCar(context, car, world, CarMode::Race, &error);
     RaceCar out;
     if (!vehicle || !vehicle->carBody.body) return out;
     out.carBody = vehicle->carBody.view;
@@ -24,7 +24,7 @@ RaceCar buildRaceCar(AppContext& app, engine::Physics& physics, engine::Group& w
         for (RiderPart* p : vehicle->rider->parts())
             if (p->view) out.poseParts.push_back(p->view);
     }
-    out.record = vehicle;
+    out.vehicle = std::move(vehicle);
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/display/group.h"
 #include "engine/physics/physics.h"
+#include "race/vehicle.h"
 
 namespace tarvik {
 
@@ -16,6 +17,9 @@ struct AppContext;
 struct RaceCar {
     engine::ObjectPtr carBody;             ///< the body picture, in world-group coordinates
     engine::BodyPtr body;                  ///< its physics body
+    std::unique_ptr<Vehicle> vehicle;      ///< the vehicle and its rider; null when none was built
+    // The calls drive `vehicle`, which stays where it is when the RaceCar moves; they are
+    // empty when there is no vehicle and must not be kept beyond it.
     std::function<void(bool)> run, stop;   ///< gas and brake pressed (true) or released
     std::function<void()> process;         ///< once per running frame
     engine::BodyPtr riderHead;             ///< the motorbike's rider's head; null on the others
@@ -24,7 +28,6 @@ struct RaceCar {
     /// The pictures a ghost copies, back to front: the back layer, the wheels, the body,
     /// the rider's parts (those the vehicle has).
     std::vector<engine::ObjectPtr> poseParts;
-    std::shared_ptr<void> record;          ///< keeps the vehicle (and its rider) alive
 };
 
 /// Builds vehicle `car` (1 to 6) for a race into the world group. An empty car (no body)

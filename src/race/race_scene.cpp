@@ -41,7 +41,7 @@ SceneName RaceScene::sceneAfterWin(int race, int quest) {
     return scene::kBar;
 }
 
-double RaceScene::worldBottom() const { return app.settings.dHeight; }
+double RaceScene::worldBottom() const { return app.settings.profile.dHeight; }
 
 double RaceScene::raceSeconds() const {
     double until = ended_ ? endMs_ : paused_ ? pausedSinceMs_ : app.engine.clock.now();
@@ -52,9 +52,8 @@ engine::GroupPtr RaceScene::create() {
     auto& eng = app.engine;
     auto& d = eng.display();
     const Settings& s = app.settings;
-    alive_ = std::make_shared<RaceScene*>(this);
     race_ = std::clamp(s.currentRace, 1, 10);
-    carIndex_ = app.options.raceCar > 0 ? app.options.raceCar : s.game.currentcar;
+    carIndex_ = app.options.raceCar > 0 ? app.options.raceCar : s.store.game.currentcar;
     if (carIndex_ < 1 || carIndex_ > 6) {
         std::fprintf(stderr, "tarvik: there is no vehicle %d; driving vehicle 1\n", carIndex_);
         carIndex_ = 1;
@@ -87,7 +86,7 @@ engine::GroupPtr RaceScene::create() {
                     static_cast<std::uint32_t>(eng.clock.frame()));
 
     // The overlay covers the build; two fingers may drive (a pedal and a tilt button).
-    overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
+    overlay_ = app.loader.newLoader({s.profile.dWidth, s.profile.dHeight, false});
     overlay_->start();
     eng.touch.setMultitouch(true);
 
@@ -128,8 +127,8 @@ engine::GroupPtr RaceScene::create() {
     });
 
     // The world is zoomed and lifted into view; the race clock starts now.
-    world_->scale(s.scaleQ);
-    world_->y -= s.offsetQ;
+    world_->scale(s.profile.scaleQ);
+    world_->y -= s.profile.offsetQ;
     state_ = State::Play;
     startMs_ = eng.clock.now();
 
@@ -168,19 +167,19 @@ void RaceScene::buildControls() {
     leftButton_ = button("btnleft", Control::TiltLeft);
     const double lw = leftButton_->defaultImage->width(), lh = leftButton_->defaultImage->height();
     leftButton_->x = lw / 2;
-    leftButton_->y = s.dHeight - lh / 2;
+    leftButton_->y = s.profile.dHeight - lh / 2;
     rightButton_ = button("btnright", Control::TiltRight);
     rightButton_->x = leftButton_->x + lw + 10;
-    rightButton_->y = s.dHeight - rightButton_->defaultImage->height() / 2;
+    rightButton_->y = s.profile.dHeight - rightButton_->defaultImage->height() / 2;
     gasButton_ = button("btnrun", Control::Gas);
     const double gw = gasButton_->defaultImage->width(), gh = gasButton_->defaultImage->height();
-    gasButton_->x = s.dWidth - gw / 2;
-    gasButton_->y = s.dHeight - gh / 2;
+    gasButton_->x = s.profile.dWidth - gw / 2;
+    gasButton_->y = s.profile.dHeight - gh / 2;
     brakeButton_ = button("btnstop", Control::Brake);
     brakeButton_->x = gasButton_->x - gw - 10;
-    brakeButton_->y = s.dHeight - brakeButton_->defaultImage->height() / 2;
+    brakeButton_->y = s.profile.dHeight - brakeButton_->defaultImage->height() / 2;
 
-    auto label = eng.display().newImage(hud_.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    auto label = eng.display().newImage(hud_.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
     label->anchorX = 0;
     label->anchorY = 0;
     label->name = "tobar";
@@ -191,7 +190,7 @@ void RaceScene::buildControls() {
     bar.onRelease = [this](const engine::TouchEvent&) { release(Control::Leave); };
     barButton_ = newButton(eng, bar);
     barButton_->name = "barButton";
-    barButton_->x = 75 / s.wQ;
+    barButton_->x = 75 / s.profile.wQ;
     barButton_->y = 52;
     hud_->insert(barButton_);
 }
@@ -222,7 +221,7 @@ void RaceScene::release(Control c) {
 void RaceScene::onFrame() {
     if (state_ != State::Play || paused_) return;
     const Settings& s = app.settings;
-    const double S = s.scaleQ;
+    const double S = s.profile.scaleQ;
     const double bx = car_.carBody->x, by = car_.carBody->y;
     // Finish before fall: a body past the finish and below the bottom wins.
     if (bx > groundWidth_ - 50 * S) {
@@ -230,7 +229,7 @@ void RaceScene::onFrame() {
         dispatchEnd();
         return;
     }
-    if (by > s.dHeight + 150) {
+    if (by > s.profile.dHeight + 150) {
         state_ = State::GameOver;
         dispatchEnd();
         return;
@@ -246,21 +245,19 @@ void RaceScene::onFrame() {
     }
     // Once the world's right end is on screen the camera, the vehicle's regulation and
     // the track's per-frame work all stand still; finish, fall and tilt still work.
-    if (-world_->x + s.dWidth >= groundWidth_ * S) return;
+    if (-world_->x + s.profile.dWidth >= groundWidth_ * S) return;
     if (car_.process) car_.process();
-    if (bx * S > 300 && bx < groundWidth_ * S - (s.dWidth + 100) * S) world_->x = -(bx * S) + 300;
+    if (bx * S > 300 && bx < groundWidth_ * S - (s.profile.dWidth + 100) * S) world_->x = -(bx * S) + 300;
     const double rise = by > 300 ? prevBodyY_ - by : 0;
     track_->processBackground(groundWidth_, world_->x / S / 2, rise);
     prevBodyY_ = by;
 }
 
 void RaceScene::dispatchEnd() {
-    app.engine.clock.performWithDelay(1, [alive = std::weak_ptr<RaceScene*>(alive_)] {
-        auto self = alive.lock();
-        if (!self) return;
-        RaceScene& scene = **self;
-        if (scene.state_ == State::GameOver) scene.lose(Ending::Fell);
-        else if (scene.state_ == State::IsWin) scene.win();
+    app.engine.clock.performWithDelay(1, [this, alive = aliveToken()] {
+        if (!alive) return;
+        if (state_ == State::GameOver) lose(Ending::Fell);
+        else if (state_ == State::IsWin) win();
     });
 }
 
@@ -301,17 +298,16 @@ void RaceScene::pause() {
     if (physics_) physics_->pause();
     if (app.countdown) app.countdown->setPaused(true);
     eng.audio().setPaused(true);
-    const bool rus = app.settings.game.lng == "rus";
+    const bool rus = app.settings.store.game.lng == "rus";
     RaceCardDef def;
     def.name = "pause";
     def.title = rus ? "Пауза" : "Paused";
     def.lines = {rus ? "Заезд " + std::to_string(race_) : "Race " + std::to_string(race_)};
     def.buttons = {rus ? "Дальше" : "Go on", rus ? "Заново" : "Retry", rus ? "В бар" : "To the bar"};
     def.escapeChoice = 1;  // Escape on the overlay goes on
-    def.onChoice = [alive = std::weak_ptr<RaceScene*>(alive_)](int choice) {
-        auto self = alive.lock();
-        if (!self) return;
-        RaceScene& scene = **self;
+    def.onChoice = [this, alive = aliveToken()](int choice) {
+        if (!alive) return;
+        RaceScene& scene = *this;
         if (choice == 1) scene.resume();
         else if (choice == 2) scene.retry();
         else {
@@ -319,7 +315,7 @@ void RaceScene::pause() {
             scene.release(Control::Leave);
         }
     };
-    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.dWidth, app.settings.dHeight, std::move(def));
+    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.profile.dWidth, app.settings.profile.dHeight, std::move(def));
 }
 
 void RaceScene::resume() {
@@ -344,7 +340,7 @@ void RaceScene::retry() {
 }
 
 void RaceScene::recordBest() {
-    BestTimes times(app.settings.database());
+    BestTimes times(app.settings.store.database());
     // Whole milliseconds of the race's time: a win ties an equal best, never beats it.
     const auto ms = static_cast<long long>(std::llround(raceSeconds() * 1000));
     if (ending_ == Ending::Won) newBest_ = times.recordWin(race_, carIndex_, ms);
@@ -370,7 +366,7 @@ void RaceScene::win() {
     ending_ = Ending::Won;
     if (track_->isComplete) track_->isComplete();
     endRace();
-    nextScene_ = sceneAfterWin(race_, app.settings.getQuest());
+    nextScene_ = sceneAfterWin(race_, app.settings.store.getQuest());
     showResult();
 }
 
@@ -379,7 +375,7 @@ void RaceScene::showResult() {
     freeze();
     auto& eng = app.engine;
     const bool won = ending_ == Ending::Won;
-    const bool rus = app.settings.game.lng == "rus";
+    const bool rus = app.settings.store.game.lng == "rus";
     RaceResult result;
     result.won = won;
     result.seconds = raceSeconds();
@@ -391,15 +387,14 @@ void RaceScene::showResult() {
     def.lines = resultLines(result, rus);
     if (won) def.buttons = {rus ? "Дальше" : "Go on"};
     else def.buttons = {rus ? "Заново" : "Retry", rus ? "В бар" : "To the bar"};
-    def.onChoice = [alive = std::weak_ptr<RaceScene*>(alive_), won](int choice) {
-        auto self = alive.lock();
-        if (!self) return;
-        RaceScene& scene = **self;
+    def.onChoice = [this, alive = aliveToken(), won](int choice) {
+        if (!alive) return;
+        RaceScene& scene = *this;
         if (won) scene.leaveFor(scene.nextScene_);
         else if (choice == 1) scene.retry();
         else scene.leaveFor(scene::kBar);
     };
-    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.dWidth, app.settings.dHeight, std::move(def));
+    card_ = std::make_unique<RaceCard>(eng, *hud_, app.settings.profile.dWidth, app.settings.profile.dHeight, std::move(def));
 }
 
 void RaceScene::endRace() {

@@ -150,8 +150,6 @@ private:
     engine::Clock::Id frameListener_ = 0, autopilotListener_ = 0;
     engine::EventBus::Id keyListener_ = 0, gameOverListener_ = 0, exitListener_ = 0;
     bool listening_ = false;
-    /// Timers may fire after the scene is gone; they hold this weakly.
-    std::shared_ptr<RaceScene*> alive_;
 };
 
 } // namespace tarvik

@@ -57,7 +57,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     auto body = picture(display, dir + "body.png", model->bodyWidth, model->bodyHeight, k);
     body->name = "carbody";
     body->x = body->width() / 2 + 100;
-    body->y = body->height() / 2 + 100 * app.settings.offsetCar;
+    body->y = body->height() / 2 + 100 * app.settings.profile.offsetCar;
     car->carBody.view = body;
     const double H = body->height() * k;  // shown height: the pivots hang from the bottom edge
 
@@ -65,7 +65,7 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
         auto locker = picture(display, dir + "locker.png", model->lockerWidth, model->lockerHeight, k);
         locker->name = "carlockers";
         locker->x = locker->width() / 2 + 100;
-        locker->y = body->height() / 2 + 100 * app.settings.offsetCar;
+        locker->y = body->height() / 2 + 100 * app.settings.profile.offsetCar;
         car->locker.view = locker;
     }
     auto pivot = [&](const PivotOffset& o, const char* name) {

@@ -25,7 +25,7 @@ std::string Aboard::boardUrl() const {
     // A device that reports its pixels in portrait while the game lays out in landscape.
     if (w < h && deviceWidth > deviceHeight) std::swap(w, h);
     return app_.banners->baseUrl() + "index.php?type=board&aw=" + std::to_string(w) + "&ah=" + std::to_string(h) +
-           "&owner=tarvik2&platform=" + engine::percentEncode(app_.settings.platform);
+           "&owner=tarvik2&platform=" + engine::percentEncode(app_.settings.profile.platform);
 }
 
 void Aboard::show() {

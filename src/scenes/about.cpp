@@ -21,13 +21,13 @@ public:
         auto [root, loader] = openScreen(app, scene::kAbout);
         // The same picture on every platform.
         auto picture = app.functions.newScreenPicture(root.get(), "media/menu/total/about.jpg");
-        auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/backtext.png");
+        auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/backtext.png");
         caption->anchorX = 0;
         caption->anchorY = 0;
         caption->name = "backtext";
 
         // y not divided by hQ: the caption sits at the very top.
-        addMenuButton(app, *root, {.x = 75 / s.wQ, .y = 52, .name = "back"}, [this] {
+        addMenuButton(app, *root, {.x = 75 / s.profile.wQ, .y = 52, .name = "back"}, [this] {
             app.functions.playSound(app.functions.tapSound);
             app.director.changeScene(scene::kMainMenu);
         });

@@ -44,7 +44,7 @@ std::function<bool(const engine::TouchEvent&)> onTouchEnd(std::function<void()> 
 
 } // namespace
 
-Bar::Bar(AppContext& app) : Scene(app), alive_(std::make_shared<Bar*>(this)) {}
+Bar::Bar(AppContext& app) : Scene(app) {}
 
 Bar::~Bar() = default;
 
@@ -67,14 +67,14 @@ engine::GroupPtr Bar::create() {
     app.functions.stopMusic();
     app.functions.playMusic(radio_);
 
-    overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
+    overlay_ = app.loader.newLoader({s.profile.dWidth, s.profile.dHeight, false});
     overlay_->start();
 
     buildPanels();
     buildControls();
     buildBag();
 
-    auto backText = d.newImage(root_.get(), "media/menu/" + s.game.lng + "/backtext.png");
+    auto backText = d.newImage(root_.get(), "media/menu/" + s.store.game.lng + "/backtext.png");
     backText->name = "bar_backtext";
     backText->anchorX = 0;
     backText->anchorY = 0;
@@ -93,23 +93,20 @@ engine::GroupPtr Bar::create() {
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "bar_back";
-    backButton_->x = 75 / s.wQ;
+    backButton_->x = 75 / s.profile.wQ;
     backButton_->y = 52;
     root_->insert(backButton_);
 
     // The overlay goes after 500 ms even when the bar is left sooner; the barman's board
     // opens only in a bar that still stands.
-    std::weak_ptr<Bar*> alive = alive_;
     LoadingOverlayPtr overlay = overlay_;
-    app.engine.clock.performWithDelay(500, [alive, overlay] {
+    app.engine.clock.performWithDelay(500, [this, alive = aliveToken(), overlay] {
         overlay->stop();
-        auto a = alive.lock();
-        if (!a) return;
-        Bar& bar = **a;
-        const std::string& idx = bar.app.settings.getDialogIdx();
+        if (!alive) return;
+        const std::string& idx = app.settings.store.getDialogIdx();
         for (const char* opens : kBarmanOpens) {
-            if (idx == opens && bar.app.dialogdata) {
-                bar.app.dialogdata->showBoard(bar.persona_, bar.controlLayer_.get());
+            if (idx == opens && app.dialogdata) {
+                app.dialogdata->showBoard(persona_, controlLayer_.get());
                 break;
             }
         }
@@ -123,15 +120,15 @@ void Bar::buildPanels() {
     for (int i = 5; i >= 1; --i) {
         auto panel = d.newGroup(nullptr);
         panel->name = "bar_panel_" + std::to_string(i);
-        panel->x = s.dWidth * slot_[i - 1];
-        auto img = d.newImageRect(panel.get(), "media/menu/total/barscene" + std::to_string(i) + ".jpg", s.dWidth,
-                                  s.dHeight);
+        panel->x = s.profile.dWidth * slot_[i - 1];
+        auto img = d.newImageRect(panel.get(), "media/menu/total/barscene" + std::to_string(i) + ".jpg", s.profile.dWidth,
+                                  s.profile.dHeight);
         img->anchorX = 0;
         img->anchorY = 0;
         for (const TouchArea& area : kAreas) {
             if (area.panel != i) continue;
-            auto rect = d.newRect(panel.get(), area.left / s.wQ, area.top / s.hQ, area.width / s.wQ,
-                                  area.height / s.hQ);
+            auto rect = d.newRect(panel.get(), area.left / s.profile.wQ, area.top / s.profile.hQ, area.width / s.profile.wQ,
+                                  area.height / s.profile.hQ);
             rect->anchorX = 0;
             rect->anchorY = 0;
             rect->alpha = 0;  // invisible, yet it takes touches
@@ -165,7 +162,7 @@ void Bar::buildControls() {
     const auto& s = app.settings;
     auto tap = [this] { app.functions.playSound(app.functions.tapSound); };
 
-    auto left = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveleft.png", 80 / s.wQ, s.dHeight);
+    auto left = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveleft.png", 80 / s.profile.wQ, s.profile.dHeight);
     left->name = "bar_left";
     left->anchorX = 0;
     left->anchorY = 0;
@@ -175,13 +172,13 @@ void Bar::buildControls() {
         turnLeft();
     });
 
-    auto pda = d.newImageRect(controlLayer_.get(), "media/menu/total/pdabutton.png", 200 / s.wQ, 131 / s.hQ);
+    auto pda = d.newImageRect(controlLayer_.get(), "media/menu/total/pdabutton.png", 200 / s.profile.wQ, 131 / s.profile.hQ);
     pda->name = "bar_pda";
     pda->anchorX = 0;
     pda->anchorY = 0;
-    pda->x = 200 / s.wQ;
-    pda->y = s.dHeight - 131 / s.hQ - 10;
-    pda->isVisible = s.itemCount(Item::Pda) > 0;
+    pda->x = 200 / s.profile.wQ;
+    pda->y = s.profile.dHeight - 131 / s.profile.hQ - 10;
+    pda->isVisible = s.store.itemCount(Item::Pda) > 0;
     pda->onTouch = onTouchEnd([this, tap, raw = pda.get()] {
         if (ignoreTouch(*raw)) return;
         tap();
@@ -189,23 +186,23 @@ void Bar::buildControls() {
     });
     pdaButton_ = pda;
 
-    auto bag = d.newImageRect(controlLayer_.get(), "media/menu/total/bag/button.png", 185 / s.wQ, 183 / s.hQ);
+    auto bag = d.newImageRect(controlLayer_.get(), "media/menu/total/bag/button.png", 185 / s.profile.wQ, 183 / s.profile.hQ);
     bag->name = "bar_bag";
     bag->anchorX = 0;
     bag->anchorY = 0;
-    bag->x = 395 / s.wQ;
-    bag->y = s.dHeight - 183 / s.hQ;
+    bag->x = 395 / s.profile.wQ;
+    bag->y = s.profile.dHeight - 183 / s.profile.hQ;
     bag->onTouch = onTouchEnd([this, tap, raw = bag.get()] {
         if (ignoreTouch(*raw)) return;
         tap();
         openBag();
     });
 
-    auto right = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveright.png", 80 / s.wQ, s.dHeight);
+    auto right = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveright.png", 80 / s.profile.wQ, s.profile.dHeight);
     right->name = "bar_right";
     right->anchorX = 0;
     right->anchorY = 0;
-    right->x = s.dWidth - 80 / s.wQ;
+    right->x = s.profile.dWidth - 80 / s.profile.wQ;
     right->onTouch = onTouchEnd([this, tap, raw = right.get()] {
         if (ignoreTouch(*raw)) return;
         tap();
@@ -216,7 +213,7 @@ void Bar::buildControls() {
 void Bar::buildBag() {
     auto& d = app.engine.display();
     const auto& s = app.settings;
-    auto bg = d.newImageRect(bagLayer_.get(), "media/menu/total/bag/bg.png", s.dWidth, s.dHeight);
+    auto bg = d.newImageRect(bagLayer_.get(), "media/menu/total/bag/bg.png", s.profile.dWidth, s.profile.dHeight);
     bg->name = "bar_bag_bg";
     bg->anchorX = 0;
     bg->anchorY = 0;
@@ -235,9 +232,8 @@ void Bar::openPersona(const std::string& persona) {
     if (!app.dialogdata) return;
     app.functions.playSound(app.functions.tapSound);
     persona_ = persona;
-    std::weak_ptr<Bar*> alive = alive_;
-    app.dialogdata->showBoard(persona_, controlLayer_.get(), [alive] {
-        if (auto a = alive.lock()) (*a)->startRace();
+    app.dialogdata->showBoard(persona_, controlLayer_.get(), [this, alive = aliveToken()] {
+        if (alive) startRace();
     });
 }
 
@@ -246,13 +242,13 @@ void Bar::bt_garage(const engine::TouchEvent& event) {
     const auto garage = root_ ? root_->findByName("bar_garage") : nullptr;
     if (!garage || ignoreTouch(*garage)) return;
     app.functions.playSound(app.functions.tapSound);
-    app.director.changeScene(app.settings.getQuest() == 1 ? scene::kQuest1 : scene::kGarage);
+    app.director.changeScene(app.settings.store.getQuest() == 1 ? scene::kQuest1 : scene::kGarage);
 }
 
 void Bar::bt_podval(const engine::TouchEvent& event) {
     if (event.phase != engine::TouchPhase::Ended) return;
     // The basement stays shut, without a sound, until the story reaches it.
-    if (!indexAtLeast(app.settings.getDialogIdx(), "idx9")) return;
+    if (!indexAtLeast(app.settings.store.getDialogIdx(), "idx9")) return;
     const auto door = root_ ? root_->findByName("bar_podval") : nullptr;
     if (!door || ignoreTouch(*door)) return;
     app.functions.playSound(app.functions.tapSound);
@@ -276,17 +272,17 @@ void Bar::turn(int direction) {
     }
     const auto& s = app.settings;
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        if (panels_[i]) panels_[i]->x = s.dWidth * slot_[i];
+        if (panels_[i]) panels_[i]->x = s.profile.dWidth * slot_[i];
 }
 
 void Bar::turnLeft() {
     turn(+1);
-    if (panelInView() == kGaragePanel && !app.settings.availableCar() && app.settings.getQuest() != 1) turn(+1);
+    if (panelInView() == kGaragePanel && !app.settings.store.availableCar() && app.settings.store.getQuest() != 1) turn(+1);
 }
 
 void Bar::turnRight() {
     turn(-1);
-    if (panelInView() == kGaragePanel && !app.settings.availableCar() && app.settings.getQuest() != 1) turn(-1);
+    if (panelInView() == kGaragePanel && !app.settings.store.availableCar() && app.settings.store.getQuest() != 1) turn(-1);
 }
 
 // ---- the bag -------------------------------------------------------------------------------
@@ -296,11 +292,11 @@ void Bar::openBag() {
     const auto& s = app.settings;
     bagOpen_ = true;
 
-    const double cellW = 213 / s.wQ, cellH = 63 / s.hQ;
-    const double top = 190 / s.hQ;
-    double x = 160 / s.wQ, y = top;
+    const double cellW = 213 / s.profile.wQ, cellH = 63 / s.profile.hQ;
+    const double top = 190 / s.profile.hQ;
+    double x = 160 / s.profile.wQ, y = top;
     engine::TextStyle style;
-    style.fontSize = static_cast<int>(36 / s.hQ);
+    style.fontSize = static_cast<int>(36 / s.profile.hQ);
     style.color = engine::Color::rgb255(0, 255, 0);
 
     auto cell = [&](const std::string& picture, int number, double cx, double cy, const std::string& name) {
@@ -317,7 +313,7 @@ void Bar::openBag() {
     };
 
     int listed = 0;
-    for (const auto& [id, row] : s.inventory) {
+    for (const auto& [id, row] : s.store.inventory) {
         if (id == idOf(Item::Pda) || row.cnt <= 0) continue;  // the PDA has its own button
         cell("media/menu/total/bag/" + std::to_string(id) + ".png", row.cnt, x, y, std::to_string(id));
         y += cellH;
@@ -327,7 +323,7 @@ void Bar::openBag() {
         }
     }
     // The coupons: the sixth row of the second column, free since at most eleven kinds are listed.
-    cell("media/menu/total/bag/13.png", s.game.money, 160 / s.wQ + 2 * cellW, top + 5 * cellH, "coupons");
+    cell("media/menu/total/bag/13.png", s.store.game.money, 160 / s.profile.wQ + 2 * cellW, top + 5 * cellH, "coupons");
 
     app.engine.tweens.cancelAll(bagLayer_.get());
     engine::TweenDef slide;
@@ -342,7 +338,7 @@ void Bar::closeBag() {
     app.engine.tweens.cancelAll(bagLayer_.get());
     engine::TweenDef slide;
     slide.time = 400;
-    slide.y = -app.settings.dHeight;
+    slide.y = -app.settings.profile.dHeight;
     app.engine.tweens.to(bagLayer_, std::move(slide));
     bagOpen_ = false;
 }
@@ -358,20 +354,16 @@ void Bar::startRace() {
     fade.alpha = 0;
     app.engine.tweens.to(root_, std::move(fade));
 
-    std::weak_ptr<Bar*> alive = alive_;
-    app.engine.clock.performWithDelay(900, [alive] {
-        auto a = alive.lock();
-        if (a && (*a)->app.dialogdata) (*a)->app.dialogdata->hideBoard();
+    app.engine.clock.performWithDelay(900, [this, alive = aliveToken()] {
+        if (alive && app.dialogdata) app.dialogdata->hideBoard();
     });
-    app.engine.clock.performWithDelay(1500, [alive] {
-        auto a = alive.lock();
-        if (!a) return;
-        Bar& bar = **a;
-        if (bar.app.director.changeScene(scene::kPlay)) return;
+    app.engine.clock.performWithDelay(1500, [this, alive = aliveToken()] {
+        if (!alive) return;
+        if (app.director.changeScene(scene::kPlay)) return;
         // No race to go to: the bar comes back rather than staying dark.
-        bar.app.engine.tweens.cancelAll(bar.root_.get());
-        bar.root_->alpha = 1;
-        bar.leaving_ = false;
+        app.engine.tweens.cancelAll(root_.get());
+        root_->alpha = 1;
+        leaving_ = false;
     });
 }
 
@@ -381,7 +373,7 @@ void Bar::unloadMe() {
     bagCells_.clear();
     for (auto& p : panels_) p.reset();
     pdaButton_.reset();
-    alive_.reset();  // timers still pending find no bar
+    endLiveness();  // timers still pending find no bar
 }
 
 std::unique_ptr<Scene> newBarScene(AppContext& app) { return std::make_unique<Bar>(app); }

@@ -68,8 +68,6 @@ private:
     std::string persona_ = "barmen";
     bool bagOpen_ = false;
     bool leaving_ = false;
-    /// Timers hold a weak copy: a timer that fires after the bar is gone does nothing here.
-    std::shared_ptr<Bar*> alive_;
 };
 
 } // namespace tarvik

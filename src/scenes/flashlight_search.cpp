@@ -50,11 +50,11 @@ FlashlightSearch::FlashlightSearch(AppContext& app, const SearchDef& def) : Scen
 FlashlightSearch::~FlashlightSearch() = default;
 
 int FlashlightSearch::batteries() const {
-    return app.settings.itemCount(Item::Battery);
+    return app.settings.store.itemCount(Item::Battery);
 }
 
 void FlashlightSearch::useBattery() {
-    if (batteries() > 0) app.settings.removeItem(Item::Battery);
+    if (batteries() > 0) app.settings.store.removeItem(Item::Battery);
 }
 
 engine::GroupPtr FlashlightSearch::create() {
@@ -65,15 +65,15 @@ engine::GroupPtr FlashlightSearch::create() {
     root_ = d.newGroup(nullptr);
     root_->name = "quest" + std::to_string(def_.quest);
 
-    const bool hasFlashlight = s.itemCount(Item::SpecialFlashlight) > 0;
-    if (def_.batteryGiftWhileQuestRuns && s.getQuest() == def_.quest && !hasFlashlight && batteries() <= 0)
-        s.addItem(Item::Battery);
+    const bool hasFlashlight = s.store.itemCount(Item::SpecialFlashlight) > 0;
+    if (def_.batteryGiftWhileQuestRuns && s.store.getQuest() == def_.quest && !hasFlashlight && batteries() <= 0)
+        s.store.addItem(Item::Battery);
     if (!hasFlashlight && batteries() <= 0) {
         showNoBattery();
         return root_;
     }
 
-    overlay_ = app.loader.newLoader({s.dWidth, s.dHeight, false});
+    overlay_ = app.loader.newLoader({s.profile.dWidth, s.profile.dHeight, false});
     overlay_->start();
     allowance_ = hasFlashlight ? kFlashlightMinutes : kBatteryMinutes;
     lightScale_ = hasFlashlight ? kFlashlightLight : kBatteryLight;
@@ -92,7 +92,7 @@ engine::GroupPtr FlashlightSearch::create() {
     }
 
     for (const std::string& picture : def_.backgrounds) app.functions.newScreenPicture(searchLayer_.get(), picture);
-    if (s.getQuest() == def_.quest) placeQuestObject();
+    if (s.store.getQuest() == def_.quest) placeQuestObject();
     placeLoot();
     if (!def_.coverFolder.empty()) placeCovers();
     auto front = app.functions.newScreenPicture(searchLayer_.get(), def_.foreground);
@@ -101,7 +101,7 @@ engine::GroupPtr FlashlightSearch::create() {
     // Only the lit circle of the search layer shows; the front layer is not masked.
     searchLayer_->setMask(d.loadTexture(kLightMask));
     searchLayer_->maskScaleX = searchLayer_->maskScaleY = lightScale_;
-    moveLight(s.dWidth / 2, s.dHeight / 2);
+    moveLight(s.profile.dWidth / 2, s.profile.dHeight / 2);
     searchLayer_->onTouch = [this](const engine::TouchEvent& e) { return onDrag(e); };
 
     buildFront();
@@ -122,17 +122,17 @@ void FlashlightSearch::placeQuestObject() {
     if (def_.objectSpots.empty()) return;
     objectSpot_ = app.engine.random.range(0, static_cast<int>(def_.objectSpots.size()) - 1);
     const SearchSpot& at = def_.objectSpots[static_cast<std::size_t>(objectSpot_)];
-    object_ = app.engine.display().newImageRect(searchLayer_.get(), def_.objectPicture, def_.objectWidth / s.wQ,
-                                                def_.objectHeight / s.wQ);
+    object_ = app.engine.display().newImageRect(searchLayer_.get(), def_.objectPicture, def_.objectWidth / s.profile.wQ,
+                                                def_.objectHeight / s.profile.wQ);
     object_->name = "quest_object";
-    object_->x = at.x / s.wQ;
-    object_->y = at.y / s.hQ;
+    object_->x = at.x / s.profile.wQ;
+    object_->y = at.y / s.profile.hQ;
     // Never claims the touch: the light's drag sees it too.
     object_->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Began && spotUncovered(objectSpot_)) findQuestObject();
         return false;
     };
-    if (def_.entryDialogIdx) app.settings.setDialogIdx(*def_.entryDialogIdx);
+    if (def_.entryDialogIdx) app.settings.store.setDialogIdx(*def_.entryDialogIdx);
 }
 
 void FlashlightSearch::placeLoot() {
@@ -145,10 +145,10 @@ void FlashlightSearch::placeLoot() {
         const int spot = random.range(0, static_cast<int>(def_.lootSpots.size()) - 1);
         const SearchSpot& at = def_.lootSpots[static_cast<std::size_t>(spot)];
         auto image = app.engine.display().newImageRect(searchLayer_.get(), kLootFolder + std::to_string(kind) + ".png",
-                                                       kLootWidth / s.wQ, kLootHeight / s.wQ);
+                                                       kLootWidth / s.profile.wQ, kLootHeight / s.profile.wQ);
         image->name = "loot_" + std::to_string(loot_.size() + 1);
-        image->x = at.x / s.wQ;
-        image->y = at.y / s.hQ;
+        image->x = at.x / s.profile.wQ;
+        image->y = at.y / s.profile.hQ;
         const std::size_t index = loot_.size();
         image->onTouch = [this, index](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Began) takeLoot(index);
@@ -164,10 +164,10 @@ void FlashlightSearch::placeCovers() {
         const SearchSpot& at = def_.lootSpots[i];
         auto image = app.engine.display().newImage(searchLayer_.get(), def_.coverFolder + std::to_string(i + 1) + ".png");
         image->name = "cover_" + std::to_string(i + 1);
-        image->xScale = 1 / s.wQ;
-        image->yScale = 1 / s.hQ;
-        image->x = at.x / s.wQ;
-        image->y = at.y / s.hQ;
+        image->xScale = 1 / s.profile.wQ;
+        image->yScale = 1 / s.profile.hQ;
+        image->x = at.x / s.profile.wQ;
+        image->y = at.y / s.profile.hQ;
         image->onTouch = [this, i](const engine::TouchEvent& e) {
             if (e.phase != engine::TouchPhase::Began) return false;
             // The cover moves only after this touch has been handed on, so the touch that
@@ -182,7 +182,7 @@ void FlashlightSearch::placeCovers() {
 void FlashlightSearch::buildFront() {
     auto& d = app.engine.display();
     const auto& s = app.settings;
-    auto caption = d.newImage(frontLayer_.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    auto caption = d.newImage(frontLayer_.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
     caption->name = "search_tobar";
     caption->anchorX = 0;
     caption->anchorY = 0;
@@ -200,7 +200,7 @@ void FlashlightSearch::buildFront() {
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "search_back";
-    backButton_->x = 75 / s.wQ;
+    backButton_->x = 75 / s.profile.wQ;
     backButton_->y = 52;
     frontLayer_->insert(backButton_);
 }
@@ -241,7 +241,7 @@ void FlashlightSearch::takeLoot(std::size_t index) {
     Loot& item = loot_[index];
     if (leaving_ || notExist(item.image) || !spotUncovered(item.spot)) return;
     item.image->onTouch = nullptr;
-    app.settings.addItem(item.kind);
+    app.settings.store.addItem(item.kind);
     item.image->removeSelf();
 }
 
@@ -253,9 +253,9 @@ void FlashlightSearch::findQuestObject() {
     object_->removeSelf();
     object_.reset();
     auto& s = app.settings;
-    if (def_.foundDialogIdx) s.setDialogIdx(*def_.foundDialogIdx);
-    s.setQuest(-1);
-    s.addItem(def_.objectItem);
+    if (def_.foundDialogIdx) s.store.setDialogIdx(*def_.foundDialogIdx);
+    s.store.setQuest(-1);
+    s.store.addItem(def_.objectItem);
     useBattery();
     leaveSoon();
 }
@@ -278,7 +278,7 @@ void FlashlightSearch::lightTimeOut() {
 }
 
 void FlashlightSearch::askForNextBattery(int left) {
-    const AlertTexts& t = inLanguage(kNextBattery, app.settings.game.lng);
+    const AlertTexts& t = inLanguage(kNextBattery, app.settings.store.game.lng);
     alertOpen_ = true;
     app.engine.alerts().show(
         t.title, t.message + std::to_string(left) + t.suffix, {t.ok, t.cancel}, whileAlive([this](int button) {
@@ -300,7 +300,7 @@ void FlashlightSearch::askForNextBattery(int left) {
 }
 
 void FlashlightSearch::showNoBattery() {
-    const AlertTexts& t = inLanguage(kNoBattery, app.settings.game.lng);
+    const AlertTexts& t = inLanguage(kNoBattery, app.settings.store.game.lng);
     alertOpen_ = true;
     auto leave = whileAlive([this](auto&&...) {
         alertOpen_ = false;

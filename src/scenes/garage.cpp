@@ -23,18 +23,18 @@ engine::GroupPtr Garage::create() {
     auto& s = app.settings;
     auto [root, loader] = openScreen(app, scene::kGarage);
 
-    chosen_ = std::clamp(s.game.currentcar, 1, std::max(1, vehicleCount()));
+    chosen_ = std::clamp(s.store.game.currentcar, 1, std::max(1, vehicleCount()));
     layer_ = root;
 
     placeRow();
 
-    door1_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor1.png", 53 / s.wQ, 233 / s.hQ);
-    door1_->x = 512 / s.wQ;
-    door1_->y = 266 / s.hQ;
+    door1_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor1.png", 53 / s.profile.wQ, 233 / s.profile.hQ);
+    door1_->x = 512 / s.profile.wQ;
+    door1_->y = 266 / s.profile.hQ;
     door1_->name = "garageDoor1";
-    door2_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor2.png", 139 / s.wQ, 189 / s.hQ);
-    door2_->x = 611 / s.wQ;
-    door2_->y = 264 / s.hQ;
+    door2_ = d.newImageRect(layer_.get(), "media/menu/total/garagedoor2.png", 139 / s.profile.wQ, 189 / s.profile.hQ);
+    door2_->x = 611 / s.profile.wQ;
+    door2_->y = 264 / s.profile.hQ;
     door2_->name = "garageDoor2";
 
     auto frame = app.functions.newScreenPicture(layer_.get(), "media/menu/total/bggarage.png");
@@ -42,23 +42,23 @@ engine::GroupPtr Garage::create() {
 
     showVehicle();
 
-    light_ = d.newImageRect(layer_.get(), "media/menu/total/garagelight.png", 1762 / s.wQ, 799 / s.hQ);
+    light_ = d.newImageRect(layer_.get(), "media/menu/total/garagelight.png", 1762 / s.profile.wQ, 799 / s.profile.hQ);
     light_->anchorX = 0.5;
     light_->anchorY = 0;
-    light_->x = 817 / s.wQ;
-    light_->y = -75 / s.hQ;
+    light_->x = 817 / s.profile.wQ;
+    light_->y = -75 / s.profile.hQ;
     light_->name = "garageLight";
     swing(light_);
 
     // Both sides divided by wQ: the badge stays square on every screen.
-    lock_ = d.newImageRect(layer_.get(), "media/menu/total/carlock.png", 200 / s.wQ, 200 / s.wQ);
-    lock_->x = 690 / s.wQ;
-    lock_->y = 280 / s.hQ;
+    lock_ = d.newImageRect(layer_.get(), "media/menu/total/carlock.png", 200 / s.profile.wQ, 200 / s.profile.wQ);
+    lock_->x = 690 / s.profile.wQ;
+    lock_->y = 280 / s.profile.hQ;
     lock_->name = "carLock";
     // The badge tells about the vehicle shown on entry as well as after a move.
     lock_->isVisible = !owned(chosen_);
 
-    swipe_ = d.newRect(layer_.get(), 0, 125 / s.hQ, s.dWidth, 310 / s.hQ);
+    swipe_ = d.newRect(layer_.get(), 0, 125 / s.profile.hQ, s.profile.dWidth, 310 / s.profile.hQ);
     swipe_->anchorX = 0;
     swipe_->anchorY = 0;
     swipe_->alpha = 0;
@@ -73,18 +73,18 @@ engine::GroupPtr Garage::create() {
     };
     auto left = arrow("media/menu/total/barmoveleft.png", "arrowNext", true);
     left->x = left->defaultImage->width() / 2;
-    left->y = s.dHeight / 2;
+    left->y = s.profile.dHeight / 2;
     auto right = arrow("media/menu/total/barmoveright.png", "arrowPrevious", false);
-    right->x = s.dWidth - right->defaultImage->width() / 2;
-    right->y = s.dHeight / 2;
+    right->x = s.profile.dWidth - right->defaultImage->width() / 2;
+    right->y = s.profile.dHeight / 2;
 
-    auto caption = d.newImage(layer_.get(), "media/menu/" + s.game.lng + "/select.png");
+    auto caption = d.newImage(layer_.get(), "media/menu/" + s.store.game.lng + "/select.png");
     caption->anchorX = 0;
     caption->anchorY = 0;
     caption->name = "selectCaption";
 
     // y not divided by hQ
-    addMenuButton(app, *layer_, {.x = 75 / s.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
+    addMenuButton(app, *layer_, {.x = 75 / s.profile.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
 
     uncoverSoon(app, loader);
     return root;
@@ -95,19 +95,19 @@ void Garage::unloadMe() {
     bays_.clear();
     vehicle_ = {};
     vehicleGroup_.reset();
-    alive_.reset();
+    endLiveness();
 }
 
-int Garage::vehicleCount() const { return static_cast<int>(app.settings.cars.size()); }
+int Garage::vehicleCount() const { return static_cast<int>(app.settings.store.cars.size()); }
 
 bool Garage::owned(int index) const {
-    auto it = app.settings.cars.find(index);
-    return it != app.settings.cars.end() && it->second.unlock == 1;
+    auto it = app.settings.store.cars.find(index);
+    return it != app.settings.store.cars.end() && it->second.unlock == 1;
 }
 
 void Garage::tap() { app.functions.playSound(app.functions.tapSound); }
 
-double Garage::widthAt(double scale) const { return kGarageW / app.settings.wQ * scale; }
+double Garage::widthAt(double scale) const { return kGarageW / app.settings.profile.wQ * scale; }
 
 // Garage i (1 to 10) at scale 0.74^(i-2): the first just off the left edge, the second
 // (scale 1, x = 0) the current one, each further one at the right edge of the one before.
@@ -117,11 +117,11 @@ void Garage::placeRow() {
     double x = 0;
     for (int i = 1; i <= kGarages; ++i) {
         const double scale = std::pow(kStep, i - 2);
-        auto img = d.newImageRect(layer_.get(), "media/menu/total/garageclose.png", kGarageW / s.wQ, kGarageH / s.hQ);
+        auto img = d.newImageRect(layer_.get(), "media/menu/total/garageclose.png", kGarageW / s.profile.wQ, kGarageH / s.profile.hQ);
         img->anchorX = 0;
         img->anchorY = 0;
         img->scale(scale);
-        img->y = kRowTop / s.hQ;
+        img->y = kRowTop / s.profile.hQ;
         if (i == 1) x = -widthAt(scale);
         img->x = x;
         img->name = "garage" + std::to_string(i);
@@ -191,9 +191,8 @@ void Garage::moveRow(std::vector<Slot> slots, bool forward) {
         t.xScale = slots[i].scale;
         t.yScale = slots[i].scale;
         std::weak_ptr<engine::Image> image = bay.image;
-        std::weak_ptr<int> alive = alive_;
-        t.onComplete = [this, image, alive, forward] {
-            if (alive.expired()) return;
+        t.onComplete = [this, image, alive = aliveToken(), forward] {
+            if (!alive) return;
             arrived(image, forward);
         };
         app.engine.tweens.to(bay.image, t);
@@ -217,7 +216,7 @@ void Garage::arrived(const std::weak_ptr<engine::Image>& weak, bool forward) {
         const Slot last = bays_.back().target;
         bay->target = {last.x + widthAt(last.scale), last.scale * kStep};
     } else {
-        if (image->x < app.settings.dWidth - kEdgeSlack) return;
+        if (image->x < app.settings.profile.dWidth - kEdgeSlack) return;
         const Slot first = bays_.front().target;
         const double scale = first.scale / kStep;
         bay->target = {first.x - widthAt(scale), scale};
@@ -253,13 +252,13 @@ void Garage::showVehicle() {
         body->x = origin.x - b.xMin;
         body->y = origin.y - b.yMax;
     }
-    vehicleGroup_->scale(s.scaleCarMenu);
-    vehicleGroup_->x = 500 / s.wQ;
-    vehicleGroup_->y = 355 / s.hQ;
+    vehicleGroup_->scale(s.profile.scaleCarMenu);
+    vehicleGroup_->x = 500 / s.profile.wQ;
+    vehicleGroup_->y = 355 / s.profile.hQ;
 
     engine::TweenDef roll;
     roll.time = 500;
-    roll.x = 590 / s.wQ;
+    roll.x = 590 / s.profile.wQ;
     eng.tweens.to(vehicleGroup_, roll);
     for (const auto& wheel : {vehicle_.frontWheel, vehicle_.rearWheel}) {
         if (!wheel) continue;
@@ -279,7 +278,7 @@ void Garage::showVehicle() {
 void Garage::rebuildVehicle() {
     cleanGroup(vehicleGroup_);
     vehicleGroup_.reset();
-    vehicle_ = {};  // the record of the former vehicle goes with it
+    vehicle_ = {};  // the former vehicle goes with it
     showVehicle();
 }
 
@@ -290,9 +289,8 @@ void Garage::swing(const std::weak_ptr<engine::Image>& weak) {
     t.time = 1500;
     t.rotation = light->rotation > 0 ? -5 : 5;
     t.easing = engine::Easing::InOutQuad;  // a pendulum slows at each end
-    std::weak_ptr<int> alive = alive_;
-    t.onComplete = [this, weak, alive] {
-        if (!alive.expired()) swing(weak);
+    t.onComplete = [this, weak, alive = aliveToken()] {
+        if (alive) swing(weak);
     };
     app.engine.tweens.to(light, t);
 }
@@ -318,7 +316,7 @@ void Garage::exit() {
     tap();
     if (pending_ > 0) return;
     auto& s = app.settings;
-    if (chosen_ != s.game.currentcar && owned(chosen_)) s.setCar(chosen_);
+    if (chosen_ != s.store.game.currentcar && owned(chosen_)) s.store.setCar(chosen_);
     app.director.changeScene(scene::kBar);
 }
 

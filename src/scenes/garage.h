@@ -81,8 +81,6 @@ private:
     int chosen_ = 1;
     int pending_ = 0;
     double swipeStartX_ = 0;  ///< where the last touch on the swipe area began
-    /// Tween and timer callbacks hold a weak copy: once the scene is gone they do nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tarvik

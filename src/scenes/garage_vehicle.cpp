@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "race/vehicle.h"
 
 namespace tarvik {
 
@@ -11,7 +10,7 @@ GarageVehicle buildGarageVehicle(AppContext& app, engine::Group& group, int inde
     v.module = "car" + std::to_string(index);
     VehicleContext context{app, nullptr};  // pictures only: no physics world
     std::string error;
-    std::shared_ptr<Vehicle> car = newCar(context, index, group, CarMode::Menu, &error);
+    std::unique_ptr<Vehicle> car = newCar(context, index, group, CarMode::Menu, &error);
     if (!car) {
         // The garage stays usable; the doors simply stand empty.
         std::fprintf(stderr, "tarvik: the garage cannot show vehicle %d: %s\n", index, error.c_str());
@@ -19,7 +18,7 @@ GarageVehicle buildGarageVehicle(AppContext& app, engine::Group& group, int inde
     }
     v.frontWheel = car->frontWheel.view;
     v.rearWheel = car->rearWheel.view;
-    v.record = car;
+    v.vehicle = std::move(car);
     return v;
 }
 

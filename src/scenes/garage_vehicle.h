@@ -6,12 +6,13 @@
 
 #include "core/app_context.h"
 #include "engine/display/group.h"
+#include "race/vehicle.h"
 
 namespace tarvik {
 
 struct GarageVehicle {
     std::string module;             ///< "car" + the vehicle's index; empty when none is shown
-    std::shared_ptr<void> record;   ///< the vehicle record; dropped with the preview
+    std::unique_ptr<Vehicle> vehicle;  ///< the previewed vehicle; dropped with the preview
     engine::ObjectPtr frontWheel, rearWheel;
 };
 

@@ -38,13 +38,13 @@ private:
         auto& s = app.settings;
         for (int i = 1; i <= 4; ++i) {
             auto img = d.newImageRect(root_.get(), "media/menu/total/intro" + std::to_string(i) + ".jpg",
-                                      s.dWidth, s.dHeight);
+                                      s.profile.dWidth, s.profile.dHeight);
             img->anchorX = 0;
             img->anchorY = 0;
-            img->x = s.dWidth * (i - 1);
+            img->x = s.profile.dWidth * (i - 1);
             img->name = "intro" + std::to_string(i);
         }
-        slide(-s.dWidth);
+        slide(-s.profile.dWidth);
     }
 
     void slide(double toX) {
@@ -59,7 +59,7 @@ private:
 
     void slideEnded() {
         auto& s = app.settings;
-        if (root_->x <= -3 * s.dWidth) {
+        if (root_->x <= -3 * s.profile.dWidth) {
             engine::TweenDef fade;
             fade.time = kFadeMs;
             fade.alpha = 0;
@@ -70,7 +70,7 @@ private:
             });
             return;
         }
-        slide(root_->x - s.dWidth);
+        slide(root_->x - s.profile.dWidth);
     }
 
     engine::GroupPtr root_;

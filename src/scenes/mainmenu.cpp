@@ -6,6 +6,7 @@
 #include "core/button.h"
 #include "core/director.h"
 #include "core/functions.h"
+#include "core/online_probe.h"
 #include "core/scene.h"
 #include "core/screen.h"
 #include "core/settings.h"
@@ -37,7 +38,7 @@ public:
         auto captions = app.functions.newScreenPicture(menuLayer.get(), s.getImgPath() + "menu/menutext.png");
 
         addButton(*menuLayer, "newgame", 700, 70, false, [this] {
-            app.settings.resetGame();
+            app.settings.store.resetGame();
             tap();
             app.director.changeScene(scene::kIntro);
         });
@@ -45,7 +46,7 @@ public:
             tap();
             app.director.changeScene(scene::kBar);
         });
-        cont->setDisabled(s.game.start <= 0);
+        cont->setDisabled(s.store.game.start <= 0);
         addButton(*menuLayer, "options", 700, 320, true, [this] {
             tap();
             app.director.changeScene(scene::kOptions);
@@ -69,7 +70,7 @@ public:
         // The check blocks on the network: it runs here, under the loading overlay, and
         // only when no banner is open.
         auto& banner = app.banners->bottomBanner;
-        if (!banner.isShowBanner && s.isOnline()) banner.show();
+        if (!banner.isShowBanner && app.online.isOnline()) banner.show();
 
         uncoverSoon(app, loader);
         skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
@@ -88,7 +89,7 @@ private:
                         std::function<void()> onClick) {
         auto& s = app.settings;
         return addMenuButton(app, layer,
-                             {.x = x / s.wQ, .y = y / s.hQ, .name = name,
+                             {.x = x / s.profile.wQ, .y = y / s.profile.hQ, .name = name,
                               .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
                              std::move(onClick));
     }
@@ -97,7 +98,7 @@ private:
 
     void openBoard() {
         tap();
-        if (app.settings.isOnline()) {
+        if (app.online.isOnline()) {
             Aboard::create(app)->show();
         } else {
             app.engine.alerts().show("Tarvik", "Connect to Internet.", {"OK"});

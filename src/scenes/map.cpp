@@ -41,15 +41,15 @@ public:
         frame->name = "mapFront";
 
         addMenuButton(app, *pdaLayer,
-                      {.x = 903 / s.wQ, .y = 310 / s.hQ, .name = "mapBack",
+                      {.x = 903 / s.profile.wQ, .y = 310 / s.profile.hQ, .name = "mapBack",
                        .image = "media/menu/total/buttonpda.png", .over = "media/menu/total/buttonpda_over.png"},
                       [this] { goBack(); });
 
         green_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorgreenpda.png");
         red_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorredpda.png");
         for (auto& lamp : {green_, red_}) {
-            lamp->x = 903 / s.wQ;
-            lamp->y = 450 / s.hQ;
+            lamp->x = 903 / s.profile.wQ;
+            lamp->y = 450 / s.profile.hQ;
         }
         green_->name = "lampGreen";
         red_->name = "lampRed";
@@ -58,7 +58,7 @@ public:
         auto map = app.functions.newScreenPicture(mapLayer.get(), s.getImgPathTotal() + "menu/map.jpg");
         map->name = "mapImage";
 
-        const MarkerSpots& spots = markerSpotsFor(s.device);
+        const MarkerSpots& spots = markerSpotsFor(s.profile.device);
         for (int race = 1; race <= kRaces; ++race) {
             const bool city = race == kRaces;  // the last race has a marker of its own
             const std::string base = std::string("media/menu/total/") + (city ? "gorvalebtn" : "levelbtn");
@@ -67,7 +67,7 @@ public:
                                          .name = "mapMarker" + std::to_string(race), .image = base + ".png",
                                          .over = base + "_over.png", .disabled = base + "_disabled.png"},
                                         [this, race] { startRace(race); });
-            marker->setDisabled(s.game.unlockrace < race);
+            marker->setDisabled(s.store.game.unlockrace < race);
         }
 
         // Timers outlive the scene: reach the lamps only through weak handles.

@@ -25,19 +25,19 @@ public:
         auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
         auto captions = app.functions.newScreenPicture(root.get(), s.getImgPath() + "menu/optiontext.png");
 
-        addMenuButton(app, *root, {.x = 160 / s.wQ, .y = 110 / s.hQ, .name = "back"}, [this] {
+        addMenuButton(app, *root, {.x = 160 / s.profile.wQ, .y = 110 / s.profile.hQ, .name = "back"}, [this] {
             app.functions.playSound(app.functions.tapSound);
             app.director.changeScene(scene::kMainMenu);
         });
 
         languageChoice(*root);
 
-        auto sound = newDamper(eng, {.value = s.game.sound * 10, .scale = 10, .x = 400 / s.wQ, .y = 350 / s.hQ,
+        auto sound = newDamper(eng, {.value = s.store.game.sound * 10, .scale = 10, .x = 400 / s.profile.wQ, .y = 350 / s.profile.hQ,
                                      .width = 320, .height = 63,
                                      .onChange = [this](double v) { soundChanged(v); }});
         sound->name = "sound_slider";
         root->insert(sound);
-        auto music = newDamper(eng, {.value = s.game.music * 10, .scale = 10, .x = 400 / s.wQ, .y = 460 / s.hQ,
+        auto music = newDamper(eng, {.value = s.store.game.music * 10, .scale = 10, .x = 400 / s.profile.wQ, .y = 460 / s.profile.hQ,
                                      .width = 320, .height = 63,
                                      .onChange = [this](double v) { musicChanged(v); }});
         music->name = "music_slider";
@@ -57,10 +57,10 @@ private:
         };
         const Choice choices[] = {{"rus", 292, 272, 256, 248}, {"eng", 615, 270, 579, 247}};
         for (const auto& c : choices) {
-            const bool current = s.game.lng == c.lng;
+            const bool current = s.store.game.lng == c.lng;
             auto marker = d.newImage(&root, "media/menu/total/lngbox.png");
-            marker->x = c.markerX / s.wQ;
-            marker->y = c.markerY / s.hQ;
+            marker->x = c.markerX / s.profile.wQ;
+            marker->y = c.markerY / s.profile.hQ;
             marker->isVisible = current;
             marker->name = std::string("lngbox_") + c.lng;
             // A fully transparent area of 71 x 46 pixels; the current language's is
@@ -68,15 +68,15 @@ private:
             auto area = d.newRect(&root, 0, 0, 71, 46);
             area->anchorX = 0;
             area->anchorY = 0;
-            area->x = c.areaX / s.wQ;
-            area->y = c.areaY / s.hQ;
+            area->x = c.areaX / s.profile.wQ;
+            area->y = c.areaY / s.profile.hQ;
             area->alpha = 0;
             area->isVisible = !current;
             area->name = std::string("lng_") + c.lng;
             const std::string lng = c.lng;
             area->onTouch = [this, lng](const engine::TouchEvent& e) {
                 if (e.phase != engine::TouchPhase::Ended) return true;
-                app.settings.setLang(lng);
+                app.settings.store.setLang(lng);
                 app.functions.playSound(app.functions.tapSound);
                 app.director.changeScene(scene::kOptions);
                 return true;
@@ -87,16 +87,16 @@ private:
     void soundChanged(double v) {
         auto& s = app.settings;
         auto& audio = app.engine.audio();
-        s.setSound(v / 10);
+        s.store.setSound(v / 10);
         // The sound volume is the master volume; music keeps its own level on channel 1.
-        audio.setMasterVolume(s.game.sound);
-        audio.setVolume(s.game.music, 1);
+        audio.setMasterVolume(s.store.game.sound);
+        audio.setVolume(s.store.game.music, 1);
     }
 
     void musicChanged(double v) {
         auto& s = app.settings;
-        s.setMusic(v / 10);
-        app.engine.audio().setVolume(s.game.music, 1);
+        s.store.setMusic(v / 10);
+        app.engine.audio().setVolume(s.store.game.music, 1);
         app.functions.playMusic(app.functions.gameMusic);
     }
 };

@@ -49,8 +49,8 @@ engine::GroupPtr Quest1::create() {
     // each sees every touch and acts only inside its own zone.
     for (int i = 1; i <= kWires; ++i) {
         const WirePoints& p = kPoints[i - 1];
-        const double endX = p.endX / s.wQ, endY = p.endY / s.hQ;
-        const double termX = p.terminalX / s.wQ, termY = p.terminalY / s.hQ;
+        const double endX = p.endX / s.profile.wQ, endY = p.endY / s.profile.hQ;
+        const double termX = p.terminalX / s.profile.wQ, termY = p.terminalY / s.profile.hQ;
         Wire& w = wires_[static_cast<std::size_t>(i - 1)];
         const std::string n = std::to_string(i);
 
@@ -74,9 +74,9 @@ engine::GroupPtr Quest1::create() {
     // The caption sits in the top-right corner; the button stands over the caption's
     // words, as it does where the caption lies in the top-left corner. (Placed by the
     // button's width, it would stand half off the screen.)
-    auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
     caption->name = "quest1_tobar";
-    caption->x = s.dWidth - caption->width() / 2;
+    caption->x = s.profile.dWidth - caption->width() / 2;
     caption->y = caption->height() / 2;
     ButtonOptions o;
     o.defaultImage = "media/menu/total/button.png";
@@ -86,7 +86,7 @@ engine::GroupPtr Quest1::create() {
     };
     backButton_ = newButton(eng, o);
     backButton_->name = "quest1_back";
-    backButton_->x = s.dWidth - caption->width() + kCaptionWordsX;
+    backButton_->x = s.profile.dWidth - caption->width() + kCaptionWordsX;
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);
 
@@ -123,9 +123,8 @@ void Quest1::onTerminal(int wire) {
 
     solved_ = true;
     app.functions.playSound(engineStart_);
-    std::weak_ptr<int> alive = alive_;
-    completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive] {
-        if (!alive.expired()) complete();
+    completion_ = app.engine.clock.performWithDelay(kCompletionMs, [this, alive = aliveToken()] {
+        if (alive) complete();
     });
 }
 
@@ -135,9 +134,9 @@ void Quest1::complete() {
     if (leaving_) return;
     leaving_ = true;
     auto& s = app.settings;
-    s.setQuest(-1);
-    s.unlockCar(Car::Zaz);  // the barman's car, which the repaired wiring hands over
-    s.setDialogIdx(kNextDialogIdx);
+    s.store.setQuest(-1);
+    s.store.unlockCar(Car::Zaz);  // the barman's car, which the repaired wiring hands over
+    s.store.setDialogIdx(kNextDialogIdx);
     app.director.changeScene(scene::kGarage);
 }
 
@@ -152,7 +151,7 @@ void Quest1::back() {
 
 void Quest1::unloadMe() {
     if (completion_) app.engine.clock.cancel(completion_);
-    alive_.reset();
+    endLiveness();
     for (auto& w : wires_) w = {};
     backButton_.reset();
 }

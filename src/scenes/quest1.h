@@ -54,8 +54,6 @@ private:
     bool solved_ = false;
     bool leaving_ = false;
     engine::Clock::Id completion_ = 0;
-    /// Timers hold a weak copy: one that fires after the scene is gone does nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tarvik

@@ -45,7 +45,7 @@ engine::GroupPtr Quest4::create() {
     auto& eng = app.engine;
     auto& d = eng.display();
     const auto& s = app.settings;
-    const double q = s.gearQ;
+    const double q = s.profile.gearQ;
 
     push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
     miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
@@ -80,7 +80,7 @@ engine::GroupPtr Quest4::create() {
         };
     }
 
-    auto caption = d.newImage(root.get(), "media/menu/" + s.game.lng + "/tobar.png");
+    auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
     caption->anchorX = 0;
     caption->anchorY = 0;
     caption->name = "quest4_tobar";
@@ -92,20 +92,19 @@ engine::GroupPtr Quest4::create() {
     };
     backButton_ = newButton(eng, o);
     backButton_->name = "quest4_back";
-    backButton_->x = 75 / s.wQ;
+    backButton_->x = 75 / s.profile.wQ;
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);
 
-    allowance_ = quest4Allowance(s.inventory);
+    allowance_ = quest4Allowance(s.store.inventory);
     if (app.countdown) {
         CountdownOptions clock;
         clock.m = allowance_.minutes;
         clock.s = allowance_.seconds;
-        std::weak_ptr<int> alive = alive_;
-        clock.onComplete = [this, alive] {
-            if (!alive.expired()) gasTimeOut();
+        clock.onComplete = [this, alive = aliveToken()] {
+            if (alive) gasTimeOut();
         };
-        app.countdown->newCountdown(root.get(), s.dWidth / 2, 0, clock);
+        app.countdown->newCountdown(root.get(), s.profile.dWidth / 2, 0, clock);
         app.countdown->run();
     }
 
@@ -144,14 +143,13 @@ void Quest4::onTarget(int gear) {
 // cannot end an attempt whose gears are already spinning.
 void Quest4::spin() {
     if (app.countdown) app.countdown->stop();
-    std::weak_ptr<int> alive = alive_;
     for (int i = 1; i <= kGears; ++i) {
         engine::TweenDef t;
         t.time = kSpinMs;
         t.rotation = kSpinDegrees * spinDirection(i);
         if (i == kGears)
-            t.onComplete = [this, alive] {
-                if (!alive.expired()) complete();
+            t.onComplete = [this, alive = aliveToken()] {
+                if (alive) complete();
             };
         app.engine.tweens.to(gears_[static_cast<std::size_t>(i - 1)].image, std::move(t));
     }
@@ -160,16 +158,16 @@ void Quest4::spin() {
 void Quest4::complete() {
     if (leaving_) return;
     auto& s = app.settings;
-    s.setQuest(-1);
-    useFilterOnCompletion(s);
-    for (int i = 0; i < kBoardsForTheSaw; ++i) s.addItem(Item::Board);
-    s.setDialogIdx(kNextDialogIdx);
+    s.store.setQuest(-1);
+    useFilterOnCompletion(s.store);
+    for (int i = 0; i < kBoardsForTheSaw; ++i) s.store.addItem(Item::Board);
+    s.store.setDialogIdx(kNextDialogIdx);
     leaveSoon();
 }
 
 void Quest4::gasTimeOut() {
     if (leaving_ || placed_ == kGears) return;
-    if (onGasTimeOut(app.settings) == GasTimeOut::Renewed) {
+    if (onGasTimeOut(app.settings.store) == GasTimeOut::Renewed) {
         CountdownOptions again;
         again.m = allowance_.minutes;
         again.s = allowance_.seconds;
@@ -183,21 +181,20 @@ void Quest4::back() {
     if (leaving_ || placed_ == kGears) return;
     leaving_ = true;
     app.functions.playSound(app.functions.tapSound);
-    useFilterOnLeaving(app.settings);
+    useFilterOnLeaving(app.settings.store);
     app.director.changeScene(scene::kBar);
 }
 
 void Quest4::leaveSoon() {
     leaving_ = true;
-    std::weak_ptr<int> alive = alive_;
-    app.engine.clock.performWithDelay(1, [this, alive] {
-        if (!alive.expired()) app.director.changeScene(scene::kBar);
+    app.engine.clock.performWithDelay(1, [this, alive = aliveToken()] {
+        if (alive) app.director.changeScene(scene::kBar);
     });
 }
 
 void Quest4::unloadMe() {
     if (app.countdown) app.countdown->stop();
-    alive_.reset();
+    endLiveness();
     for (auto& g : gears_) g = {};
     backButton_.reset();
 }

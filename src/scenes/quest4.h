@@ -66,8 +66,6 @@ private:
     int selected_ = 0;
     int placed_ = 0;
     bool leaving_ = false;
-    /// Tween, timer and clock callbacks hold a weak copy: once the scene is gone they do nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tarvik

@@ -1,6 +1,5 @@
 #include "store/save_store.h"
 
-#include "engine/audio/audio.h"
 #include "engine/system/digest.h"
 #include "store/datascripts.h"
 #include "store/player_name.h"
@@ -33,7 +32,7 @@ SaveStore::SaveStore(std::filesystem::path documentsDir, std::string deviceName,
       deviceName_(std::move(deviceName)),
       digestKey_(std::move(digestKey)) {}
 
-void SaveStore::init(engine::Audio* audio) {
+void SaveStore::init() {
     std::error_code ignored;  // a directory that cannot be made shows up as an unusable file
     std::filesystem::create_directories(path_.parent_path(), ignored);
     try {
@@ -69,10 +68,6 @@ void SaveStore::init(engine::Audio* audio) {
                   << "); this run is not saved\n";
         db_.close();
         state_ = SaveFileState::Unavailable;
-    }
-    if (audio != nullptr) {
-        audio->setMasterVolume(game.sound);
-        audio->setVolume(game.music, 1);
     }
 }
 

@@ -11,10 +11,6 @@
 #include <filesystem>
 #include <string>
 
-namespace engine {
-class Audio;
-}
-
 namespace tarvik {
 
 /// The built-in digest key (10 ASCII characters); the application may pass another one.
@@ -42,12 +38,11 @@ public:
     ItemRows inventory;  ///< items 1 to 12 by id
 
     /// Opens data.db, creates the tables and default rows, loads the saved game, resets it
-    /// when its hash does not match, then sets the master volume to `game.sound` and the
-    /// volume of channel 1 (music) to `game.music` when `audio` is given.
+    /// when its hash does not match.
     /// A damaged file is moved aside as "data.db.damaged-<n>" and a new one started; a file
     /// that cannot be used at all leaves the run with a store in memory. Either case writes
     /// one line to stderr; init() never throws.
-    void init(engine::Audio* audio = nullptr);
+    void init();
     /// New game: story, money, vehicles and inventory start anew; language, volumes, israte,
     /// the player's name and the prices stay.
     void resetGame();

@@ -62,7 +62,7 @@ const DialogScript* DialogData::script(const std::string& lng) const {
     return scripts_.empty() ? nullptr : &scripts_.begin()->second;
 }
 
-const std::string& DialogData::language() const { return app_.settings.game.lng; }
+const std::string& DialogData::language() const { return app_.settings.store.game.lng; }
 
 const std::string& DialogData::leaveLine(const std::string& lng) {
     static const std::string eng = "Never mind.";
@@ -84,7 +84,7 @@ void DialogData::buildBoard(engine::Group* parent) {
     board_ = d.newGroup(parent);
     board_->name = "dialog_board";
 
-    auto bg = d.newImageRect(board_.get(), kBackground, s.dWidth, 250 / s.hQ);
+    auto bg = d.newImageRect(board_.get(), kBackground, s.profile.dWidth, 250 / s.profile.hQ);
     bg->name = "dialog_bg";
     bg->anchorX = 0;
     bg->anchorY = 0.5;
@@ -93,10 +93,10 @@ void DialogData::buildBoard(engine::Group* parent) {
 
     auto control = [&](const char* path, const char* name, double w, double h, double x, double y,
                        void (DialogData::*action)()) {
-        auto img = d.newImageRect(board_.get(), path, w / s.wQ, h / s.hQ);
+        auto img = d.newImageRect(board_.get(), path, w / s.profile.wQ, h / s.profile.hQ);
         img->name = name;
-        img->x = x / s.wQ;
-        img->y = y / s.hQ;
+        img->x = x / s.profile.wQ;
+        img->y = y / s.profile.hQ;
         img->onTouch = [this, action](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended) (this->*action)();
             return true;
@@ -106,30 +106,30 @@ void DialogData::buildBoard(engine::Group* parent) {
     control(kConfirm, "dialog_confirm", 112, 94, 908, -5, &DialogData::confirm);
     control(kDown, "dialog_down", 85, 77, 919, 86, &DialogData::selectNext);
 
-    highlight_ = d.newImageRect(board_.get(), kHighlight, 833 / s.wQ, 45 / s.hQ);
+    highlight_ = d.newImageRect(board_.get(), kHighlight, 833 / s.profile.wQ, 45 / s.profile.hQ);
     highlight_->name = "dialog_highlight";
     highlight_->anchorX = 0;
     highlight_->anchorY = 0.5;
-    highlight_->x = 10 / s.wQ;
-    highlight_->y = -125 / s.hQ;
+    highlight_->x = 10 / s.profile.wQ;
+    highlight_->y = -125 / s.profile.hQ;
     highlight_->isVisible = false;
 }
 
 void DialogData::showBoard(const std::string& persona, engine::Group* parent, std::function<void()> onComplete) {
     if (!parent) return;
     clearDialog();  // one board at a time; also forgets texts of a board that left with its scene
-    current_ = app_.settings.getDialogIdx();
+    current_ = app_.settings.store.getDialogIdx();
     if (onComplete) onComplete_ = std::move(onComplete);
     persona_ = persona;
     selection_ = 1;
     buildBoard(parent);
 
     const auto& s = app_.settings;
-    board_->y = s.dHeight + 125 / s.hQ;
+    board_->y = s.profile.dHeight + 125 / s.profile.hQ;
     std::weak_ptr<engine::Group> weak = board_;
     engine::TweenDef slide;
     slide.time = kSlideMs;
-    slide.y = s.dHeight - 125 / s.hQ;
+    slide.y = s.profile.dHeight - 125 / s.profile.hQ;
     slide.onComplete = [this, weak] {
         auto b = weak.lock();
         if (b && b == board_ && !b->isRemoved()) showQuestions();
@@ -179,10 +179,10 @@ void DialogData::showQuestions() {
     auto& d = app_.engine.display();
     const auto& s = app_.settings;
     engine::TextStyle style;
-    style.fontSize = static_cast<int>(35 / s.hQ);
-    style.wrapWidth = static_cast<int>(s.dWidth - 130 / s.wQ);
-    const double x = 15 / s.wQ;
-    double y = -125 / s.hQ;
+    style.fontSize = static_cast<int>(35 / s.profile.hQ);
+    style.wrapWidth = static_cast<int>(s.profile.dWidth - 130 / s.profile.wQ);
+    const double x = 15 / s.profile.wQ;
+    double y = -125 / s.profile.hQ;
     int shade = 255;
 
     auto addLine = [&](const std::string& text, int entry) {
@@ -235,7 +235,7 @@ void DialogData::placeHighlight() {
     const auto& s = app_.settings;
     const auto& q = questions_[static_cast<std::size_t>(selection_ - 1)].text;
     const double h = q->height();
-    highlight_->setSize(833 / s.wQ, h + 5);
+    highlight_->setSize(833 / s.profile.wQ, h + 5);
     highlight_->y = q->y + h / 2 + 1;
 }
 
@@ -260,10 +260,10 @@ void DialogData::showAnswer(int index) {
 
     const auto& s = app_.settings;
     engine::TextStyle style;
-    style.fontSize = static_cast<int>(35 / s.hQ);
-    style.wrapWidth = static_cast<int>(s.dWidth - 100 / s.wQ);
+    style.fontSize = static_cast<int>(35 / s.profile.hQ);
+    style.wrapWidth = static_cast<int>(s.profile.dWidth - 100 / s.profile.wQ);
     style.color = engine::Color::rgb255(0, 255, 0);
-    auto t = app_.engine.display().newText(nullptr, text, 15 / s.wQ, -125 / s.hQ, style);
+    auto t = app_.engine.display().newText(nullptr, text, 15 / s.profile.wQ, -125 / s.profile.hQ, style);
     t->anchorX = 0;
     t->anchorY = 0;
     t->name = "dialog_answer";
@@ -322,7 +322,7 @@ void DialogData::confirmAnswer(bool byTap) {
     if (byTap && !answerTapConfirms_) return;
     app_.functions.playSound(app_.functions.tapSound);
     current_ = answerNext_;
-    if (answerUnlocksQuest_) app_.settings.setQuest(1);
+    if (answerUnlocksQuest_) app_.settings.store.setQuest(1);
     if (answerCloses_) hideBoard();
     else showQuestions();
 }
@@ -333,9 +333,9 @@ void DialogData::hideBoard() {
         held_.clear();
     }
     // Only a story position is ever stored: a damaged script must not lose the story.
-    if (isStoryIndex(current_)) app_.settings.setDialogIdx(current_);
+    if (isStoryIndex(current_)) app_.settings.store.setDialogIdx(current_);
     else std::fprintf(stderr, "tarvik: the dialog index \"%s\" is not a story position; kept \"%s\"\n",
-                      current_.c_str(), app_.settings.getDialogIdx().c_str());
+                      current_.c_str(), app_.settings.store.getDialogIdx().c_str());
     removeAnswer();
     clearQuestions();  // nothing on a board that slides away can be chosen
     if (highlight_) highlight_->isVisible = false;
@@ -347,7 +347,7 @@ void DialogData::hideBoard() {
     std::weak_ptr<engine::Group> weak = b;
     engine::TweenDef slide;
     slide.time = kSlideMs;
-    slide.y = s.dHeight + b->contentBounds().height();
+    slide.y = s.profile.dHeight + b->contentBounds().height();
     slide.onComplete = [this, weak] {
         auto gone = weak.lock();
         if (!gone) return;

@@ -54,9 +54,9 @@ const Binding kBindings[] = {
     {"complete2", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.complete2(); }},
     {"saleStalker", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToStalker(); }},
     {"saleBandit", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToBandit(); }},
-    {"unlockCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().unlockCar(a.n); }},
-    {"unlockRace", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().unlockRace(a.n); }},
-    {"setQuest", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().setQuest(a.n); }},
+    {"unlockCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.unlockCar(a.n); }},
+    {"unlockRace", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.unlockRace(a.n); }},
+    {"setQuest", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.setQuest(a.n); }},
     // text producers
     {"countSaleStalker", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.stalkerSaleValue(); }},
     {"countSaleBandit", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.banditSaleValue(); }},

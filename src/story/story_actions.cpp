@@ -13,19 +13,19 @@
 namespace tarvik {
 
 int DialogData::countOf(int id) const {
-    const auto it = app_.settings.inventory.find(id);
-    return it == app_.settings.inventory.end() ? 0 : it->second.cnt;
+    const auto it = app_.settings.store.inventory.find(id);
+    return it == app_.settings.store.inventory.end() ? 0 : it->second.cnt;
 }
 
 /// A missing row has no price anybody can pay.
 int DialogData::priceOfItem(int id) const {
-    const auto it = app_.settings.inventory.find(id);
-    return it == app_.settings.inventory.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
+    const auto it = app_.settings.store.inventory.find(id);
+    return it == app_.settings.store.inventory.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
 }
 
 int DialogData::priceOfCar(int id) const {
-    const auto it = app_.settings.cars.find(id);
-    return it == app_.settings.cars.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
+    const auto it = app_.settings.store.cars.find(id);
+    return it == app_.settings.store.cars.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
 }
 
 bool DialogData::hasItem(int id) const { return countOf(id) > 0; }
@@ -33,35 +33,35 @@ bool DialogData::hasItem(int id) const { return countOf(id) > 0; }
 bool DialogData::hasItem(Item item) const { return hasItem(idOf(item)); }
 
 bool DialogData::hasCar(int id) const {
-    const auto it = app_.settings.cars.find(id);
-    return it != app_.settings.cars.end() && it->second.unlock > 0;
+    const auto it = app_.settings.store.cars.find(id);
+    return it != app_.settings.store.cars.end() && it->second.unlock > 0;
 }
 
 void DialogData::complete1() {
     auto& s = app_.settings;
     answerTapConfirms_ = false;  // only the confirm control goes on from the send-off
-    s.setDialogIdx("idx6");
+    s.store.setDialogIdx("idx6");
     current_ = "idx6";  // the closing of the board stores "idx6" again
-    s.setQuest(2);
-    if (!hasItem(Item::OldFlashlight)) s.addItem(Item::OldFlashlight);
-    if (!hasItem(Item::Battery)) s.addItem(Item::Battery);
+    s.store.setQuest(2);
+    if (!hasItem(Item::OldFlashlight)) s.store.addItem(Item::OldFlashlight);
+    if (!hasItem(Item::Battery)) s.store.addItem(Item::Battery);
     if (onComplete_) {
         auto callback = onComplete_;  // the callback may give the engine a new one
         callback();
     }
 }
 
-void DialogData::complete2() { app_.settings.setQuest(4); }
+void DialogData::complete2() { app_.settings.store.setQuest(4); }
 
-bool DialogData::checkHelp(int quest) const { return app_.settings.getQuest() == quest; }
+bool DialogData::checkHelp(int quest) const { return app_.settings.store.getQuest() == quest; }
 
 int DialogData::questHelpPrice() const {
-    const int quest = app_.settings.getQuest();
+    const int quest = app_.settings.store.getQuest();
     if (quest >= 1 && quest <= 4) return kQuestHelpPrice[quest];
     return priceOfItem(idOf(Item::GasMask));
 }
 
-bool DialogData::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.game.money; }
+bool DialogData::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.store.game.money; }
 
 void DialogData::completeQuest() {
     auto& s = app_.settings;
@@ -72,32 +72,32 @@ void DialogData::completeQuest() {
         clock.performWithDelay(1, [this] { clearDialog(); });
         clock.performWithDelay(5, [this] { app_.director.changeScene(scene::kBar); });
     };
-    switch (s.getQuest()) {
+    switch (s.store.getQuest()) {
     case 1:
         leaveForBar();
-        s.setQuest(-1);
-        s.unlockCar(Car::Zaz);
-        s.changeMoney(-kQuestHelpPrice[1]);
-        s.setDialogIdx("idx5");
+        s.store.setQuest(-1);
+        s.store.unlockCar(Car::Zaz);
+        s.store.changeMoney(-kQuestHelpPrice[1]);
+        s.store.setDialogIdx("idx5");
         held_.clear();
         break;
     case 2:
         leaveForBar();
-        s.changeMoney(-kQuestHelpPrice[2]);
-        s.setDialogIdx("idx7");
-        s.setQuest(-1);
-        s.addItem(Item::Pda);
+        s.store.changeMoney(-kQuestHelpPrice[2]);
+        s.store.setDialogIdx("idx7");
+        s.store.setQuest(-1);
+        s.store.addItem(Item::Pda);
         held_.clear();
         break;
     case 3:
         buyItem(idOf(Item::GasMask));
-        s.setQuest(-1);
+        s.store.setQuest(-1);
         break;
     case 4:
-        s.setQuest(-1);
-        for (int i = 0; i < 10; ++i) s.addItem(Item::Board);
+        s.store.setQuest(-1);
+        for (int i = 0; i < 10; ++i) s.store.addItem(Item::Board);
         held_ = "idx_16";
-        s.changeMoney(-kQuestHelpPrice[4]);
+        s.store.changeMoney(-kQuestHelpPrice[4]);
         break;
     case -1:
         // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
@@ -108,29 +108,29 @@ void DialogData::completeQuest() {
     }
 }
 
-bool DialogData::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.game.money; }
+bool DialogData::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.store.game.money; }
 
-bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.game.money; }
+bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.store.game.money; }
 
 void DialogData::buyItem(int id) {
-    if (!app_.settings.inventory.count(id)) return;
-    app_.settings.addItem(id);
-    app_.settings.changeMoney(-priceOfItem(id));
+    if (!app_.settings.store.inventory.count(id)) return;
+    app_.settings.store.addItem(id);
+    app_.settings.store.changeMoney(-priceOfItem(id));
     // Quest 3 is the search for a gas mask: one bought ends it as one found does, and only it.
-    if (id == idOf(Item::GasMask) && app_.settings.getQuest() == 3) app_.settings.setQuest(-1);
+    if (id == idOf(Item::GasMask) && app_.settings.store.getQuest() == 3) app_.settings.store.setQuest(-1);
 }
 
 void DialogData::buyCar(int id) {
-    if (!app_.settings.cars.count(id)) return;
-    app_.settings.unlockCar(id);
-    app_.settings.changeMoney(-priceOfCar(id));
+    if (!app_.settings.store.cars.count(id)) return;
+    app_.settings.store.unlockCar(id);
+    app_.settings.store.changeMoney(-priceOfCar(id));
 }
 
 bool DialogData::checkFlashlight() const { return !hasItem(Item::SpecialFlashlight) && storyAtLeast(current_, held_, "idx6"); }
 
 bool DialogData::checkRespirator() const { return !hasItem(Item::GasMask) && storyAtLeast(current_, held_, "idx9"); }
 
-bool DialogData::checkBattery() const { return app_.settings.itemCount(Item::Battery) < 2; }
+bool DialogData::checkBattery() const { return app_.settings.store.itemCount(Item::Battery) < 2; }
 
 namespace {
 /// What the stock of two goods fetches: the save store credits each item's count x price.
@@ -144,20 +144,20 @@ int saleValue(const ItemRows& inventory, Item a, Item b) {
 
 bool DialogData::canSellToStalker() const { return hasItem(Item::TinnedFood) || hasItem(Item::Sausage); }
 
-int DialogData::stalkerSaleValue() const { return saleValue(app_.settings.inventory, Item::TinnedFood, Item::Sausage); }
+int DialogData::stalkerSaleValue() const { return saleValue(app_.settings.store.inventory, Item::TinnedFood, Item::Sausage); }
 
 void DialogData::sellToStalker() {
-    app_.settings.sellItem(Item::TinnedFood);
-    app_.settings.sellItem(Item::Sausage);
+    app_.settings.store.sellItem(Item::TinnedFood);
+    app_.settings.store.sellItem(Item::Sausage);
 }
 
 bool DialogData::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
 
-int DialogData::banditSaleValue() const { return saleValue(app_.settings.inventory, Item::GoldNut, Item::GoldChain); }
+int DialogData::banditSaleValue() const { return saleValue(app_.settings.store.inventory, Item::GoldNut, Item::GoldChain); }
 
 void DialogData::sellToBandit() {
-    app_.settings.sellItem(Item::GoldNut);
-    app_.settings.sellItem(Item::GoldChain);
+    app_.settings.store.sellItem(Item::GoldNut);
+    app_.settings.store.sellItem(Item::GoldChain);
 }
 
 } // namespace tarvik

@@ -20,7 +20,7 @@ std::string Countdown::displayText(int min, int sec) {
 
 void Countdown::newCountdown(engine::Group* group, double x, double y, const CountdownOptions& options) {
     engine::TextStyle style;
-    style.fontSize = static_cast<int>(std::lround(76 / app_.settings.qBg));
+    style.fontSize = static_cast<int>(std::lround(76 / app_.settings.profile.qBg));
     style.color = {0, 1, 0, 1};
     label_ = app_.engine.display().newText(group, "01:00", x, y, style);
     // Placed by its top-left corner; a wider text grows to the right.

@@ -20,13 +20,13 @@ TrackTable readTable(TrackContext& context, int race, std::string& error) {
 
 TableTrack::TableTrack(TrackContext& context, int race)
     : context_(context), app_(context.app), race_(race), table_(readTable(context, race, error_)),
-      layers_(context.app.engine, context.app.settings, imageDir()) {
+      layers_(context.app.engine, context.app.settings.profile, imageDir()) {
     if (ok()) setUp();
 }
 
 TableTrack::TableTrack(TrackContext& context, TrackTable table)
     : context_(context), app_(context.app), race_(table.race), table_(std::move(table)),
-      layers_(context.app.engine, context.app.settings, imageDir()) {
+      layers_(context.app.engine, context.app.settings.profile, imageDir()) {
     setUp();
 }
 
@@ -48,7 +48,7 @@ void TableTrack::setUp() {
         free = [this] { hazard_->free(); };
     }
     if (table_.win.writes() || hazard_) {
-        SaveStore& store = app_.settings;
+        SaveStore& store = app_.settings.store;
         isComplete = [this, &store] {
             if (hazard_) hazard_->onWin();
             if (table_.win.unlockRace > 0) store.unlockRace(table_.win.unlockRace);
@@ -78,7 +78,7 @@ void TableTrack::newGround(engine::Group& group, double /*bgHeight*/) {
 
 void TableTrack::buildSegments(engine::Group& world) {
     auto& display = app_.engine.display();
-    const double H = app_.settings.dHeight;
+    const double H = app_.settings.profile.dHeight;
     for (int i = 1; i <= surface::kSegments; ++i) {
         const double left = surface::kSegmentWidth * (i - 1);
         GroundSegment seg;

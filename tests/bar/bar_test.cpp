@@ -34,9 +34,9 @@ class Ring : public BarTest, public ::testing::WithParamInterface<RingCase> {};
 
 TEST_P(Ring, TurnsPanelByPanel) {
     const RingCase& c = GetParam();
-    if (c.carOwned) st().unlockCar(1);
-    st().setQuest(c.quest);
-    st().setDialogIdx("idx4");
+    if (c.carOwned) st().store.unlockCar(1);
+    st().store.setQuest(c.quest);
+    st().store.setDialogIdx("idx4");
     enterBar();
     ASSERT_EQ(bar()->panelInView(), 1);
     std::vector<int> seen;
@@ -55,9 +55,9 @@ TEST_P(Ring, TurnsPanelByPanel) {
 INSTANTIATE_TEST_SUITE_P(Table, Ring, ::testing::ValuesIn(kRings));
 
 TEST_F(BarTest, PanelsStartSideBySideWithPanelOneInView) {
-    st().setDialogIdx("idx4");
+    st().store.setDialogIdx("idx4");
     enterBar();
-    for (int i = 1; i <= 5; ++i) EXPECT_DOUBLE_EQ(h.find("bar_panel_" + std::to_string(i))->x, st().dWidth * (i - 1));
+    for (int i = 1; i <= 5; ++i) EXPECT_DOUBLE_EQ(h.find("bar_panel_" + std::to_string(i))->x, st().profile.dWidth * (i - 1));
     const int before = taps();
     tap("bar_right");
     EXPECT_EQ(taps(), before + 1) << "each turn taps";
@@ -91,9 +91,9 @@ class Door : public BarTest, public ::testing::WithParamInterface<DoorCase> {};
 
 TEST_P(Door, LeadsWhereTheStorySays) {
     const DoorCase& c = GetParam();
-    if (c.carOwned) st().unlockCar(1);
-    st().setQuest(c.quest);
-    st().setDialogIdx(c.saved);
+    if (c.carOwned) st().store.unlockCar(1);
+    st().store.setQuest(c.quest);
+    st().store.setDialogIdx(c.saved);
     enterBar();
     showPanel(c.panel);
     const int before = taps();
@@ -111,7 +111,7 @@ TEST_P(Door, LeadsWhereTheStorySays) {
 INSTANTIATE_TEST_SUITE_P(Table, Door, ::testing::ValuesIn(kDoors));
 
 TEST_F(BarTest, TouchesWaitWhileABoardIsOpenOrSlidingAway) {
-    st().setDialogIdx("idx_16");  // the barman has one line here
+    st().store.setDialogIdx("idx_16");  // the barman has one line here
     enterBar();
     tap("bar_barmen");
     ASSERT_TRUE(dd().isDialog());
@@ -134,8 +134,8 @@ TEST_F(BarTest, TouchesWaitWhileABoardIsOpenOrSlidingAway) {
 }
 
 TEST_F(BarTest, ADoorWaitsWhileABoardIsOpen) {
-    st().unlockCar(1);
-    st().setDialogIdx("idx_16");
+    st().store.unlockCar(1);
+    st().store.setDialogIdx("idx_16");
     enterBar();
     showPanel(4);
     auto controls = std::dynamic_pointer_cast<engine::Group>(h.find("bar_controls"));
@@ -153,7 +153,7 @@ TEST_F(BarTest, TouchingARegularOpensTheirBoard) {
         const char* area;
         const char* persona;
     };
-    st().setDialogIdx("idx4");
+    st().store.setDialogIdx("idx4");
     enterBar();
     for (const Who& w : {Who{2, "bar_stalker", "stalker"}, Who{3, "bar_bandit", "bandit"},
                          Who{5, "bar_trader", "trader"}, Who{1, "bar_barmen", "barmen"}}) {
@@ -172,14 +172,14 @@ TEST_F(BarTest, TouchingARegularOpensTheirBoard) {
 // ---- the PDA, the bag, the back button -------------------------------------------------------
 
 TEST_F(BarTest, ThePdaButtonAppearsOnceThePdaIsOwnedAndLeadsToTheMap) {
-    st().setDialogIdx("idx_12");
+    st().store.setDialogIdx("idx_12");
     enterBar();
     EXPECT_FALSE(h.find("bar_pda")->isVisible);
     tap("bar_pda");  // hidden: nothing happens
     h.runFrames(1);
     EXPECT_EQ(scene(), "bar");
 
-    st().addItem(11);
+    st().store.addItem(11);
     enterBar();
     ASSERT_TRUE(h.find("bar_pda")->isVisible);
     tap("bar_pda");
@@ -188,7 +188,7 @@ TEST_F(BarTest, ThePdaButtonAppearsOnceThePdaIsOwnedAndLeadsToTheMap) {
 }
 
 TEST_F(BarTest, AnEmptyBagShowsOnlyTheCoupons) {
-    st().setDialogIdx("idx4");
+    st().store.setDialogIdx("idx4");
     enterBar();
     EXPECT_LT(h.find("bar_bag_layer")->y, 0) << "the bag waits above the screen";
     tap("bar_bag");
@@ -198,31 +198,31 @@ TEST_F(BarTest, AnEmptyBagShowsOnlyTheCoupons) {
     for (int id = 1; id <= 12; ++id) EXPECT_EQ(h.find("bag_cell_" + std::to_string(id)), nullptr) << id;
     auto coupons = h.find("bag_cell_coupons");
     ASSERT_NE(coupons, nullptr);
-    EXPECT_DOUBLE_EQ(coupons->x, (160 + 2 * 213) / st().wQ);
-    EXPECT_DOUBLE_EQ(coupons->y, (190 + 5 * 63) / st().hQ);
+    EXPECT_DOUBLE_EQ(coupons->x, (160 + 2 * 213) / st().profile.wQ);
+    EXPECT_DOUBLE_EQ(coupons->y, (190 + 5 * 63) / st().profile.hQ);
     auto money = std::dynamic_pointer_cast<engine::Text>(h.find("bag_count_coupons"));
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->text(), "100");
-    EXPECT_DOUBLE_EQ(money->contentBounds().xMax, (160 + 3 * 213) / st().wQ);
-    EXPECT_EQ(money->style().fontSize, static_cast<int>(36 / st().hQ));
+    EXPECT_DOUBLE_EQ(money->contentBounds().xMax, (160 + 3 * 213) / st().profile.wQ);
+    EXPECT_EQ(money->style().fontSize, static_cast<int>(36 / st().profile.hQ));
 }
 
 TEST_F(BarTest, AFullBagFillsTwoColumnsAndLeavesTheCouponsTheirRow) {
     for (int id = 1; id <= 12; ++id)
-        for (int n = 0; n < id; ++n) st().addItem(id);
-    st().setDialogIdx("idx_12");
+        for (int n = 0; n < id; ++n) st().store.addItem(id);
+    st().store.setDialogIdx("idx_12");
     enterBar();
     tap("bar_bag");
     h.runMs(420);
-    const double cellW = 213 / st().wQ, cellH = 63 / st().hQ;
+    const double cellW = 213 / st().profile.wQ, cellH = 63 / st().profile.hQ;
     int row = 0;
     for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
         SCOPED_TRACE(id);
         auto cell = h.find("bag_cell_" + std::to_string(id));
         ASSERT_NE(cell, nullptr);
         const int column = row / 6;
-        EXPECT_DOUBLE_EQ(cell->x, 160 / st().wQ + column * 2 * cellW);
-        EXPECT_DOUBLE_EQ(cell->y, 190 / st().hQ + (row % 6) * cellH);
+        EXPECT_DOUBLE_EQ(cell->x, 160 / st().profile.wQ + column * 2 * cellW);
+        EXPECT_DOUBLE_EQ(cell->y, 190 / st().profile.hQ + (row % 6) * cellH);
         auto count = std::dynamic_pointer_cast<engine::Text>(h.find("bag_count_" + std::to_string(id)));
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->text(), std::to_string(id));
@@ -232,13 +232,13 @@ TEST_F(BarTest, AFullBagFillsTwoColumnsAndLeavesTheCouponsTheirRow) {
     }
     EXPECT_EQ(h.find("bag_cell_11"), nullptr) << "the PDA has its own button";
     auto coupons = h.find("bag_cell_coupons");
-    EXPECT_DOUBLE_EQ(coupons->x, 160 / st().wQ + 2 * cellW);
-    EXPECT_DOUBLE_EQ(coupons->y, 190 / st().hQ + 5 * cellH);
+    EXPECT_DOUBLE_EQ(coupons->x, 160 / st().profile.wQ + 2 * cellW);
+    EXPECT_DOUBLE_EQ(coupons->y, 190 / st().profile.hQ + 5 * cellH);
 }
 
 TEST_F(BarTest, TheBackButtonClosesAnOpenBagFirst) {
-    st().addItem(1);
-    st().setDialogIdx("idx4");
+    st().store.addItem(1);
+    st().store.setDialogIdx("idx4");
     enterBar();
     tap("bar_bag");
     h.runMs(420);
@@ -253,7 +253,7 @@ TEST_F(BarTest, TheBackButtonClosesAnOpenBagFirst) {
     EXPECT_EQ(taps(), before) << "closing the bag makes no sound";
     EXPECT_EQ(h.find("bag_cell_1"), nullptr);
     h.runMs(420);
-    EXPECT_DOUBLE_EQ(h.find("bar_bag_layer")->y, -st().dHeight);
+    EXPECT_DOUBLE_EQ(h.find("bar_bag_layer")->y, -st().profile.dHeight);
     tap("bar_back");
     h.runFrames(1);
     EXPECT_EQ(scene(), "mainmenu");
@@ -261,7 +261,7 @@ TEST_F(BarTest, TheBackButtonClosesAnOpenBagFirst) {
 }
 
 TEST_F(BarTest, TheBackButtonWaitsWhileABoardIsOpen) {
-    st().setDialogIdx("idx4");
+    st().store.setDialogIdx("idx4");
     enterBar();
     tap("bar_barmen");
     h.runMs(kSlide);
@@ -300,7 +300,7 @@ TEST_F(BarTest, TheBarmanSpeaksFirstAtFourPointsOfTheStory) {
                               {"idx4", false},  {"idx2", false},  {"idx6", false}, {"idx_3", false}};
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.saved);
-        st().setDialogIdx(c.saved);
+        st().store.setDialogIdx(c.saved);
         enterBar(false);
         h.runMs(450);
         EXPECT_FALSE(dd().isDialog()) << "nothing before the overlay goes";
@@ -330,7 +330,7 @@ TEST_F(BarTest, TheRadioPlaysOneOfTwoTracksOnTheMusicChannel) {
 }
 
 TEST_F(BarTest, WithTheMusicOffTheRadioIsSilent) {
-    st().setMusic(0);
+    st().store.setMusic(0);
     enterBar();
     EXPECT_EQ(audio().playing(1), nullptr);
 }

@@ -80,18 +80,18 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
     o.screenHeight = GetParam().screenHeight;
     test::Harness h(o);
     auto& st = h.settings();
-    for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.addItem(id);
-    st.addItem(11);
-    st.unlockCar(1);  // all five panels in turn
+    for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.store.addItem(id);
+    st.store.addItem(11);
+    st.store.unlockCar(1);  // all five panels in turn
 
     std::vector<std::filesystem::path> shots;
     auto shot = [&](const std::string& what) {
         EXPECT_EQ(missingPictures(h.engine().display().stagePtr()), std::vector<std::string>{}) << what;
-        shots.push_back(h.screenshot(std::string("bar/") + GetParam().name + "_" + st.game.lng + "_" + what + ".png"));
+        shots.push_back(h.screenshot(std::string("bar/") + GetParam().name + "_" + st.store.game.lng + "_" + what + ".png"));
     };
     for (const char* lng : {"eng", "rus"}) {
-        st.setLang(lng);
-        st.setDialogIdx("idx2");
+        st.store.setLang(lng);
+        st.store.setDialogIdx("idx2");
         ASSERT_TRUE(h.director().changeScene("bar"));
         h.runMs(520);
         auto* bar = dynamic_cast<Bar*>(h.director().currentScene());
@@ -120,8 +120,8 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
         SCOPED_TRACE(png.string());
         int w = 0, hgt = 0;
         EXPECT_GT(coloursIn(png, w, hgt), 40) << "a frame of real pictures has many colours";
-        EXPECT_EQ(w, static_cast<int>(st.dWidth));
-        EXPECT_EQ(hgt, static_cast<int>(st.dHeight));
+        EXPECT_EQ(w, static_cast<int>(st.profile.dWidth));
+        EXPECT_EQ(hgt, static_cast<int>(st.profile.dHeight));
     }
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 class StoryLine : public BarTest {
 protected:
-    double boardRestY() { return st().dHeight - 125 / st().hQ; }
+    double boardRestY() { return st().profile.dHeight - 125 / st().profile.hQ; }
     void closeAndSettle() { h.runMs(kSlide); ASSERT_FALSE(dd().isDialog()); }
 };
 
 TEST_F(StoryLine, FromANewGameToQuestOne) {
-    ASSERT_EQ(st().getDialogIdx(), "idx1");
+    ASSERT_EQ(st().store.getDialogIdx(), "idx1");
     enterBar();
     ASSERT_TRUE(dd().isDialog()) << "the barman speaks first in a new game";
     h.runMs(kSlide);
@@ -35,7 +35,7 @@ TEST_F(StoryLine, FromANewGameToQuestOne) {
     say(1);
     say(5);  // leave
     closeAndSettle();
-    EXPECT_EQ(st().get().dialog, "idx2");
+    EXPECT_EQ(st().store.get().dialog, "idx2");
 
     // The seekers tell of their lost comrade's PDA and the barman's car.
     showPanel(2);
@@ -46,7 +46,7 @@ TEST_F(StoryLine, FromANewGameToQuestOne) {
         say(1);
     }
     closeAndSettle();
-    EXPECT_EQ(st().get().dialog, "idx3");
+    EXPECT_EQ(st().store.get().dialog, "idx3");
 
     // The barman lends the car if it is repaired; confirming the last line starts quest 1.
     showPanel(1);
@@ -60,11 +60,11 @@ TEST_F(StoryLine, FromANewGameToQuestOne) {
     }
     ASSERT_EQ(dd().currentIndex(), "idx34");
     say(1, false);
-    EXPECT_EQ(st().getQuest(), -1) << "not before the answer is confirmed";
+    EXPECT_EQ(st().store.getQuest(), -1) << "not before the answer is confirmed";
     goOn();
-    EXPECT_EQ(st().get().quest, 1);
+    EXPECT_EQ(st().store.get().quest, 1);
     closeAndSettle();
-    EXPECT_EQ(st().get().dialog, "idx4");
+    EXPECT_EQ(st().store.get().dialog, "idx4");
 
     // Nobody has anything new at idx4; the garage door now leads to quest 1.
     tap("bar_barmen");
@@ -82,14 +82,14 @@ TEST_F(StoryLine, FromANewGameToQuestOne) {
 
 TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
     // Quest 1 done: the car is the player's, and the barman speaks first.
-    st().unlockCar(1);
-    st().setDialogIdx("idx5");
+    st().store.unlockCar(1);
+    st().store.setDialogIdx("idx5");
     enterBar();
     ASSERT_TRUE(dd().isDialog());
     h.runMs(kSlide);
     say(1);
     closeAndSettle();
-    EXPECT_EQ(st().get().dialog, "idx5");
+    EXPECT_EQ(st().store.get().dialog, "idx5");
 
     showPanel(2);
     tap("bar_stalker");
@@ -109,10 +109,10 @@ TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
     auto since = [&] { return h.engine().clock.now() - t0; };
 
     EXPECT_EQ(st().currentRace, 1);
-    EXPECT_EQ(st().get().dialog, "idx6");
-    EXPECT_EQ(st().get().quest, 2);
-    EXPECT_EQ(st().inventory[7].cnt, 1) << "an old flashlight";
-    EXPECT_EQ(st().inventory[8].cnt, 1) << "and a battery";
+    EXPECT_EQ(st().store.get().dialog, "idx6");
+    EXPECT_EQ(st().store.get().quest, 2);
+    EXPECT_EQ(st().store.inventory[7].cnt, 1) << "an old flashlight";
+    EXPECT_EQ(st().store.inventory[8].cnt, 1) << "and a battery";
     EXPECT_EQ(dd().currentIndex(), "idx6");
 
     auto root = h.find("bar");
@@ -128,7 +128,7 @@ TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
     EXPECT_GT(dd().board()->y, boardRestY()) << "and slides away from 900 ms";
     while (since() < 1430) h.runFrames(1);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().get().dialog, "idx6");
+    EXPECT_EQ(st().store.get().dialog, "idx6");
     while (since() < 1480) h.runFrames(1);
     EXPECT_EQ(scene(), "bar");
     while (since() < 1520) h.runFrames(1);
@@ -137,11 +137,11 @@ TEST_F(StoryLine, TheSendOffStartsRaceOneAfterTheFade) {
 }
 
 TEST_F(StoryLine, AfterALostRaceTheSeekersGreetAgainAndLeadToTheirHub) {
-    st().unlockCar(1);
-    st().setQuest(2);
-    st().addItem(7);
-    st().addItem(8);
-    st().setDialogIdx("idx6");
+    st().store.unlockCar(1);
+    st().store.setQuest(2);
+    st().store.addItem(7);
+    st().store.addItem(8);
+    st().store.setDialogIdx("idx6");
     enterBar();
     EXPECT_FALSE(dd().isDialog());
     showPanel(2);
@@ -156,7 +156,7 @@ TEST_F(StoryLine, AfterALostRaceTheSeekersGreetAgainAndLeadToTheirHub) {
     EXPECT_EQ(dd().listedEntries(), (std::vector<int>{1, 2, 3, 5})) << "flashlight, batteries, rest, go";
     say(3);  // rest a while: closes at the hub
     closeAndSettle();
-    EXPECT_EQ(st().get().dialog, "idx64");
+    EXPECT_EQ(st().store.get().dialog, "idx64");
 }
 
 // Which regulars carry on the story at each saved index; the others show their default trees.
@@ -205,11 +205,11 @@ TEST_F(StoryLine, EachPointOfTheStoryOpensTheRightRegularsNodes) {
     auto controls = std::dynamic_pointer_cast<engine::Group>(h.find("bar_controls"));
     ASSERT_NE(controls, nullptr);
     for (const char* lng : {"eng", "rus"}) {
-        st().setLang(lng);
+        st().store.setLang(lng);
         for (const Point& p : kStory) {
             for (const char* persona : {"barmen", "stalker", "bandit", "trader"}) {
                 SCOPED_TRACE(std::string(lng) + " " + p.saved + " " + persona);
-                st().setDialogIdx(p.saved);
+                st().store.setDialogIdx(p.saved);
                 dd().setHeldIndex("");
                 dd().showBoard(persona, controls.get());
                 h.runMs(kSlide);

@@ -48,13 +48,13 @@ TEST_F(FunctionsFixture, MusicPlaysOnceOnChannelOneAndKeepsAStreamThatAlreadyPla
 }
 
 TEST_F(FunctionsFixture, WithMusicOffNothingPlaysAndRaisingTheVolumeStartsNothingByItself) {
-    h.settings().setMusic(0);
+    h.settings().store.setMusic(0);
     fn().playMusic(fn().gameMusic);
     EXPECT_EQ(audio().playing(1), nullptr);
-    h.settings().setMusic(1);
+    h.settings().store.setMusic(1);
     h.runFrames(5);
     EXPECT_EQ(audio().playing(1), nullptr);
-    h.settings().setSound(0);
+    h.settings().store.setSound(0);
     const size_t plays = audio().log().size();
     fn().playSound(fn().tapSound);
     EXPECT_EQ(audio().log().size(), plays);

@@ -93,11 +93,11 @@ TEST(GarageFrames, TheFrameMeetsTheRowWithoutAGapOnEveryScreen) {
 TEST(GarageFrames, EachVehicleOnShowWithEveryPictureItNames) {
     Harness h(inGarage(kProfiles[1]));
     std::vector<std::filesystem::path> frames;
-    h.settings().unlockCar(1);
-    h.settings().unlockCar(3);
+    h.settings().store.unlockCar(1);
+    h.settings().store.unlockCar(3);
     for (int v = 1; v <= 6; ++v) {
         SCOPED_TRACE(v);
-        h.settings().setCar(v);
+        h.settings().store.setCar(v);
         ASSERT_TRUE(h.director().changeScene("garage"));
         h.runMs(1200);  // the overlay has gone and the vehicle has rolled in
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
@@ -133,9 +133,9 @@ TEST(GarageFrames, TheLampDrawsAtEveryAngleOfItsSwing) {
             light->rotation = angle;
             PngPixels png(h.screenshot(std::string("shots/garage-lamp-") + p.device + std::to_string(static_cast<int>(angle * 10)) + ".png"));
             // The bulb hangs 106 pixels of the picture below the pivot.
-            const double a = angle * M_PI / 180, drop = 106 / h.settings().hQ;
-            const int bx = static_cast<int>(std::lround(817 / h.settings().wQ - drop * std::sin(a)));
-            const int by = static_cast<int>(std::lround(-75 / h.settings().hQ + drop * std::cos(a)));
+            const double a = angle * M_PI / 180, drop = 106 / h.settings().profile.hQ;
+            const int bx = static_cast<int>(std::lround(817 / h.settings().profile.wQ - drop * std::sin(a)));
+            const int by = static_cast<int>(std::lround(-75 / h.settings().profile.hQ + drop * std::cos(a)));
             auto bulb = png.at(std::clamp(bx, 0, png.width() - 1), std::clamp(by, 0, png.height() - 1));
             EXPECT_GT(bulb.r + bulb.g + bulb.b, 600) << angle;
         }

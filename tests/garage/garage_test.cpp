@@ -50,8 +50,8 @@ struct GarageFixture : ::testing::Test {
     }
     /// Owns `owned`, makes `current` the current vehicle and enters the garage afresh.
     void enter(int current, std::initializer_list<int> owned = {}) {
-        for (int id : owned) h.settings().unlockCar(id);
-        h.settings().setCar(current);
+        for (int id : owned) h.settings().store.unlockCar(id);
+        h.settings().store.setCar(current);
         ASSERT_TRUE(h.director().changeScene("garage"));
         h.runMs(600);
     }
@@ -77,7 +77,7 @@ struct GarageFixture : ::testing::Test {
         h.touch(engine::TouchPhase::Ended, x1, y);
         h.runFrames(1);
     }
-    double midY() { return 300 / h.settings().hQ; }
+    double midY() { return 300 / h.settings().profile.hQ; }
 };
 
 /// The garages that show on screen, left to right, with their x and scale.
@@ -116,9 +116,9 @@ TEST(GarageRow, StartsWithTheCurrentGarageAtTheLeftEdgeAndRecedesToTheRight) {
             EXPECT_EQ(img->name, "garage" + std::to_string(i));
             EXPECT_NEAR(img->xScale, std::pow(0.74, i - 2), 1e-12);
             EXPECT_EQ(img->yScale, img->xScale);
-            EXPECT_NEAR(img->width(), 280 / s.wQ, 1e-9);
-            EXPECT_NEAR(img->height(), 423 / s.hQ, 1e-9);
-            EXPECT_NEAR(img->contentBounds().yMin, 150 / s.hQ, 1e-9);  // one top edge for all
+            EXPECT_NEAR(img->width(), 280 / s.profile.wQ, 1e-9);
+            EXPECT_NEAR(img->height(), 423 / s.profile.hQ, 1e-9);
+            EXPECT_NEAR(img->contentBounds().yMin, 150 / s.profile.hQ, 1e-9);  // one top edge for all
             const double w = img->width() * img->xScale;
             if (i == 1) EXPECT_NEAR(img->x, -w, 1e-9);  // just off the left edge
             else EXPECT_NEAR(img->x, right, 1e-9);      // at the right edge of the one before
@@ -127,7 +127,7 @@ TEST(GarageRow, StartsWithTheCurrentGarageAtTheLeftEdgeAndRecedesToTheRight) {
         EXPECT_NEAR(row[1]->x, 0, 1e-12);  // the current garage
         EXPECT_EQ(row[1]->xScale, 1.0);
         // The row reaches past the right edge of the screen.
-        EXPECT_GT(right, s.dWidth);
+        EXPECT_GT(right, s.profile.dWidth);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(GarageRow, ThreeStepsOnAndThreeBackShowTheVehiclesInTurnWithTheSameRowOnScr
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
         ASSERT_TRUE(g);
         ASSERT_EQ(g->chosenIndex(), 1);
-        const double width = h.settings().dWidth;
+        const double width = h.settings().profile.dWidth;
         const auto entry = visibleRow(*g, width);
         ASSERT_GE(entry.size(), 7u);
 
@@ -228,7 +228,7 @@ TEST_F(GarageFixture, ASwipeMovesFromTenPixelsOn) {
 
 TEST_F(GarageFixture, ASwipeCountsOnlyWhenTheFingerIsLiftedOverTheArea) {
     enter(3);
-    const double top = 125 / h.settings().hQ, bottom = top + 310 / h.settings().hQ;
+    const double top = 125 / h.settings().profile.hQ, bottom = top + 310 / h.settings().profile.hQ;
     // Lifted above and below the area: the area never hears the end.
     h.touch(engine::TouchPhase::Began, 480, midY());
     h.runFrames(1);
@@ -264,7 +264,7 @@ TEST_F(GarageFixture, WhileTheRowMovesEveryControlOnlyTaps) {
     EXPECT_EQ(taps(), t0 + 4);
     EXPECT_EQ(garage().chosenIndex(), 3);
     EXPECT_EQ(h.director().currentName(), "garage");
-    EXPECT_EQ(h.settings().game.currentcar, 2);
+    EXPECT_EQ(h.settings().store.game.currentcar, 2);
     settle();
     EXPECT_EQ(garage().pending(), 0);
     EXPECT_EQ(garage().chosenIndex(), 3);
@@ -287,7 +287,7 @@ TEST_F(GarageFixture, ExitStoresTheShownVehicleOnlyWhenItIsOwned) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        h.settings().resetGame();
+        h.settings().store.resetGame();
         enter(c.current, c.owned);
         for (int i = 0; i < std::abs(c.steps); ++i) {
             if (c.steps > 0) garage().next();
@@ -299,8 +299,8 @@ TEST_F(GarageFixture, ExitStoresTheShownVehicleOnlyWhenItIsOwned) {
         tapNamed("garageExit");
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(taps(), t0 + 1);
-        EXPECT_EQ(h.settings().game.currentcar, c.stored);
-        EXPECT_EQ(h.settings().get().currentcar, c.stored);  // as written to data.db
+        EXPECT_EQ(h.settings().store.game.currentcar, c.stored);
+        EXPECT_EQ(h.settings().store.get().currentcar, c.stored);  // as written to data.db
         if (tarvik::findScene("bar")) EXPECT_EQ(h.director().currentName(), "bar");
         else EXPECT_NE(err.find("no scene \"bar\""), std::string::npos) << err;
     }
@@ -334,11 +334,11 @@ TEST_F(GarageFixture, TheVehicleRollsInWithSpinningWheelsAtThePreviewScale) {
     ASSERT_EQ(garage().vehicleModule(), "car2");
     auto car = garage().vehicleGroup();
     ASSERT_TRUE(car);
-    EXPECT_EQ(car->xScale, s.scaleCarMenu);
-    EXPECT_EQ(car->yScale, s.scaleCarMenu);
+    EXPECT_EQ(car->xScale, s.profile.scaleCarMenu);
+    EXPECT_EQ(car->yScale, s.profile.scaleCarMenu);
     // It stands with its bottom-left corner at (500, 355) of the layout.
-    EXPECT_NEAR(car->x, 500 / s.wQ, 1e-9);
-    EXPECT_NEAR(car->y, 355 / s.hQ, 1e-9);
+    EXPECT_NEAR(car->x, 500 / s.profile.wQ, 1e-9);
+    EXPECT_NEAR(car->y, 355 / s.profile.hQ, 1e-9);
     auto pictures = std::dynamic_pointer_cast<engine::Group>(car->child(0));
     ASSERT_TRUE(pictures);
     ASSERT_GT(pictures->numChildren(), 0u);
@@ -350,10 +350,10 @@ TEST_F(GarageFixture, TheVehicleRollsInWithSpinningWheelsAtThePreviewScale) {
     EXPECT_EQ(wheel("wheelfront")->rotation, 0);
     // Then it rolls in to 590 while both wheels turn to 560 degrees.
     h.runMs(250);
-    EXPECT_GT(car->x, 500 / s.wQ);
-    EXPECT_LT(car->x, 590 / s.wQ);
+    EXPECT_GT(car->x, 500 / s.profile.wQ);
+    EXPECT_LT(car->x, 590 / s.profile.wQ);
     h.runMs(270);
-    EXPECT_NEAR(car->x, 590 / s.wQ, 1e-9);
+    EXPECT_NEAR(car->x, 590 / s.profile.wQ, 1e-9);
     EXPECT_NEAR(wheel("wheelfront")->rotation, 560, 1e-9);
     EXPECT_NEAR(wheel("wheelrear")->rotation, 560, 1e-9);
 }
@@ -392,7 +392,7 @@ TEST_F(GarageFixture, LeavingWhileTheRowMovesLeavesNothingBehind) {
 TEST_F(GarageFixture, TheCaptionFollowsTheLanguage) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        h.settings().setLang(lng);
+        h.settings().store.setLang(lng);
         enter(1);
         auto caption = std::dynamic_pointer_cast<engine::Image>(h.find("selectCaption"));
         ASSERT_TRUE(caption);

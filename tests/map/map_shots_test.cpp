@@ -38,7 +38,7 @@ TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGreyWithEveryPictureInPlace) {
         Harness h(o);
         for (int unlocked : {3, 10}) {
             SCOPED_TRACE(std::string(c.device) + " " + std::to_string(unlocked));
-            h.settings().unlockRace(unlocked);
+            h.settings().store.unlockRace(unlocked);
             ASSERT_TRUE(h.director().changeScene("map"));
             h.runMs(600);
             const std::string name = std::string("map-") + c.device + "-" + std::to_string(unlocked);
@@ -47,7 +47,7 @@ TEST(MapFrames, OpenRacesGlowAndLockedOnesAreGreyWithEveryPictureInPlace) {
             frames.push_back(file);
             PngPixels png(file);
             png.saveHalf(file.parent_path() / "half" / (name + ".png"));
-            ASSERT_EQ(png.width(), static_cast<int>(h.settings().dWidth));
+            ASSERT_EQ(png.width(), static_cast<int>(h.settings().profile.dWidth));
             for (int race = 1; race <= 10; ++race) {
                 auto m = h.find("mapMarker" + std::to_string(race));
                 ASSERT_TRUE(m);

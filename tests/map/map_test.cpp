@@ -34,7 +34,7 @@ struct MapFixture : ::testing::Test {
     }
     /// Unlocks races up to `race` and enters the map afresh.
     void enterWithUnlocked(int race) {
-        h.settings().unlockRace(race);
+        h.settings().store.unlockRace(race);
         ASSERT_TRUE(h.director().changeScene("map"));
         h.runMs(600);  // past the loading overlay
     }
@@ -76,9 +76,9 @@ TEST(MapMarkers, StandAtTheDevicesOwnPositionsWithoutProfileScaling) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         Harness h(onMap(c.model, c.screenHeight));
-        ASSERT_EQ(h.settings().device, c.device);
-        EXPECT_EQ(h.settings().dWidth, c.width);
-        EXPECT_EQ(h.settings().dHeight, c.height);
+        ASSERT_EQ(h.settings().profile.device, c.device);
+        EXPECT_EQ(h.settings().profile.dWidth, c.width);
+        EXPECT_EQ(h.settings().profile.dHeight, c.height);
         const auto& table = tarvik::markerSpotsFor(c.device);
         for (int race = 1; race <= 10; ++race) {
             auto m = h.find("mapMarker" + std::to_string(race));

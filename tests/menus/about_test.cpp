@@ -14,15 +14,15 @@ TEST(About, ShowsThePictureAndTheCaptionOfTheLanguage) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
         Harness h;
-        h.settings().setLang(lng);
+        h.settings().store.setLang(lng);
         ASSERT_TRUE(h.tapObject("about"));
         h.runFrames(1);
         ASSERT_EQ(h.director().currentName(), "about");
         auto& s = h.settings();
         auto pictures = h.findImages("media/menu/total/about.jpg");
         ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_DOUBLE_EQ(pictures[0]->width(), s.dWidth);
-        EXPECT_DOUBLE_EQ(pictures[0]->height(), s.dHeight);
+        EXPECT_DOUBLE_EQ(pictures[0]->width(), s.profile.dWidth);
+        EXPECT_DOUBLE_EQ(pictures[0]->height(), s.profile.dHeight);
         auto caption = h.findImages(std::string("media/menu/") + lng + "/backtext.png");
         ASSERT_EQ(caption.size(), 1u);
         const auto b = caption[0]->contentBounds();
@@ -30,7 +30,7 @@ TEST(About, ShowsThePictureAndTheCaptionOfTheLanguage) {
         EXPECT_DOUBLE_EQ(b.yMin, 0);
         auto back = button(h, "back");
         ASSERT_TRUE(back);
-        EXPECT_DOUBLE_EQ(back->x, 75 / s.wQ);
+        EXPECT_DOUBLE_EQ(back->x, 75 / s.profile.wQ);
         EXPECT_DOUBLE_EQ(back->y, 52);  // the y is not scaled
     }
 }

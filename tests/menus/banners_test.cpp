@@ -240,8 +240,8 @@ TEST_F(BannersTest, TheBoardAsksForItsPageWithEveryKey) {
         const auto rect = banners().webViews.rect();
         EXPECT_DOUBLE_EQ(rect.xMin, 0);
         EXPECT_DOUBLE_EQ(rect.yMin, 0);
-        EXPECT_DOUBLE_EQ(rect.xMax, h->settings().dWidth);
-        EXPECT_DOUBLE_EQ(rect.yMax, h->settings().dHeight);
+        EXPECT_DOUBLE_EQ(rect.xMax, h->settings().profile.dWidth);
+        EXPECT_DOUBLE_EQ(rect.yMax, h->settings().profile.dHeight);
         EXPECT_TRUE(banners().webViews.group()->findByName("webview_background"));
         h.reset();
     }

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(IntroTest, FollowsItsTimelineAndHandsOverToTheBar) {
-    const double w = h.settings().dWidth;
+    const double w = h.settings().profile.dWidth;
     const double frameStep = w / 60 + 1e-6;  // one frame of a slide
     ASSERT_TRUE(root);
     EXPECT_TRUE(h.find("loader"));
@@ -40,7 +40,7 @@ TEST_F(IntroTest, FollowsItsTimelineAndHandsOverToTheBar) {
         ASSERT_TRUE(img) << i;
         EXPECT_DOUBLE_EQ(img->x, w * (i - 1));
         EXPECT_DOUBLE_EQ(img->width(), w);
-        EXPECT_DOUBLE_EQ(img->height(), h.settings().dHeight);
+        EXPECT_DOUBLE_EQ(img->height(), h.settings().profile.dHeight);
     }
     struct Moment {
         double ms;
@@ -67,7 +67,7 @@ TEST_F(IntroTest, FollowsItsTimelineAndHandsOverToTheBar) {
 }
 
 TEST_F(IntroTest, TouchesChangeNothing) {
-    const double w = h.settings().dWidth, hh = h.settings().dHeight;
+    const double w = h.settings().profile.dWidth, hh = h.settings().profile.dHeight;
     for (int i = 0; i < 30; ++i) {
         until(200.0 * i);
         h.tap(w * ((i * 37) % 100) / 100.0, hh * ((i * 53) % 100) / 100.0);
@@ -93,13 +93,13 @@ TEST_F(IntroTest, PlaysNoMusicOfItsOwn) {
 
 TEST(IntroAfterNewGame, TheBarFollowsAtTheFirstDialog) {
     Harness h;
-    h.settings().setDialogIdx("idx40");
+    h.settings().store.setDialogIdx("idx40");
     ASSERT_TRUE(h.tapObject("newgame"));
     h.runFrames(1);
     ASSERT_EQ(h.director().currentName(), "intro");
     h.runMs(8100);
     EXPECT_EQ(h.director().currentName(), "bar");
-    EXPECT_EQ(h.settings().getDialogIdx(), "idx1");
+    EXPECT_EQ(h.settings().store.getDialogIdx(), "idx1");
 }
 
 } // namespace

@@ -27,10 +27,10 @@ TEST_F(MainMenuTest, OpensWithTheMenuMusicAndItsPictures) {
         SCOPED_TRACE(path);
         auto images = h.findImages(path);
         ASSERT_EQ(images.size(), 1u);
-        EXPECT_DOUBLE_EQ(images[0]->width(), s.dWidth);
-        EXPECT_DOUBLE_EQ(images[0]->height(), s.dHeight);
-        EXPECT_DOUBLE_EQ(h.centreOf(images[0]).x, s.dWidth / 2);
-        EXPECT_DOUBLE_EQ(h.centreOf(images[0]).y, s.dHeight / 2);
+        EXPECT_DOUBLE_EQ(images[0]->width(), s.profile.dWidth);
+        EXPECT_DOUBLE_EQ(images[0]->height(), s.profile.dHeight);
+        EXPECT_DOUBLE_EQ(h.centreOf(images[0]).x, s.profile.dWidth / 2);
+        EXPECT_DOUBLE_EQ(h.centreOf(images[0]).y, s.profile.dHeight / 2);
     }
     // The loading overlay covers the menu for 500 ms.
     EXPECT_TRUE(h.find("loader"));
@@ -54,8 +54,8 @@ TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
         SCOPED_TRACE(c.name);
         auto b = button(h, c.name);
         ASSERT_TRUE(b);
-        EXPECT_DOUBLE_EQ(b->x, c.x / s.wQ);
-        EXPECT_DOUBLE_EQ(b->y, c.y / s.hQ);
+        EXPECT_DOUBLE_EQ(b->x, c.x / s.profile.wQ);
+        EXPECT_DOUBLE_EQ(b->y, c.y / s.profile.hQ);
         EXPECT_EQ(b->defaultImage->path(), "media/menu/total/button.png");
         ASSERT_TRUE(b->overImage);
         EXPECT_EQ(b->overImage->path(), "media/menu/total/button_over.png");
@@ -67,7 +67,7 @@ TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
 }
 
 TEST_F(MainMenuTest, ContinueIsDisabledUntilTheFirstNewGame) {
-    ASSERT_EQ(h.settings().game.start, -1);
+    ASSERT_EQ(h.settings().store.game.start, -1);
     auto cont = button(h, "continue");
     ASSERT_TRUE(cont);
     EXPECT_TRUE(cont->isDisabled.value_or(false));
@@ -82,7 +82,7 @@ TEST_F(MainMenuTest, ContinueIsDisabledUntilTheFirstNewGame) {
     ASSERT_TRUE(h.tapObject("newgame"));
     h.runFrames(1);
     EXPECT_EQ(h.director().currentName(), "intro");
-    EXPECT_EQ(h.settings().game.start, 1);
+    EXPECT_EQ(h.settings().store.game.start, 1);
 
     // Enabled for good: after returning, and after further new games.
     for (int round = 0; round < 2; ++round) {
@@ -108,15 +108,15 @@ TEST_F(MainMenuTest, ContinueIsDisabledUntilTheFirstNewGame) {
 
 TEST_F(MainMenuTest, NewGameResetsTheSaveWithoutAskingAndPlaysTheIntro) {
     auto& s = h.settings();
-    s.changeMoney(250);
-    s.setQuest(3);
-    s.setDialogIdx("idx40");
-    s.setLang("rus");
+    s.store.changeMoney(250);
+    s.store.setQuest(3);
+    s.store.setDialogIdx("idx40");
+    s.store.setLang("rus");
     ASSERT_TRUE(h.tapObject("newgame"));
     h.runFrames(1);
     EXPECT_EQ(h.director().currentName(), "intro");
     EXPECT_EQ(taps(h), 1);
-    const auto stored = s.get();
+    const auto stored = s.store.get();
     EXPECT_EQ(stored.start, 1);
     EXPECT_EQ(stored.quest, -1);
     EXPECT_EQ(stored.dialog, "idx1");
@@ -125,7 +125,7 @@ TEST_F(MainMenuTest, NewGameResetsTheSaveWithoutAskingAndPlaysTheIntro) {
 }
 
 TEST_F(MainMenuTest, EachButtonLeadsToItsScreenWithATap) {
-    h.settings().resetGame();  // so that continue is enabled on the next build
+    h.settings().store.resetGame();  // so that continue is enabled on the next build
     const std::pair<const char*, const char*> cases[] = {
         {"options", "options"}, {"about", "about"}, {"continue", "bar"}, {"newgame", "intro"}};
     for (const auto& [name, scene] : cases) {
@@ -163,7 +163,7 @@ TEST_F(MainMenuTest, TheSkyWrapsIntoAnEndlessBand) {
     EXPECT_DOUBLE_EQ(sky2->x, 2721);
     EXPECT_DOUBLE_EQ(sky1->width(), 2721);
     EXPECT_DOUBLE_EQ(sky1->height(), 640);
-    const double w = h.settings().dWidth;
+    const double w = h.settings().profile.dWidth;
     for (int frame = 1; frame <= 3 * 2721 + 10; ++frame) {
         h.runFrames(1);
         const double left = std::min(sky1->x, sky2->x);
@@ -212,7 +212,7 @@ TEST_F(MainMenuTest, OfflineTheBoardAsksForAConnectionEveryTime) {
 }
 
 TEST_F(MainMenuTest, TheAlertTextStaysTheSameInRussian) {
-    h.settings().setLang("rus");
+    h.settings().store.setLang("rus");
     h.director().changeScene("mainmenu");
     h.runFrames(1);
     ASSERT_TRUE(h.tapObject("board"));

@@ -147,29 +147,29 @@ TEST_F(OptionsTest, TheScreenIsLaidOutForTheProfile) {
     EXPECT_EQ(h.findImages(s.getImgPath() + "menu/optiontext.png").size(), 1u);
     auto back = button(h, "back");
     ASSERT_TRUE(back);
-    EXPECT_DOUBLE_EQ(back->x, 160 / s.wQ);
-    EXPECT_DOUBLE_EQ(back->y, 110 / s.hQ);
+    EXPECT_DOUBLE_EQ(back->x, 160 / s.profile.wQ);
+    EXPECT_DOUBLE_EQ(back->y, 110 / s.profile.hQ);
     auto sound = slider("sound_slider");
     auto music = slider("music_slider");
     ASSERT_TRUE(sound && music);
-    EXPECT_DOUBLE_EQ(sound->x, 400 / s.wQ);
-    EXPECT_DOUBLE_EQ(sound->y, 350 / s.hQ);
-    EXPECT_DOUBLE_EQ(music->y, 460 / s.hQ);
+    EXPECT_DOUBLE_EQ(sound->x, 400 / s.profile.wQ);
+    EXPECT_DOUBLE_EQ(sound->y, 350 / s.profile.hQ);
+    EXPECT_DOUBLE_EQ(music->y, 460 / s.profile.hQ);
     EXPECT_DOUBLE_EQ(sound->lw, 320);
     EXPECT_DOUBLE_EQ(sound->lh, 63);
     EXPECT_DOUBLE_EQ(sound->getValue(), 10);  // sound 1
     EXPECT_DOUBLE_EQ(music->getValue(), 5);   // music 0.5
     auto area = h.find("lng_rus");
     ASSERT_TRUE(area);
-    EXPECT_DOUBLE_EQ(area->x, 256 / s.wQ);
-    EXPECT_DOUBLE_EQ(area->y, 248 / s.hQ);
+    EXPECT_DOUBLE_EQ(area->x, 256 / s.profile.wQ);
+    EXPECT_DOUBLE_EQ(area->y, 248 / s.profile.hQ);
     EXPECT_DOUBLE_EQ(area->width(), 71);
     EXPECT_DOUBLE_EQ(area->height(), 46);
     EXPECT_DOUBLE_EQ(area->alpha, 0);
     auto marker = h.find("lngbox_eng");
     ASSERT_TRUE(marker);
-    EXPECT_DOUBLE_EQ(marker->x, 615 / s.wQ);
-    EXPECT_DOUBLE_EQ(marker->y, 270 / s.hQ);
+    EXPECT_DOUBLE_EQ(marker->x, 615 / s.profile.wQ);
+    EXPECT_DOUBLE_EQ(marker->y, 270 / s.profile.hQ);
 }
 
 TEST_F(OptionsTest, OpeningReappliesBothVolumes) {
@@ -183,8 +183,8 @@ TEST_F(OptionsTest, OpeningReappliesBothVolumes) {
 TEST_F(OptionsTest, SoundAtTheLeftEndSilencesEffectsAtOnceAndIsStored) {
     drag("sound_slider", trackLeft("sound_slider"));
     auto& s = h.settings();
-    EXPECT_DOUBLE_EQ(s.game.sound, 0);
-    EXPECT_DOUBLE_EQ(s.get().sound, 0);  // in the file
+    EXPECT_DOUBLE_EQ(s.store.game.sound, 0);
+    EXPECT_DOUBLE_EQ(s.store.get().sound, 0);  // in the file
     EXPECT_DOUBLE_EQ(recording(h).masterVolume(), 0);
     EXPECT_DOUBLE_EQ(recording(h).volume(1), 0.5);  // music keeps its own level
     const int before = taps(h);
@@ -192,7 +192,7 @@ TEST_F(OptionsTest, SoundAtTheLeftEndSilencesEffectsAtOnceAndIsStored) {
     EXPECT_EQ(taps(h), before);  // plays nothing
     // Raised again: heard again.
     drag("sound_slider", trackLeft("sound_slider") + 3 * 32);
-    EXPECT_DOUBLE_EQ(s.get().sound, 0.3);
+    EXPECT_DOUBLE_EQ(s.store.get().sound, 0.3);
     EXPECT_DOUBLE_EQ(recording(h).masterVolume(), 0.3);
     h.ctx().functions.playSound(h.ctx().functions.tapSound);
     EXPECT_EQ(taps(h), before + 1);
@@ -204,11 +204,11 @@ TEST_F(OptionsTest, MusicAtZeroKeepsTheStreamRunningSilently) {
     const auto* music = audio.playing(1);
     ASSERT_NE(music, nullptr);
     drag("music_slider", trackLeft("music_slider"));
-    EXPECT_DOUBLE_EQ(h.settings().get().music, 0);
+    EXPECT_DOUBLE_EQ(h.settings().store.get().music, 0);
     EXPECT_DOUBLE_EQ(audio.volume(1), 0);
     EXPECT_EQ(audio.playing(1), music);  // still the same stream
     drag("music_slider", trackLeft("music_slider") + 8 * 32);
-    EXPECT_DOUBLE_EQ(h.settings().get().music, 0.8);
+    EXPECT_DOUBLE_EQ(h.settings().store.get().music, 0.8);
     EXPECT_DOUBLE_EQ(audio.volume(1), 0.8);
     EXPECT_EQ(audio.playing(1), music);  // audible again, not restarted
     for (size_t i = plays; i < audio.log().size(); ++i) EXPECT_NE(audio.log()[i].path, "media/sounds/menu.mp3");
@@ -243,7 +243,7 @@ TEST_F(OptionsTest, AFingerThatSlidesOffTheKnobStopsMovingIt) {
 
 TEST_F(OptionsTest, ChoosingRussianStoresItAndRebuildsTheScreen) {
     auto& s = h.settings();
-    ASSERT_EQ(s.game.lng, "eng");
+    ASSERT_EQ(s.store.game.lng, "eng");
     EXPECT_TRUE(h.find("lngbox_eng")->isVisible);
     EXPECT_FALSE(h.find("lngbox_rus")->isVisible);
     EXPECT_FALSE(h.find("lng_eng")->isVisible);
@@ -252,7 +252,7 @@ TEST_F(OptionsTest, ChoosingRussianStoresItAndRebuildsTheScreen) {
     const int before = taps(h);
     ASSERT_TRUE(h.tapObject("lng_rus"));
     h.runFrames(1);
-    EXPECT_EQ(s.get().lng, "rus");
+    EXPECT_EQ(s.store.get().lng, "rus");
     EXPECT_EQ(taps(h), before + 1);
     EXPECT_EQ(h.director().currentName(), "options");
     EXPECT_NE(h.director().currentView, oldRoot);
@@ -271,19 +271,19 @@ TEST_F(OptionsTest, TouchingTheCurrentLanguageDoesNothing) {
     const int before = taps(h);
     h.tap(x, y);
     h.runFrames(1);
-    EXPECT_EQ(h.settings().game.lng, "eng");
+    EXPECT_EQ(h.settings().store.game.lng, "eng");
     EXPECT_EQ(h.director().currentView, root);
     EXPECT_EQ(taps(h), before);
 }
 
 TEST_F(OptionsTest, ChoosingEnglishOnARussianScreenShowsEnglishCaptions) {
-    h.settings().setLang("rus");
+    h.settings().store.setLang("rus");
     h.director().changeScene("options");
     h.runFrames(1);
     ASSERT_EQ(h.findImages("media/Android/rus/menu/optiontext.png").size(), 1u);
     ASSERT_TRUE(h.tapObject("lng_eng"));
     h.runFrames(1);
-    EXPECT_EQ(h.settings().get().lng, "eng");
+    EXPECT_EQ(h.settings().store.get().lng, "eng");
     EXPECT_EQ(h.findImages("media/Android/eng/menu/optiontext.png").size(), 1u);
     // Every later screen follows: the menu's captions and the loading caption.
     h.runMs(600);

@@ -73,7 +73,7 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
             o.model = profile.model;
             o.screenHeight = profile.screenHeight;
             Harness h(o);
-            h.settings().setLang(lng);
+            h.settings().store.setLang(lng);
             auto shoot = [&](const std::string& screen) {
                 EXPECT_EQ(missingPictures(h), std::vector<std::string>{}) << screen;
                 auto file = h.screenshot((dir / (tag + "_" + screen + ".png")).string());

@@ -33,8 +33,8 @@ struct Shots {
         EXPECT_EQ(test::missingPictures(t.h.engine().display().stagePtr()), std::vector<std::string>{}) << what;
         files.push_back(t.h.screenshot("quests_puzzles/" + profile + "_" + what + ".png"));
         const test::PngPixels png(files.back());
-        EXPECT_EQ(png.width(), static_cast<int>(t.st().dWidth)) << what;
-        EXPECT_EQ(png.height(), static_cast<int>(t.st().dHeight)) << what;
+        EXPECT_EQ(png.width(), static_cast<int>(t.st().profile.dWidth)) << what;
+        EXPECT_EQ(png.height(), static_cast<int>(t.st().profile.dHeight)) << what;
         EXPECT_GT(coloursIn(png), 60) << what << ": a frame of real pictures has many colours";
     }
 };
@@ -51,7 +51,7 @@ class PuzzleFrames : public ::testing::TestWithParam<Profile> {};
 // iPhone in English, Android in Russian: both languages of the caption are seen.
 TEST_P(PuzzleFrames, BothPuzzlesAtTheStartHalfDoneAndSolved) {
     QuestFixture t(GetParam());
-    t.st().setLang(std::string(GetParam().name) == "android" ? "rus" : "eng");
+    t.st().store.setLang(std::string(GetParam().name) == "android" ? "rus" : "eng");
     Shots shots{t, GetParam().name, {}};
     const auto& s = t.st();
 
@@ -59,8 +59,8 @@ TEST_P(PuzzleFrames, BothPuzzlesAtTheStartHalfDoneAndSolved) {
     t.h.runMs(520);
     shots.take("quest1_start");
     auto connect = [&](int i) {
-        t.h.tap(kEnds[i][0] / s.wQ, kEnds[i][1] / s.hQ);
-        t.h.tap(kTerminals[i][0] / s.wQ, kTerminals[i][1] / s.hQ);
+        t.h.tap(kEnds[i][0] / s.profile.wQ, kEnds[i][1] / s.profile.hQ);
+        t.h.tap(kTerminals[i][0] / s.profile.wQ, kTerminals[i][1] / s.profile.hQ);
     };
     connect(0);
     connect(3);
@@ -71,13 +71,13 @@ TEST_P(PuzzleFrames, BothPuzzlesAtTheStartHalfDoneAndSolved) {
     ASSERT_TRUE(dynamic_cast<Quest1*>(t.h.director().currentScene())->isSolved());
     shots.take("quest1_solved");
 
-    t.st().addItem(5);
+    t.st().store.addItem(5);
     ASSERT_NE(t.enter<Quest4>("quest4"), nullptr);
     t.h.runMs(520);
     shots.take("quest4_start");
     auto place = [&](int i) {
-        t.h.tap(kStarts[i][0] / s.gearQ, kStarts[i][1] / s.gearQ);
-        t.h.tap(kAxles[i][0] / s.gearQ, kAxles[i][1] / s.gearQ);
+        t.h.tap(kStarts[i][0] / s.profile.gearQ, kStarts[i][1] / s.profile.gearQ);
+        t.h.tap(kAxles[i][0] / s.profile.gearQ, kAxles[i][1] / s.profile.gearQ);
     };
     for (int i = 0; i < 5; ++i) place(i);
     shots.take("quest4_half");

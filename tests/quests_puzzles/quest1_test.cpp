@@ -28,8 +28,8 @@ public:
         return q;
     }
     Quest1* puzzle() { return dynamic_cast<Quest1*>(h.director().currentScene()); }
-    Point end(int i) { return {kEnds[i - 1].x / st().wQ, kEnds[i - 1].y / st().hQ}; }
-    Point terminal(int i) { return {kTerminals[i - 1].x / st().wQ, kTerminals[i - 1].y / st().hQ}; }
+    Point end(int i) { return {kEnds[i - 1].x / st().profile.wQ, kEnds[i - 1].y / st().profile.hQ}; }
+    Point terminal(int i) { return {kTerminals[i - 1].x / st().profile.wQ, kTerminals[i - 1].y / st().profile.hQ}; }
     void tapAt(Point p) { h.tap(p.x, p.y); }
     /// Touches the end of wire i and later taps its terminal.
     void connect(int i) {
@@ -42,8 +42,8 @@ public:
         drag(end(5).x, end(5).y, terminal(5).x, terminal(5).y);
     }
     void startQuest() {
-        st().setQuest(1);
-        st().setDialogIdx("idx4");
+        st().store.setQuest(1);
+        st().store.setDialogIdx("idx4");
     }
 };
 
@@ -147,7 +147,7 @@ TEST_P(Quest1Sound, TheFifthConnectionStartsTheEngineAndTheGarageOpens2000MsLate
     const bool soundOn = GetParam();
     Quest1Test t;
     t.startQuest();
-    t.st().setSound(soundOn ? 1 : 0);
+    t.st().store.setSound(soundOn ? 1 : 0);
     auto* q = t.enterPuzzle();
     ASSERT_NE(q, nullptr);
     for (int i = 1; i <= 4; ++i) t.connect(i);
@@ -166,12 +166,12 @@ TEST_P(Quest1Sound, TheFifthConnectionStartsTheEngineAndTheGarageOpens2000MsLate
 
     t.h.runMs(1950);
     EXPECT_EQ(t.scene(), "quest1");
-    EXPECT_EQ(t.st().getQuest(), 1);
+    EXPECT_EQ(t.st().store.getQuest(), 1);
     t.h.runMs(60);
     EXPECT_EQ(t.scene(), "garage");
-    EXPECT_EQ(t.st().getQuest(), -1);
-    EXPECT_EQ(t.st().cars.at(1).unlock, 1);
-    EXPECT_EQ(t.st().getDialogIdx(), "idx5");
+    EXPECT_EQ(t.st().store.getQuest(), -1);
+    EXPECT_EQ(t.st().store.cars.at(1).unlock, 1);
+    EXPECT_EQ(t.st().store.getDialogIdx(), "idx5");
 
     SaveStore stored(t.h.documentsDir());
     stored.init();
@@ -194,9 +194,9 @@ TEST(Quest1, TheBackButtonLeavesForTheBarWritingNothingAndThePuzzleStartsAfresh)
     t.tapObject("quest1_back");
     EXPECT_EQ(t.taps(), 1);
     EXPECT_EQ(t.scene(), "bar");
-    EXPECT_EQ(t.st().getQuest(), 1);
-    EXPECT_EQ(t.st().getDialogIdx(), "idx4");
-    EXPECT_NE(t.st().cars.at(1).unlock, 1);
+    EXPECT_EQ(t.st().store.getQuest(), 1);
+    EXPECT_EQ(t.st().store.getDialogIdx(), "idx4");
+    EXPECT_NE(t.st().store.cars.at(1).unlock, 1);
 
     q = t.enterPuzzle();
     ASSERT_NE(q, nullptr);
@@ -221,8 +221,8 @@ TEST(Quest1LeavingWhileTheEngineStarts, TheBackButtonWaitsForTheGarage) {
     EXPECT_EQ(t.scene(), "quest1");
     t.h.runMs(1520);
     EXPECT_EQ(t.scene(), "garage");
-    EXPECT_EQ(t.st().getQuest(), -1);
-    EXPECT_EQ(t.st().cars.at(1).unlock, 1);
+    EXPECT_EQ(t.st().store.getQuest(), -1);
+    EXPECT_EQ(t.st().store.cars.at(1).unlock, 1);
 }
 
 // Should the scene go by another way meanwhile (a key, another switch), the completion
@@ -236,9 +236,9 @@ TEST(Quest1LeavingWhileTheEngineStarts, ACompletionAfterTheSceneIsGoneDoesNothin
     ASSERT_TRUE(t.h.director().changeScene(scene::kBar));
     t.h.runMs(1500);
     EXPECT_EQ(t.scene(), "bar");
-    EXPECT_EQ(t.st().getQuest(), 1);
-    EXPECT_EQ(t.st().getDialogIdx(), "idx4");
-    EXPECT_NE(t.st().cars.at(1).unlock, 1);
+    EXPECT_EQ(t.st().store.getQuest(), 1);
+    EXPECT_EQ(t.st().store.getDialogIdx(), "idx4");
+    EXPECT_NE(t.st().store.cars.at(1).unlock, 1);
 
     // The next visit is a new puzzle, and its own completion goes through once.
     auto* q = t.enterPuzzle();
@@ -247,7 +247,7 @@ TEST(Quest1LeavingWhileTheEngineStarts, ACompletionAfterTheSceneIsGoneDoesNothin
     t.solve();
     t.h.runMs(2020);
     EXPECT_EQ(t.scene(), "garage");
-    EXPECT_EQ(t.st().getQuest(), -1);
+    EXPECT_EQ(t.st().store.getQuest(), -1);
 }
 
 // A switch asked for in the very frame the completion is due runs first; the completion
@@ -270,8 +270,8 @@ TEST(Quest1LeavingWhileTheEngineStarts, ASwitchInTheCompletionsFrameWins) {
     t.h.runMs(2100);
     EXPECT_EQ(switches, 1);
     EXPECT_EQ(t.scene(), "bar");
-    EXPECT_EQ(t.st().getQuest(), 1);
-    EXPECT_NE(t.st().cars.at(1).unlock, 1);
+    EXPECT_EQ(t.st().store.getQuest(), 1);
+    EXPECT_NE(t.st().store.cars.at(1).unlock, 1);
 }
 
 class Quest1Screens : public ::testing::TestWithParam<Profile> {};
@@ -282,20 +282,20 @@ TEST_P(Quest1Screens, TheCaptionAndTheBackButtonFitInTheTopRightCornerInBothLang
     Quest1Test t(GetParam());
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        t.st().setLang(lng);
+        t.st().store.setLang(lng);
         ASSERT_NE(t.enterPuzzle(), nullptr);
         auto caption = std::dynamic_pointer_cast<engine::Image>(t.h.find("quest1_tobar"));
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->path(), std::string("media/menu/") + lng + "/tobar.png");
         EXPECT_TRUE(caption->texture());
         const auto cb = caption->contentBounds();
-        EXPECT_DOUBLE_EQ(cb.xMax, t.st().dWidth);
+        EXPECT_DOUBLE_EQ(cb.xMax, t.st().profile.dWidth);
         EXPECT_DOUBLE_EQ(cb.yMin, 0);
         const auto bb = t.h.find("quest1_back")->contentBounds();
         // Over the caption's words, inside the screen with a margin.
         EXPECT_GT((bb.xMin + bb.xMax) / 2, cb.xMin + 40);
         EXPECT_LT((bb.xMin + bb.xMax) / 2, cb.xMax - 40);
-        EXPECT_LE(bb.xMax, t.st().dWidth - 4);
+        EXPECT_LE(bb.xMax, t.st().profile.dWidth - 4);
         EXPECT_GE(bb.yMin, 0);
     }
 }

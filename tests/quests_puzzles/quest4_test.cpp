@@ -28,20 +28,20 @@ constexpr Point kAxles[10] = {{106, 191}, {190, 319}, {96, 391},  {101, 497}, {2
 
 class Quest4Test : public QuestFixture {
 public:
-    explicit Quest4Test(const Profile& p = kIPhone) : QuestFixture(p) { st().setQuest(4); }
+    explicit Quest4Test(const Profile& p = kIPhone) : QuestFixture(p) { st().store.setQuest(4); }
 
     /// Gives the player `counts` of each item, then enters the puzzle.
     Quest4* enterPuzzle(const std::map<int, int>& counts = {}) {
         for (const auto& [id, n] : counts)
-            for (int i = 0; i < n; ++i) st().addItem(id);
+            for (int i = 0; i < n; ++i) st().store.addItem(id);
         return enter<Quest4>("quest4");
     }
     Quest4* puzzle() { return dynamic_cast<Quest4*>(h.director().currentScene()); }
     Countdown& clock() { return *h.ctx().countdown; }
     std::string clockText() { return clock().label() ? clock().label()->text() : std::string(); }
-    int count(int id) { return st().inventory.at(id).cnt; }
-    Point start(int i) { return {kStarts[i - 1].x / st().gearQ, kStarts[i - 1].y / st().gearQ}; }
-    Point axle(int i) { return {kAxles[i - 1].x / st().gearQ, kAxles[i - 1].y / st().gearQ}; }
+    int count(int id) { return st().store.inventory.at(id).cnt; }
+    Point start(int i) { return {kStarts[i - 1].x / st().profile.gearQ, kStarts[i - 1].y / st().profile.gearQ}; }
+    Point axle(int i) { return {kAxles[i - 1].x / st().profile.gearQ, kAxles[i - 1].y / st().profile.gearQ}; }
     void tapAt(Point p) { h.tap(p.x, p.y); }
     /// Touches gear i and later taps its axle.
     void place(int i) {
@@ -87,7 +87,7 @@ TEST(Quest4Gas, TheAllowanceComesFromTheProtectiveGearFirstMatchWinning) {
         EXPECT_TRUE(t.clock().isRunning());
         EXPECT_EQ(t.clockText(), c.shown);
         // Its label's top-left corner is at the middle of the top edge.
-        EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().xMin, t.st().dWidth / 2);
+        EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().xMin, t.st().profile.dWidth / 2);
         EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().yMin, 0);
     }
 }
@@ -131,7 +131,7 @@ TEST(Quest4Gas, TimeOutsUseFiltersRenewWhileTwoRemainAndOtherwiseEndTheAttempt) 
             }
         }
         EXPECT_EQ(t.scene(), "bar");
-        EXPECT_EQ(t.st().getQuest(), 4) << "a lost attempt leaves the quest running";
+        EXPECT_EQ(t.st().store.getQuest(), 4) << "a lost attempt leaves the quest running";
         EXPECT_EQ(t.count(kBoard), 0);
     }
 }
@@ -169,7 +169,7 @@ TEST_P(Quest4Touch, GearsAxlesAndBackgroundScaleByGearQWhileTheCirclesKeepTheirR
     Quest4Test t(GetParam());
     auto* q = t.enterPuzzle();
     ASSERT_NE(q, nullptr);
-    const double gq = t.st().gearQ;
+    const double gq = t.st().profile.gearQ;
     auto bg = t.h.find("quest4_bg");
     ASSERT_TRUE(bg);
     EXPECT_DOUBLE_EQ(bg->contentBounds().xMin, 0);
@@ -275,14 +275,14 @@ TEST(Quest4, TenGearsSpinForTwoSecondsThenTheRepairGivesExactlyTenBoards) {
         t.tapObject("quest4_back");
         EXPECT_EQ(t.taps(), 0);
         EXPECT_EQ(t.scene(), "quest4");
-        EXPECT_EQ(t.st().getQuest(), 4);
+        EXPECT_EQ(t.st().store.getQuest(), 4);
 
         t.h.runMs(1050);
         EXPECT_EQ(t.scene(), "bar");
-        EXPECT_EQ(t.st().getQuest(), -1);
+        EXPECT_EQ(t.st().store.getQuest(), -1);
         EXPECT_EQ(t.count(kBoard), boards + 10);
         EXPECT_EQ(t.count(kFilter), c.filtersAfter);
-        EXPECT_EQ(t.st().getDialogIdx(), "idx_16");
+        EXPECT_EQ(t.st().store.getDialogIdx(), "idx_16");
 
         SaveStore stored(t.h.documentsDir());
         stored.init();
@@ -318,7 +318,7 @@ TEST(Quest4, TheClockStopsWhenTheTenthGearIsSetSoTheSpinAlwaysCompletes) {
         EXPECT_FALSE(t.clock().isRunning());
         t.h.runMs(2100);
         EXPECT_EQ(t.scene(), "bar");
-        EXPECT_EQ(t.st().getQuest(), -1);
+        EXPECT_EQ(t.st().store.getQuest(), -1);
         EXPECT_EQ(t.count(kBoard), 10);
         EXPECT_EQ(t.count(kFilter), c.filtersAfter) << "only the repair's own filter";
     }
@@ -346,7 +346,7 @@ TEST(Quest4, TheBackButtonUsesAFilterIfAnyIsHeldAndLeavesAtOnce) {
         EXPECT_EQ(t.taps(), 1);
         EXPECT_EQ(t.scene(), "bar");
         EXPECT_EQ(t.count(kFilter), c.filtersAfter);
-        EXPECT_EQ(t.st().getQuest(), 4);
+        EXPECT_EQ(t.st().store.getQuest(), 4);
         EXPECT_FALSE(t.clock().isRunning()) << "the gas clock goes with the puzzle";
 
         // The next visit starts with every gear on the bench.
@@ -361,7 +361,7 @@ TEST(Quest4, TheCaptionIsInThePlayersLanguage) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
         Quest4Test t;
-        t.st().setLang(lng);
+        t.st().store.setLang(lng);
         ASSERT_NE(t.enterPuzzle(), nullptr);
         auto caption = std::dynamic_pointer_cast<engine::Image>(t.h.find("quest4_tobar"));
         ASSERT_TRUE(caption);

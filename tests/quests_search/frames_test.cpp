@@ -83,7 +83,7 @@ protected:
     std::vector<std::filesystem::path> shots;
     std::filesystem::path shot(const std::string& what) {
         EXPECT_EQ(missingPictures(h.engine().display().stagePtr()), std::vector<std::string>{}) << what;
-        shots.push_back(h.screenshot(std::string("quests_search/") + GetParam().name + "_" + st().game.lng + "_" +
+        shots.push_back(h.screenshot(std::string("quests_search/") + GetParam().name + "_" + st().store.game.lng + "_" +
                                      what + ".png"));
         return shots.back();
     }
@@ -93,7 +93,7 @@ protected:
 
 TEST_P(Frames, TheSearchesShowOnlyTheirLightAndBothAlerts) {
     for (const char* lng : {"eng", "rus"}) {
-        st().setLang(lng);
+        st().store.setLang(lng);
         carry({.batteries = 2, .quest = 2});
         enter("quest2");
         shot("quest2_start");
@@ -113,8 +113,8 @@ TEST_P(Frames, TheSearchesShowOnlyTheirLightAndBothAlerts) {
             // Lit where the light is, dark far from it (the corner away from the light).
             SDL_Surface* s = load(lit);
             ASSERT_NE(s, nullptr);
-            const double far = onPda.x < st().dWidth / 2 ? st().dWidth - 40 : 40;
-            const double farY = onPda.y < st().dHeight / 2 ? st().dHeight - 40 : st().dHeight / 2;
+            const double far = onPda.x < st().profile.dWidth / 2 ? st().profile.dWidth - 40 : 40;
+            const double farY = onPda.y < st().profile.dHeight / 2 ? st().profile.dHeight - 40 : st().profile.dHeight / 2;
             EXPECT_GT(brightnessAt(s, onPda.x, onPda.y), 30) << "the PDA in the light";
             EXPECT_LT(brightnessAt(s, far, farY), 3) << "the room outside the light is dark";
             SDL_FreeSurface(s);
@@ -166,8 +166,8 @@ TEST_P(Frames, TheSearchesShowOnlyTheirLightAndBothAlerts) {
     for (const auto& png : shots) {
         SDL_Surface* s = load(png);
         ASSERT_NE(s, nullptr) << png;
-        EXPECT_EQ(s->w, static_cast<int>(st().dWidth));
-        EXPECT_EQ(s->h, static_cast<int>(st().dHeight));
+        EXPECT_EQ(s->w, static_cast<int>(st().profile.dWidth));
+        EXPECT_EQ(s->h, static_cast<int>(st().profile.dHeight));
         SDL_FreeSurface(s);
     }
 }

@@ -21,7 +21,7 @@ Texts noBattery(const std::string& lng) {
 class Light : public SearchTest, public ::testing::WithParamInterface<const char*> {
 protected:
     std::string lng() const { return GetParam(); }
-    void SetUp() override { st().setLang(lng()); }
+    void SetUp() override { st().store.setLang(lng()); }
 };
 
 TEST_P(Light, TwoBatteriesGiveTwoMinutesAndTheLastOneEndsTheSearch) {

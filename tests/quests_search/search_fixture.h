@@ -48,14 +48,14 @@ protected:
     engine::Alerts& alerts() { return h.engine().alerts(); }
     std::string scene() { return h.director().currentName(); }
     FlashlightSearch* search() { return dynamic_cast<FlashlightSearch*>(h.director().currentScene()); }
-    int count(int item) { return st().inventory[item].cnt; }
+    int count(int item) { return st().store.inventory[item].cnt; }
 
     void carry(const Carried& c) {
-        while (count(idOf(Item::Battery)) > c.batteries) st().removeItem(idOf(Item::Battery));
-        while (count(idOf(Item::Battery)) < c.batteries) st().addItem(idOf(Item::Battery));
-        if (c.flashlight && count(idOf(Item::SpecialFlashlight)) == 0) st().addItem(idOf(Item::SpecialFlashlight));
-        if (!c.flashlight && count(idOf(Item::SpecialFlashlight)) > 0) st().removeItem(idOf(Item::SpecialFlashlight));
-        st().setQuest(c.quest);
+        while (count(idOf(Item::Battery)) > c.batteries) st().store.removeItem(idOf(Item::Battery));
+        while (count(idOf(Item::Battery)) < c.batteries) st().store.addItem(idOf(Item::Battery));
+        if (c.flashlight && count(idOf(Item::SpecialFlashlight)) == 0) st().store.addItem(idOf(Item::SpecialFlashlight));
+        if (!c.flashlight && count(idOf(Item::SpecialFlashlight)) > 0) st().store.removeItem(idOf(Item::SpecialFlashlight));
+        st().store.setQuest(c.quest);
     }
 
     /// Enters `name`; `settle` waits for the loading overlay to go and the clock to start.

@@ -24,7 +24,7 @@ constexpr double kCoverSpots[18][3] = {{445, 515, 1}, {80, 625, 1},  {900, 195, 
 ::testing::AssertionResult centredAt(test::Harness& h, const engine::ObjectPtr& obj, double x, double y) {
     const auto& s = h.settings();
     const auto c = h.centreOf(obj);
-    if (std::abs(c.x - x / s.wQ) < 0.01 && std::abs(c.y - y / s.hQ) < 0.01) return ::testing::AssertionSuccess();
+    if (std::abs(c.x - x / s.profile.wQ) < 0.01 && std::abs(c.y - y / s.profile.hQ) < 0.01) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "centred at (" << c.x << ", " << c.y << ")";
 }
 
@@ -33,11 +33,11 @@ TEST_F(SearchTest, TheLightFollowsTheFingerWithItsOffsetAndLetsGo) {
     enter("quest2");
     auto layer = search()->searchLayer();
     ASSERT_NE(layer->mask(), nullptr) << "the light mask is on the search layer";
-    EXPECT_DOUBLE_EQ(layer->maskX, st().dWidth / 2);
-    EXPECT_DOUBLE_EQ(layer->maskY, st().dHeight / 2);
+    EXPECT_DOUBLE_EQ(layer->maskX, st().profile.dWidth / 2);
+    EXPECT_DOUBLE_EQ(layer->maskY, st().profile.dHeight / 2);
     EXPECT_DOUBLE_EQ(layer->maskScaleX, 0.8);
 
-    const double cx = st().dWidth / 2, cy = st().dHeight / 2;
+    const double cx = st().profile.dWidth / 2, cy = st().profile.dHeight / 2;
     h.touch(engine::TouchPhase::Began, cx + 100, cy + 50);
     h.runFrames(1);
     EXPECT_DOUBLE_EQ(layer->maskX, cx) << "the light does not jump to the finger";
@@ -93,8 +93,8 @@ TEST_F(SearchTest, LootIsOneItemAndEachOfSixMoreAtThirtyInAHundredAtTheSpots) {
         for (const auto& l : loot) {
             ++kinds[l.kind];
             EXPECT_EQ(l.image->path(), "media/play/quests/all/" + std::to_string(l.kind) + ".png");
-            EXPECT_NEAR(l.image->width(), 57 / st().wQ, 1e-9);
-            EXPECT_NEAR(l.image->height(), 31 / st().wQ, 1e-9) << "both sides follow the width's divisor";
+            EXPECT_NEAR(l.image->width(), 57 / st().profile.wQ, 1e-9);
+            EXPECT_NEAR(l.image->height(), 31 / st().profile.wQ, 1e-9) << "both sides follow the width's divisor";
         }
         ASSERT_TRUE(h.director().changeScene("search_test_start"));
         h.runFrames(1);
@@ -110,16 +110,16 @@ TEST_F(SearchTest, LootIsOneItemAndEachOfSixMoreAtThirtyInAHundredAtTheSpots) {
 }
 
 TEST_F(SearchTest, ThePdaLiesInTheCheckpointWhileQuestTwoRunsAndEndsIt) {
-    st().setDialogIdx("idx6");
+    st().store.setDialogIdx("idx6");
     carry({.batteries = 2, .quest = 2});
     enter("quest2");
-    EXPECT_EQ(st().get().dialog, "idx62") << "the seekers will know the light died";
+    EXPECT_EQ(st().store.get().dialog, "idx62") << "the seekers will know the light died";
     auto* s = search();
     auto pda = s->questObject();
     ASSERT_NE(pda, nullptr);
     EXPECT_EQ(pda->path(), "media/play/quests/2/pda.png");
-    EXPECT_NEAR(pda->width(), 77 / st().wQ, 1e-9);
-    EXPECT_NEAR(pda->height(), 27 / st().wQ, 1e-9);
+    EXPECT_NEAR(pda->width(), 77 / st().profile.wQ, 1e-9);
+    EXPECT_NEAR(pda->height(), 27 / st().profile.wQ, 1e-9);
     ASSERT_GE(s->questObjectSpot(), 0);
     ASSERT_LT(s->questObjectSpot(), 16);
     EXPECT_TRUE(centredAt(h, pda, kPdaSpots[s->questObjectSpot()][0], kPdaSpots[s->questObjectSpot()][1]));
@@ -128,8 +128,8 @@ TEST_F(SearchTest, ThePdaLiesInTheCheckpointWhileQuestTwoRunsAndEndsIt) {
     for (const auto& l : s->loot()) l.image->isVisible = false;
     touchAt(h.centreOf(pda));
     EXPECT_FALSE(clock().isRunning());
-    EXPECT_EQ(st().get().dialog, "idx7");
-    EXPECT_EQ(st().getQuest(), -1);
+    EXPECT_EQ(st().store.get().dialog, "idx7");
+    EXPECT_EQ(st().store.getQuest(), -1);
     EXPECT_EQ(count(idOf(Item::Pda)), 1);
     EXPECT_EQ(count(idOf(Item::Battery)), 1) << "the period of light costs its battery";
     h.runFrames(1);
@@ -137,13 +137,13 @@ TEST_F(SearchTest, ThePdaLiesInTheCheckpointWhileQuestTwoRunsAndEndsIt) {
 }
 
 TEST_F(SearchTest, WithoutQuestTwoTheCheckpointHoldsLootOnlyAndWritesNoIndex) {
-    st().setDialogIdx("idx_13");
+    st().store.setDialogIdx("idx_13");
     carry({.batteries = 1, .quest = -1});
     enter("quest2");
     EXPECT_EQ(search()->questObject(), nullptr);
     EXPECT_TRUE(h.findImages("pda.png").empty());
     EXPECT_FALSE(search()->loot().empty());
-    EXPECT_EQ(st().get().dialog, "idx_13");
+    EXPECT_EQ(st().store.get().dialog, "idx_13");
     carry({.batteries = 1, .quest = 3});
     enter("quest2");
     EXPECT_EQ(search()->questObject(), nullptr) << "another quest's object is not here";
@@ -172,8 +172,8 @@ TEST_F(Basement, EighteenCoversStandOnTheirSpotsAboveEverythingButTheForeground)
         SCOPED_TRACE(i + 1);
         const auto& c = covers[i];
         EXPECT_EQ(c.image->path(), "media/play/quests/3/" + std::to_string(i + 1) + ".png");
-        EXPECT_DOUBLE_EQ(c.image->xScale, 1 / st().wQ);
-        EXPECT_DOUBLE_EQ(c.image->yScale, 1 / st().hQ);
+        EXPECT_DOUBLE_EQ(c.image->xScale, 1 / st().profile.wQ);
+        EXPECT_DOUBLE_EQ(c.image->yScale, 1 / st().profile.hQ);
         EXPECT_TRUE(centredAt(h, c.image, kCoverSpots[i][0], kCoverSpots[i][1]));
         EXPECT_EQ(c.direction, static_cast<int>(kCoverSpots[i][2]));
         EXPECT_FALSE(c.isAside());
@@ -184,8 +184,8 @@ TEST_F(Basement, EighteenCoversStandOnTheirSpotsAboveEverythingButTheForeground)
     auto gasMask = search()->questObject();
     ASSERT_NE(gasMask, nullptr);
     EXPECT_EQ(gasMask->path(), "media/play/quests/3/gas-mask.png");
-    EXPECT_NEAR(gasMask->width(), 82 / st().wQ, 1e-9);
-    EXPECT_NEAR(gasMask->height(), 50 / st().wQ, 1e-9);
+    EXPECT_NEAR(gasMask->width(), 82 / st().profile.wQ, 1e-9);
+    EXPECT_NEAR(gasMask->height(), 50 / st().profile.wQ, 1e-9);
     const int spot = search()->questObjectSpot();
     EXPECT_TRUE(centredAt(h, gasMask, kCoverSpots[spot][0], kCoverSpots[spot][1]));
 }
@@ -202,11 +202,11 @@ TEST_F(Basement, TheTouchThatUncoversTheMaskDoesNotTakeItTheNextOneDoes) {
     EXPECT_NEAR(cover.image->x, home + width * direction, 1e-9) << "by its own width";
     EXPECT_EQ(cover.direction, -direction);
     EXPECT_FALSE(gasMask->isRemoved()) << "the uncovering touch does not take it";
-    EXPECT_EQ(st().getQuest(), 3);
+    EXPECT_EQ(st().store.getQuest(), 3);
 
     touchAt(at);
     EXPECT_TRUE(gasMask->isRemoved());
-    EXPECT_EQ(st().getQuest(), -1);
+    EXPECT_EQ(st().store.getQuest(), -1);
     EXPECT_EQ(count(idOf(Item::GasMask)), 1);
     EXPECT_EQ(count(idOf(Item::Battery)), 2);
     h.runFrames(1);
@@ -229,7 +229,7 @@ TEST_F(Basement, ACoverSlidBackHidesTheMaskAgain) {
     h.touch(engine::TouchPhase::Ended, at.x, at.y);
     h.runFrames(1);
     EXPECT_FALSE(gasMask->isRemoved()) << "covered again, it cannot be taken";
-    EXPECT_EQ(st().getQuest(), 3);
+    EXPECT_EQ(st().store.getQuest(), 3);
 }
 
 TEST_F(Basement, LootUnderACoverWaitsForItsCoverToSlideAside) {
@@ -249,7 +249,7 @@ TEST_F(Basement, LootUnderACoverWaitsForItsCoverToSlideAside) {
 }
 
 TEST_F(SearchTest, TheBasementGivesABatteryWhenQuestThreeWouldBeShutForWantOfLight) {
-    st().changeMoney(-st().game.money);  // no coupons for batteries or the trader's mask
+    st().store.changeMoney(-st().store.game.money);  // no coupons for batteries or the trader's mask
     carry({.batteries = 0, .quest = 3});
     enter("quest3");
     EXPECT_FALSE(alerts().isShowing());
@@ -265,7 +265,7 @@ TEST_F(SearchTest, TheBasementGivesABatteryWhenQuestThreeWouldBeShutForWantOfLig
     EXPECT_EQ(count(idOf(Item::Battery)), 0);
     alerts().choose(1);
     carry({.batteries = 0, .quest = 3});
-    st().addItem(idOf(Item::SpecialFlashlight));
+    st().store.addItem(idOf(Item::SpecialFlashlight));
     enter("quest3");
     EXPECT_EQ(count(idOf(Item::Battery)), 0) << "the special flashlight is light enough";
 }

@@ -19,7 +19,7 @@ struct Race1Track : ::testing::TestWithParam<Device> {
 };
 
 TEST_P(Race1Track, FourSegmentsHangOnTheirAnchorsAndStayPut) {
-    const double H = s.dHeight;
+    const double H = s.profile.dHeight;
     ASSERT_EQ(track.segments().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const auto& seg = track.segments()[static_cast<size_t>(i)];
@@ -54,18 +54,18 @@ TEST_P(Race1Track, FourSegmentsHangOnTheirAnchorsAndStayPut) {
 }
 
 TEST_P(Race1Track, LayersFollowTheCameraAndTheClimb) {
-    const double S = s.scaleQ, H = s.dHeight, W = 6400;
+    const double S = s.profile.scaleQ, H = s.profile.dHeight, W = 6400;
     auto bg = std::dynamic_pointer_cast<engine::Image>(track.layers().object("bg"));
     auto fg = track.layers().object("fg");
     ASSERT_TRUE(bg && fg);
     EXPECT_EQ(bg->path(), "media/play/race/1/bg.jpg");
-    EXPECT_DOUBLE_EQ(bg->width(), 1600 / s.qBg);
-    EXPECT_DOUBLE_EQ(bg->height(), 640 / s.qBg);
-    EXPECT_DOUBLE_EQ(track.getBgHeight(), 640 / s.qBg);
+    EXPECT_DOUBLE_EQ(bg->width(), 1600 / s.profile.qBg);
+    EXPECT_DOUBLE_EQ(bg->height(), 640 / s.profile.qBg);
+    EXPECT_DOUBLE_EQ(track.getBgHeight(), 640 / s.profile.qBg);
     EXPECT_DOUBLE_EQ(bg->y, H);
     EXPECT_EQ(bg->parent(), scene.backgroundGroup().get());
     EXPECT_DOUBLE_EQ(scene.frontGroup()->xScale, S);
-    EXPECT_DOUBLE_EQ(scene.frontGroup()->y, -s.offsetQ);
+    EXPECT_DOUBLE_EQ(scene.frontGroup()->y, -s.profile.offsetQ);
     EXPECT_EQ(fg->parent(), scene.frontGroup().get());
     auto front = scene.frontGroup();
     EXPECT_EQ(front->child(front->numChildren() - 1), fg);  // drawn over the trees

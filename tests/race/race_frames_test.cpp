@@ -81,7 +81,7 @@ TEST_P(Race1Frames, ShowTheVehicleOnTheRoadAllTheWay) {
             auto shot = h.screenshot(name + ".png");
             allShots().push_back(shot);
             // The same frame without the vehicle's pictures: the difference is the vehicle.
-            auto vehicle = std::static_pointer_cast<Vehicle>(scene->car().record);
+            Vehicle* vehicle = scene->car().vehicle.get();
             std::vector<engine::ObjectPtr> parts;
             for (auto* part : {&vehicle->carBody, &vehicle->locker, &vehicle->rearWheel, &vehicle->frontWheel})
                 if (part->view) parts.push_back(part->view);

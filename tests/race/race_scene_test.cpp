@@ -29,9 +29,9 @@ TEST_P(RaceOnDevice, BuildsFourGroupsAndScalesAndShiftsTheWorld) {
     EXPECT_EQ(root->child(1), scene.worldGroup());
     EXPECT_EQ(root->child(2), scene.frontGroup());
     EXPECT_EQ(root->child(3), scene.hudGroup());
-    EXPECT_DOUBLE_EQ(scene.worldGroup()->xScale, s.scaleQ);
-    EXPECT_DOUBLE_EQ(scene.worldGroup()->yScale, s.scaleQ);
-    EXPECT_DOUBLE_EQ(scene.worldGroup()->y, -s.offsetQ);
+    EXPECT_DOUBLE_EQ(scene.worldGroup()->xScale, s.profile.scaleQ);
+    EXPECT_DOUBLE_EQ(scene.worldGroup()->yScale, s.profile.scaleQ);
+    EXPECT_DOUBLE_EQ(scene.worldGroup()->y, -s.profile.offsetQ);
     EXPECT_DOUBLE_EQ(scene.backgroundGroup()->xScale, 1);
     EXPECT_DOUBLE_EQ(scene.hudGroup()->xScale, 1);
     EXPECT_NEAR(scene.groundWidth(), 6400, 1e-6);
@@ -40,7 +40,7 @@ TEST_P(RaceOnDevice, BuildsFourGroupsAndScalesAndShiftsTheWorld) {
 }
 
 TEST_P(RaceOnDevice, IsWonOnceTheBodyPassesTheEndOfTheGroundLessFiftyTimesTheZoom) {
-    const double finish = 6400 - 50 * s.scaleQ;
+    const double finish = 6400 - 50 * s.profile.scaleQ;
     placeBody(scene, finish - 0.5, 300);
     h.runFrames(1);
     EXPECT_EQ(scene.state(), State::Play);
@@ -53,7 +53,7 @@ TEST_P(RaceOnDevice, IsWonOnceTheBodyPassesTheEndOfTheGroundLessFiftyTimesTheZoo
 }
 
 TEST_P(RaceOnDevice, IsLostOnceTheBodyFallsOneHundredFiftyBelowTheScreen) {
-    const double bottom = s.dHeight + 150;
+    const double bottom = s.profile.dHeight + 150;
     placeBody(scene, 400, bottom - 0.5);
     h.runFrames(1);
     EXPECT_EQ(scene.state(), State::Play);
@@ -66,7 +66,7 @@ TEST_P(RaceOnDevice, IsLostOnceTheBodyFallsOneHundredFiftyBelowTheScreen) {
 }
 
 TEST_P(RaceOnDevice, FinishIsTestedBeforeFall) {
-    placeBody(scene, 6400, s.dHeight + 400);
+    placeBody(scene, 6400, s.profile.dHeight + 400);
     h.runFrames(1);
     EXPECT_EQ(scene.state(), State::IsWin);
 }
@@ -81,8 +81,8 @@ TEST(RaceThresholds, MatchTheProfilesFigures) {
         {kDevices[0], 6325, 790}, {kDevices[1], 6340, 630}, {kDevices[2], 6315, 918}, {kDevices[3], 6322.5, 790}};
     for (const auto& c : cases) {
         Harness h{raceOptions(1, 1, c.device)};
-        EXPECT_DOUBLE_EQ(6400 - 50 * h.settings().scaleQ, c.finish) << c.device.name;
-        EXPECT_DOUBLE_EQ(h.settings().dHeight + 150, c.fall) << c.device.name;
+        EXPECT_DOUBLE_EQ(6400 - 50 * h.settings().profile.scaleQ, c.finish) << c.device.name;
+        EXPECT_DOUBLE_EQ(h.settings().profile.dHeight + 150, c.fall) << c.device.name;
     }
 }
 
@@ -95,21 +95,21 @@ struct Race1 : ::testing::Test {
 TEST_F(Race1, TheCameraWaitsTillTheBodyIsThreeHundredIntoTheScreenThenKeepsItThere) {
     h.runFrames(30);
     const double x = scene.car().carBody->x;
-    ASSERT_LE(x * s.scaleQ, 300);
+    ASSERT_LE(x * s.profile.scaleQ, 300);
     EXPECT_DOUBLE_EQ(scene.worldGroup()->x, 0);
     placeBody(scene, 1000, 300);
     double onScreen = 0;
     auto listener = h.engine().clock.addFrameListener([&] { onScreen = h.centreOf(scene.car().carBody).x; });
     h.runFrames(1);
     h.engine().clock.removeFrameListener(listener);
-    EXPECT_NEAR(scene.worldGroup()->x, -(1000 * s.scaleQ) + 300, 0.01);  // Box2D keeps floats
+    EXPECT_NEAR(scene.worldGroup()->x, -(1000 * s.profile.scaleQ) + 300, 0.01);  // Box2D keeps floats
     // The body's centre is then 300 pixels from the left edge of the screen.
     EXPECT_NEAR(onScreen, 300, 0.01);
 }
 
 TEST_F(Race1, TheCameraAndTheTrackStopOnceTheWorldsRightEndIsOnScreen) {
     // The right end comes into view when -worldX + D >= 6400 * S.
-    const double S = s.scaleQ, D = s.dWidth;
+    const double S = s.profile.scaleQ, D = s.profile.dWidth;
     const double lastX = (6400 * S - D + 300) / S;  // the body x that brings the end into view
     placeBody(scene, lastX + 1, 300);
     h.runFrames(1);
@@ -204,20 +204,20 @@ TEST_F(Race1, ControlsSitInTheCornersAndPressOnTouchAndReleaseOnLift) {
     auto gas = h.find("btnrun"), brake = h.find("btnstop"), left = h.find("btnleft"), right = h.find("btnright");
     ASSERT_TRUE(gas && brake && left && right);
     auto gb = gas->contentBounds(), bb = brake->contentBounds(), lb = left->contentBounds(), rb = right->contentBounds();
-    EXPECT_NEAR(gb.xMax, s.dWidth, 1e-6);
-    EXPECT_NEAR(gb.yMax, s.dHeight, 1e-6);
+    EXPECT_NEAR(gb.xMax, s.profile.dWidth, 1e-6);
+    EXPECT_NEAR(gb.yMax, s.profile.dHeight, 1e-6);
     EXPECT_NEAR(lb.xMin, 0, 1e-6);
-    EXPECT_NEAR(lb.yMax, s.dHeight, 1e-6);
+    EXPECT_NEAR(lb.yMax, s.profile.dHeight, 1e-6);
     EXPECT_NEAR(rb.xMin - lb.xMax, 10, 1e-6);
     EXPECT_NEAR(gb.xMin - bb.xMax, 10, 1e-6);
-    EXPECT_NEAR(bb.yMax, s.dHeight, 1e-6);
+    EXPECT_NEAR(bb.yMax, s.profile.dHeight, 1e-6);
     auto label = h.find("tobar");
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->contentBounds().xMin, 0, 1e-6);
     EXPECT_NEAR(label->contentBounds().yMin, 0, 1e-6);
     auto bar = h.find("barButton");
     ASSERT_TRUE(bar);
-    EXPECT_NEAR(bar->x, 75 / s.wQ, 1e-9);
+    EXPECT_NEAR(bar->x, 75 / s.profile.wQ, 1e-9);
     EXPECT_NEAR(bar->y, 52, 1e-9);
 
     PedalLog log;

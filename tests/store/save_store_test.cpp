@@ -542,28 +542,6 @@ TEST_F(SaveStoreTest, ChangeMoneyCoversTheNewAmountInTheHash) {
     EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash());
 }
 
-TEST_F(SaveStoreTest, InitSetsTheSavedVolumes) {
-    {
-        auto store = open();
-        store->setSound(0.3);
-        store->setMusic(0.7);
-    }
-    test::MockAudio audio;
-    ::testing::InSequence order;
-    EXPECT_CALL(audio, setMasterVolume(0.3));
-    EXPECT_CALL(audio, setVolume(0.7, 1));
-    SaveStore store(dir.path(), kAnnasPhone);
-    store.init(&audio);
-}
-
-TEST_F(SaveStoreTest, InitOnFirstLaunchSetsTheDefaultVolumes) {
-    test::MockAudio audio;
-    EXPECT_CALL(audio, setMasterVolume(1.0));
-    EXPECT_CALL(audio, setVolume(0.5, 1));
-    SaveStore store(dir.path(), kAnnasPhone);
-    store.init(&audio);
-}
-
 // ---- damaged or unusable files ----------------------------------------------------------
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,3 +1,4 @@
+#include "core/online_probe.h"
 #include "core/settings.h"
 
 #include "engine/system/system_info.h"
@@ -26,21 +27,21 @@ protected:
 
 TEST_F(SettingsTest, HoldsProfileStoreAndRaceTogether) {
     Settings settings(systemWith("iPad", 2048, dir.path()));
-    settings.init();
-    EXPECT_EQ(settings.device, "iPad");
-    EXPECT_EQ(settings.platform, "iPhone OS");
-    EXPECT_EQ(settings.offsetCar, 4);
+    settings.store.init();
+    EXPECT_EQ(settings.profile.device, "iPad");
+    EXPECT_EQ(settings.profile.platform, "iPhone OS");
+    EXPECT_EQ(settings.profile.offsetCar, 4);
     EXPECT_EQ(settings.currentRace, 1);
-    EXPECT_EQ(settings.game.player_name, "Anna");
-    EXPECT_EQ(settings.databasePath(), dir.path() / "data.db");
+    EXPECT_EQ(settings.store.game.player_name, "Anna");
+    EXPECT_EQ(settings.store.databasePath(), dir.path() / "data.db");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data.db"));
 }
 
 TEST_F(SettingsTest, ImagePathsFollowPlatformAndTheSavedLanguage) {
     Settings android(systemWith("Pixel 7", 2400, dir.path()));
-    android.init();
+    android.store.init();
     EXPECT_EQ(android.getImgPath(), "media/Android/eng/");
-    android.setLang("rus");
+    android.store.setLang("rus");
     EXPECT_EQ(android.getImgPath(), "media/Android/rus/");
     EXPECT_EQ(android.getImgPathTotal(), "media/Android/total/");
     EXPECT_EQ(android.getImgPathPlay(), "media/play/");
@@ -48,7 +49,7 @@ TEST_F(SettingsTest, ImagePathsFollowPlatformAndTheSavedLanguage) {
 
 TEST_F(SettingsTest, AppleDevicesUseTheirPlatformFolder) {
     Settings phone(systemWith("iPhone", 960, dir.path()));
-    phone.init();
+    phone.store.init();
     EXPECT_EQ(phone.getImgPath(), "media/iPhone OS/eng/");
     EXPECT_EQ(phone.getImgPathTotal(), "media/iPhone OS/total/");
     EXPECT_EQ(phone.getImgPathPlay(), "media/play/");
@@ -57,24 +58,49 @@ TEST_F(SettingsTest, AppleDevicesUseTheirPlatformFolder) {
 TEST_F(SettingsTest, TheDigestKeyIsASetting) {
     {
         Settings settings(systemWith("Desktop", 1200, dir.path()), "Key0123456");
-        settings.init();
-        settings.setQuest(3);
+        settings.store.init();
+        settings.store.setQuest(3);
     }
     Settings same(systemWith("Desktop", 1200, dir.path()), "Key0123456");
-    same.init();
-    EXPECT_EQ(same.game.quest, 3);
+    same.store.init();
+    EXPECT_EQ(same.store.game.quest, 3);
 }
 
 TEST_F(SettingsTest, EmptyKeyAndAddressStandForTheBuiltInOnes) {
     {
         Settings builtIn(systemWith("Desktop", 1200, dir.path()));
-        builtIn.init();
-        builtIn.setQuest(2);
+        builtIn.store.init();
+        builtIn.store.setQuest(2);
     }
-    Settings empty(systemWith("Desktop", 1200, dir.path()), "", "");
-    empty.init();
-    EXPECT_EQ(empty.game.quest, 2) << "the save written with the built-in key is accepted";
-    EXPECT_EQ(empty.probeUrl, kDefaultProbeUrl);
+    Settings empty(systemWith("Desktop", 1200, dir.path()), "");
+    empty.store.init();
+    EXPECT_EQ(empty.store.game.quest, 2) << "the save written with the built-in key is accepted";
+    EXPECT_EQ(OnlineProbe("").url, kDefaultProbeUrl);
+}
+
+TEST_F(SettingsTest, OnFirstLaunchTheDefaultVolumesAreApplied) {
+    Settings settings(systemWith("Desktop", 1200, dir.path()));
+    settings.store.init();
+    test::MockAudio audio;
+    EXPECT_CALL(audio, setMasterVolume(1.0));
+    EXPECT_CALL(audio, setVolume(0.5, 1));
+    settings.applySavedVolumes(audio);
+}
+
+TEST_F(SettingsTest, TheSavedVolumesAreApplied) {
+    {
+        Settings settings(systemWith("Desktop", 1200, dir.path()));
+        settings.store.init();
+        settings.store.setSound(0.3);
+        settings.store.setMusic(0.7);
+    }
+    Settings settings(systemWith("Desktop", 1200, dir.path()));
+    settings.store.init();
+    test::MockAudio audio;
+    ::testing::InSequence order;
+    EXPECT_CALL(audio, setMasterVolume(0.3));
+    EXPECT_CALL(audio, setVolume(0.7, 1));
+    settings.applySavedVolumes(audio);
 }
 
 class OnlineProbeTest : public SettingsTest {
@@ -83,19 +109,18 @@ protected:
 };
 
 TEST_F(OnlineProbeTest, IsOnlineOnlyWhenTheProbeAnswers200) {
-    Settings settings(systemWith("Desktop", 1200, dir.path()), kDefaultDigestKey,
-                      server.url("/ok"));
-    EXPECT_TRUE(settings.isOnline());
+    OnlineProbe probe(server.url("/ok"));
+    EXPECT_TRUE(probe.isOnline());
 
-    settings.probeUrl = server.url("/missing");
-    EXPECT_FALSE(settings.isOnline());
+    probe.url = server.url("/missing");
+    EXPECT_FALSE(probe.isOnline());
 
-    settings.probeUrl = "http://127.0.0.1:" + std::to_string(test::closedLoopbackPort()) + "/";
-    EXPECT_FALSE(settings.isOnline());
+    probe.url = "http://127.0.0.1:" + std::to_string(test::closedLoopbackPort()) + "/";
+    EXPECT_FALSE(probe.isOnline());
 
-    settings.probeUrl = server.url("/slow");
-    settings.probeTimeoutMs = 150;
-    EXPECT_FALSE(settings.isOnline());
+    probe.url = server.url("/slow");
+    probe.timeoutMs = 150;
+    EXPECT_FALSE(probe.isOnline());
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST(DamagedScript, ABrokenTranslationLeavesTheOtherLanguage) {
     ASSERT_NE(dd.script("eng"), nullptr);
     EXPECT_EQ(dd.script("rus"), dd.script("eng")) << "Russian players read English rather than nothing";
 
-    h.settings().setLang("rus");
-    h.settings().setDialogIdx("idx2");
+    h.settings().store.setLang("rus");
+    h.settings().store.setDialogIdx("idx2");
     auto& d = h.engine().display();
     auto parent = d.newGroup(&d.stage());
     dd.showBoard("barmen", parent.get());
@@ -70,7 +70,7 @@ TEST(DamagedScript, WithNoScriptAtAllEveryBoardStillLetsThePlayerGo) {
     auto& dd = *h.ctx().dialogdata;
     EXPECT_EQ(dd.script("eng"), nullptr);
 
-    h.settings().setDialogIdx("idx5");
+    h.settings().store.setDialogIdx("idx5");
     auto& d = h.engine().display();
     auto parent = d.newGroup(&d.stage());
     for (const char* persona : {"barmen", "stalker", "bandit", "trader"}) {
@@ -81,7 +81,7 @@ TEST(DamagedScript, WithNoScriptAtAllEveryBoardStillLetsThePlayerGo) {
         dd.confirm();
         h.runMs(kSlide);
         EXPECT_FALSE(dd.isDialog());
-        EXPECT_EQ(h.settings().get().dialog, "idx5") << "the story is kept";
+        EXPECT_EQ(h.settings().store.get().dialog, "idx5") << "the story is kept";
     }
 }
 

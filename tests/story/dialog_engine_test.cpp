@@ -13,12 +13,12 @@ class DialogEngine : public BoardTest {
 protected:
     void SetUp() override { dd().useScripts(fixtureScripts()); }
     double boardY() { return dd().board()->y; }
-    double restY() { return st().dHeight - 125 / st().hQ; }
-    double belowY() { return st().dHeight + 125 / st().hQ; }
+    double restY() { return st().profile.dHeight - 125 / st().profile.hQ; }
+    double belowY() { return st().profile.dHeight + 125 / st().profile.hQ; }
 };
 
 TEST_F(DialogEngine, TheBoardSlidesUpFromBelowTheScreenAndThenListsTheQuestions) {
-    st().setDialogIdx("idx11");
+    st().store.setDialogIdx("idx11");
     dd().showBoard("barmen", parent.get());
     ASSERT_TRUE(dd().isDialog());
     EXPECT_DOUBLE_EQ(boardY(), belowY());
@@ -46,7 +46,7 @@ TEST_F(DialogEngine, NumbersSkipHiddenEntriesAndShadesAlternate) {
     }
     // With the old flashlight the hidden line is listed, and every number is its position.
     dd().clearDialog();
-    st().addItem(7);
+    st().store.addItem(7);
     open("barmen", "idx11");
     EXPECT_EQ(questions(), (std::vector<std::string>{"1. First", "2. Hidden", "3. Third", "4. Quest"}));
 }
@@ -56,10 +56,10 @@ TEST_F(DialogEngine, QuestionsAreStackedOneFontSizePerLine) {
     auto first = question(1), second = question(2);
     ASSERT_TRUE(first && second);
     const int font = first->style().fontSize;
-    EXPECT_EQ(font, static_cast<int>(35 / st().hQ));
-    EXPECT_DOUBLE_EQ(first->x, 15 / st().wQ);
-    EXPECT_DOUBLE_EQ(first->y, -125 / st().hQ);
-    EXPECT_EQ(first->style().wrapWidth, static_cast<int>(st().dWidth - 130 / st().wQ));
+    EXPECT_EQ(font, static_cast<int>(35 / st().profile.hQ));
+    EXPECT_DOUBLE_EQ(first->x, 15 / st().profile.wQ);
+    EXPECT_DOUBLE_EQ(first->y, -125 / st().profile.hQ);
+    EXPECT_EQ(first->style().wrapWidth, static_cast<int>(st().profile.dWidth - 130 / st().profile.wQ));
     const int lines = static_cast<int>(first->height() / font);
     EXPECT_GE(lines, 2) << "the long question wraps";
     EXPECT_DOUBLE_EQ(second->y, first->y + lines * font + 1);
@@ -75,9 +75,9 @@ TEST_F(DialogEngine, TheHighlightSitsOnTheSelectedQuestion) {
         auto q = question(pos);
         EXPECT_EQ(dd().selection(), pos);
         EXPECT_DOUBLE_EQ(hl->height(), q->height() + 5);
-        EXPECT_DOUBLE_EQ(hl->width(), 833 / st().wQ);
+        EXPECT_DOUBLE_EQ(hl->width(), 833 / st().profile.wQ);
         EXPECT_DOUBLE_EQ(hl->y, q->y + q->height() / 2 + 1);
-        EXPECT_DOUBLE_EQ(hl->x, 10 / st().wQ);
+        EXPECT_DOUBLE_EQ(hl->x, 10 / st().profile.wQ);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(DialogEngine, TappingAQuestionAnswersItAndTappingTheAnswerGoesOn) {
     EXPECT_EQ(dd().currentIndex(), "idx12");
     EXPECT_TRUE(answer().empty());
     EXPECT_EQ(questions(), (std::vector<std::string>{"2. Leave"})) << "nothing to sell yet";
-    EXPECT_EQ(st().getDialogIdx(), "idx11") << "only closing the board stores the index";
+    EXPECT_EQ(st().store.getDialogIdx(), "idx11") << "only closing the board stores the index";
 }
 
 TEST_F(DialogEngine, TheNextListStartsOnTheFirstQuestion) {
@@ -155,12 +155,12 @@ TEST_F(DialogEngine, UnlockquestStartsQuestOneOnlyWhenConfirmedAndACancelClosesT
     open("barmen", "idx11");
     ASSERT_TRUE(tapEntry(4));
     EXPECT_EQ(answer(), "Go.");
-    EXPECT_EQ(st().getQuest(), -1) << "showing the answer starts nothing";
+    EXPECT_EQ(st().store.getQuest(), -1) << "showing the answer starts nothing";
     tapAnswer();
-    EXPECT_EQ(st().getQuest(), 1);
-    EXPECT_EQ(st().get().quest, 1) << "written to the file";
-    EXPECT_EQ(st().getDialogIdx(), "idx4");
-    EXPECT_EQ(st().get().dialog, "idx4");
+    EXPECT_EQ(st().store.getQuest(), 1);
+    EXPECT_EQ(st().store.get().quest, 1) << "written to the file";
+    EXPECT_EQ(st().store.getDialogIdx(), "idx4");
+    EXPECT_EQ(st().store.get().dialog, "idx4");
     EXPECT_TRUE(dd().isDialog()) << "still sliding away";
     h.runMs(400);
     EXPECT_TRUE(dd().isDialog());
@@ -176,7 +176,7 @@ TEST_F(DialogEngine, HideBoardSlidesTheWholeBoardBelowTheScreen) {
     dd().hideBoard();
     h.runMs(480);
     ASSERT_FALSE(board->isRemoved());
-    EXPECT_NEAR(board->y, st().dHeight + height, height * 0.1);
+    EXPECT_NEAR(board->y, st().profile.dHeight + height, height * 0.1);
     h.runMs(40);
     EXPECT_TRUE(board->isRemoved());
 }
@@ -188,7 +188,7 @@ TEST_F(DialogEngine, ClearDialogRemovesTheBoardAtOnceAndStoresNothing) {
     dd().clearDialog();
     EXPECT_FALSE(dd().isDialog());
     EXPECT_EQ(h.find("dialog_board"), nullptr);
-    EXPECT_EQ(st().getDialogIdx(), "idx11");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx11");
 }
 
 TEST_F(DialogEngine, APersonaWithoutTheNodeUsesItsDefaultTreeAndHoldsTheStory) {
@@ -200,8 +200,8 @@ TEST_F(DialogEngine, APersonaWithoutTheNodeUsesItsDefaultTreeAndHoldsTheStory) {
     EXPECT_EQ(dd().answerNextIndex(), "idx3") << "no nextidx: back to the held story index";
     EXPECT_EQ(dd().heldIndex(), "");
     tapAnswer();
-    EXPECT_EQ(st().getDialogIdx(), "idx3");
-    EXPECT_EQ(st().get().dialog, "idx3");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx3");
+    EXPECT_EQ(st().store.get().dialog, "idx3");
 }
 
 TEST_F(DialogEngine, AnEntryWithoutNextidxLeadsBackToTheStartOfTheDefaultTree) {
@@ -218,23 +218,23 @@ TEST_F(DialogEngine, AnEntryWithoutNextidxLeadsBackToTheStartOfTheDefaultTree) {
 TEST_F(DialogEngine, ModifyAppendsTheSaleTotalAndOnAnswerSells) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        st().setLang(lng);
-        const int money = st().game.money;
-        st().addItem(1);
-        st().addItem(1);
-        st().addItem(4);
-        st().addItem(2);
+        st().store.setLang(lng);
+        const int money = st().store.game.money;
+        st().store.addItem(1);
+        st().store.addItem(1);
+        st().store.addItem(4);
+        st().store.addItem(2);
         open("barmen", "idx12");
         ASSERT_TRUE(tapEntry(1));
         EXPECT_EQ(answer(), std::string(lng) == "eng" ? "You get 100 coupons" : "Держи 100 купонов");
-        EXPECT_EQ(st().game.money, money + 100);
-        EXPECT_EQ(st().inventory[1].cnt, 0);
-        EXPECT_EQ(st().inventory[4].cnt, 0);
-        EXPECT_EQ(st().inventory[2].cnt, 1) << "the seekers buy no gold";
-        st().getItems();  // what the file says
-        EXPECT_EQ(st().inventory[1].cnt, 0);
-        EXPECT_EQ(st().get().money, money + 100);
-        st().sellItem(2);
+        EXPECT_EQ(st().store.game.money, money + 100);
+        EXPECT_EQ(st().store.inventory[1].cnt, 0);
+        EXPECT_EQ(st().store.inventory[4].cnt, 0);
+        EXPECT_EQ(st().store.inventory[2].cnt, 1) << "the seekers buy no gold";
+        st().store.getItems();  // what the file says
+        EXPECT_EQ(st().store.inventory[1].cnt, 0);
+        EXPECT_EQ(st().store.get().money, money + 100);
+        st().store.sellItem(2);
         dd().clearDialog();
     }
 }
@@ -243,7 +243,7 @@ TEST_F(DialogEngine, TheLanguageIsReadAnewForEveryBoard) {
     open("barmen", "idx11");
     EXPECT_EQ(questions().front(), "1. First");
     dd().clearDialog();
-    st().setLang("rus");
+    st().store.setLang("rus");
     open("barmen", "idx11");
     EXPECT_EQ(questions(), (std::vector<std::string>{"1. Первый", "3. Третий", "4. Задание"}));
     EXPECT_EQ(dd().currentIndex(), "idx11");
@@ -252,7 +252,7 @@ TEST_F(DialogEngine, TheLanguageIsReadAnewForEveryBoard) {
 TEST_F(DialogEngine, ANodeWithNothingListedOffersTheLeaveLineWhichClosesTheBoard) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        st().setLang(lng);
+        st().store.setLang(lng);
         open("barmen", "idx13");
         EXPECT_EQ(questions(), (std::vector<std::string>{"1. " + DialogData::leaveLine(lng)}));
         EXPECT_TRUE(h.find("dialog_highlight")->isVisible);
@@ -263,7 +263,7 @@ TEST_F(DialogEngine, ANodeWithNothingListedOffersTheLeaveLineWhichClosesTheBoard
         EXPECT_TRUE(questions().empty());
         h.runMs(kSlide);
         EXPECT_FALSE(dd().isDialog()) << "the player is never trapped in a board";
-        EXPECT_EQ(st().getDialogIdx(), "idx13");
+        EXPECT_EQ(st().store.getDialogIdx(), "idx13");
     }
     EXPECT_NE(DialogData::leaveLine("eng"), DialogData::leaveLine("rus"));
 }
@@ -274,7 +274,7 @@ TEST_F(DialogEngine, TheLeaveLineOfADefaultTreeStoresTheHeldStoryIndex) {
     ASSERT_TRUE(tapEntry(0));
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().getDialogIdx(), "idx5");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx5");
     EXPECT_EQ(dd().heldIndex(), "");
 }
 
@@ -302,12 +302,12 @@ TEST_F(DialogEngine, AfterTheSendOffOnlyTheConfirmControlGoesOn) {
     EXPECT_TRUE(answer().empty());
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().getDialogIdx(), "idx6");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx6");
 }
 
 TEST_F(DialogEngine, IsDialogLastsFromShowBoardUntilTheSlideOutEnds) {
     EXPECT_FALSE(dd().isDialog());
-    st().setDialogIdx("idx11");
+    st().store.setDialogIdx("idx11");
     dd().showBoard("barmen", parent.get());
     EXPECT_TRUE(dd().isDialog());
     h.runMs(100);
@@ -329,16 +329,16 @@ TEST_F(DialogEngine, AnotherBoardReplacesTheOpenOne) {
 
 TEST_F(DialogEngine, TouchesOnTheBoardGoNoFurther) {
     int below = 0;
-    auto under = h.engine().display().newRect(parent.get(), 0, 0, st().dWidth * 2, st().dHeight * 2);
+    auto under = h.engine().display().newRect(parent.get(), 0, 0, st().profile.dWidth * 2, st().profile.dHeight * 2);
     under->onTouch = [&](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) ++below;
         return true;
     };
     under->toBack();
     open("barmen", "idx11");
-    h.tap(st().dWidth / 2, st().dHeight - 20);  // on the board's background
+    h.tap(st().profile.dWidth / 2, st().profile.dHeight - 20);  // on the board's background
     EXPECT_EQ(below, 0);
-    h.tap(st().dWidth / 2, 20);  // above the board
+    h.tap(st().profile.dWidth / 2, 20);  // above the board
     EXPECT_EQ(below, 1);
 }
 

@@ -12,7 +12,7 @@ namespace {
 TEST_F(BoardTest, EveryNodeOfTheScriptCanBeTalkedThroughInBothLanguages) {
     int nodes = 0, answers = 0;
     for (const char* lng : {"eng", "rus"}) {
-        st().setLang(lng);
+        st().store.setLang(lng);
         const DialogScript* script = dd().script(lng);
         ASSERT_NE(script, nullptr);
         ASSERT_EQ(script->lng, lng);
@@ -40,7 +40,7 @@ TEST_F(BoardTest, EveryNodeOfTheScriptCanBeTalkedThroughInBothLanguages) {
                     // Whatever the answer did to the story is undone for the next one.
                     dd().clearDialog();
                     dd().setHeldIndex("");
-                    st().setQuest(-1);
+                    st().store.setQuest(-1);
                     if (node.isAuto()) break;
                 }
                 ++nodes;

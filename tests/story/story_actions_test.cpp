@@ -20,11 +20,11 @@ struct Stock {
 };
 
 void give(Settings& s, const Stock& stock) {
-    s.changeMoney(stock.money - s.game.money);
-    s.setQuest(stock.quest);
+    s.store.changeMoney(stock.money - s.store.game.money);
+    s.store.setQuest(stock.quest);
     for (auto [id, n] : stock.items)
-        for (int i = 0; i < n; ++i) s.addItem(id);
-    for (int id : stock.cars) s.unlockCar(id);
+        for (int i = 0; i < n; ++i) s.store.addItem(id);
+    for (int id : stock.cars) s.store.unlockCar(id);
 }
 
 struct ActionCase {
@@ -79,34 +79,34 @@ class StoryAction : public BoardTest, public ::testing::WithParamInterface<Actio
 
 void expectStock(Settings& s, const Stock& want, const char* where) {
     SCOPED_TRACE(where);
-    EXPECT_EQ(s.game.money, want.money);
-    EXPECT_EQ(s.game.quest, want.quest);
+    EXPECT_EQ(s.store.game.money, want.money);
+    EXPECT_EQ(s.store.game.quest, want.quest);
     for (int id = 1; id <= 12; ++id) {
         const auto it = want.items.find(id);
-        EXPECT_EQ(s.inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
+        EXPECT_EQ(s.store.inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
     }
-    for (int id = 1; id <= 6; ++id) EXPECT_EQ(s.cars[id].unlock > 0, want.cars.count(id) > 0) << "vehicle " << id;
+    for (int id = 1; id <= 6; ++id) EXPECT_EQ(s.store.cars[id].unlock > 0, want.cars.count(id) > 0) << "vehicle " << id;
 }
 
 TEST_P(StoryAction, ChangesTheSavedGameAtOnce) {
     const ActionCase& c = GetParam();
-    st().setDialogIdx("idx_12");
+    st().store.setDialogIdx("idx_12");
     give(st(), c.before);
     dd().setHeldIndex("idx_12");
     c.act(dd());
 
     expectStock(st(), c.after, "memory");
-    EXPECT_EQ(st().getDialogIdx(), c.dialog ? c.dialog : "idx_12");
+    EXPECT_EQ(st().store.getDialogIdx(), c.dialog ? c.dialog : "idx_12");
     EXPECT_EQ(dd().heldIndex(), c.held ? c.held : "idx_12");
 
     // The file holds the same, with a hash that matches it: a restart keeps the game.
-    const GameRecord row = st().get();
-    st().getItems();
-    st().getCars();
-    st().game = row;
+    const GameRecord row = st().store.get();
+    st().store.getItems();
+    st().store.getCars();
+    st().store.game = row;
     expectStock(st(), c.after, "file");
     EXPECT_EQ(row.dialog, c.dialog ? c.dialog : "idx_12");
-    EXPECT_EQ(row.hash, st().saveHash());
+    EXPECT_EQ(row.hash, st().store.saveHash());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoryAction, ::testing::ValuesIn(kActions));
@@ -193,8 +193,8 @@ TEST_F(BoardTest, TheTradersOffersFollowTheStory) {
         dd().clearDialog();
         dd().setHeldIndex("");
     }
-    st().addItem(9);
-    st().addItem(5);
+    st().store.addItem(9);
+    st().store.addItem(5);
     open("trader", "idx_10");
     EXPECT_FALSE(dd().checkFlashlight()) << "one special flashlight is enough";
     EXPECT_FALSE(dd().checkRespirator()) << "one gas mask is enough";
@@ -208,7 +208,7 @@ TEST_F(BoardTest, TheNameTablePassesArgumentsAndPendingIds) {
         c.pending = pending;
         return c;
     };
-    st().changeMoney(900);  // 1000
+    st().store.changeMoney(900);  // 1000
     dd().runAction(call("setPendingItem", 10));
     dd().runAction(call("setPendingCar", 4));
     EXPECT_EQ(dd().pendingItem, 10);
@@ -219,15 +219,15 @@ TEST_F(BoardTest, TheNameTablePassesArgumentsAndPendingIds) {
     negated.negate = true;
     EXPECT_TRUE(dd().evalCondition(negated));
     dd().runAction(call("bayInventar", 0, true));
-    EXPECT_EQ(st().inventory[10].cnt, 1);
-    EXPECT_EQ(st().game.money, 200);
+    EXPECT_EQ(st().store.inventory[10].cnt, 1);
+    EXPECT_EQ(st().store.game.money, 200);
     dd().runAction(call("unlockRace", 2));
-    EXPECT_EQ(st().get().unlockrace, 2);
+    EXPECT_EQ(st().store.get().unlockrace, 2);
     dd().runAction(call("unlockCar", 3));
-    EXPECT_EQ(st().cars[3].unlock, 1);
+    EXPECT_EQ(st().store.cars[3].unlock, 1);
     dd().runAction(call("setQuest", 3));
-    EXPECT_EQ(st().get().quest, 3);
-    st().addItem(1);
+    EXPECT_EQ(st().store.get().quest, 3);
+    st().store.addItem(1);
     EXPECT_EQ(dd().evalModify(call("countSaleStalker")), 25);
 
     ScriptCall story = call("storyAtLeast");
@@ -246,14 +246,14 @@ TEST_F(BoardTest, TheNameTablePassesArgumentsAndPendingIds) {
 TEST_F(BoardTest, AnUnknownNameIsNoConditionAndNoAction) {
     ScriptCall c;
     c.name = "openTheVault";
-    const int money = st().game.money;
+    const int money = st().store.game.money;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(dd().evalCondition(c));
     dd().runAction(c);
     EXPECT_EQ(dd().evalModify(c), 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("openTheVault"), std::string::npos);
-    EXPECT_EQ(st().game.money, money);
+    EXPECT_EQ(st().store.game.money, money);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
 
     /// Opens a board for `persona` at the saved index `idx` and waits until it has slid in.
     void open(const std::string& persona, const std::string& idx, std::function<void()> onComplete = {}) {
-        st().setDialogIdx(idx);
+        st().store.setDialogIdx(idx);
         dd().showBoard(persona, parent.get(), std::move(onComplete));
         h.runMs(kSlide);
     }

@@ -23,11 +23,11 @@ protected:
         return text;
     }
     Listed listed() { return dd().listedEntries(); }
-    void money(int coupons) { st().changeMoney(coupons - st().game.money); }
+    void money(int coupons) { st().store.changeMoney(coupons - st().store.game.money); }
 };
 
 TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
-    st().addItem(7);  // the old flashlight makes him offer batteries
+    st().store.addItem(7);  // the old flashlight makes him offer batteries
     open("barmen", "idx6");
     EXPECT_EQ(dd().heldIndex(), "idx6");
     EXPECT_EQ(listed(), (Listed{1, 2, 3}));
@@ -37,25 +37,25 @@ TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
     EXPECT_EQ(dd().pendingItem, 8);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
-    EXPECT_EQ(st().inventory[8].cnt, 1);
-    EXPECT_EQ(st().game.money, 50);
+    EXPECT_EQ(st().store.inventory[8].cnt, 1);
+    EXPECT_EQ(st().store.game.money, 50);
     EXPECT_EQ(listed(), (Listed{1, 3})) << "the confirmation leads back to itself";
     say(1);
-    EXPECT_EQ(st().inventory[8].cnt, 2);
-    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().store.inventory[8].cnt, 2);
+    EXPECT_EQ(st().store.game.money, 0);
     EXPECT_EQ(listed(), (Listed{2, 3})) << "nothing left to pay with";
     say(2);
-    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().store.game.money, 0);
     EXPECT_EQ(listed(), (Listed{1, 2, 3}));
     say(3);  // just passing by: closes
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().get().dialog, "idx6");
-    EXPECT_EQ(st().get().money, 0);
+    EXPECT_EQ(st().store.get().dialog, "idx6");
+    EXPECT_EQ(st().store.get().money, 0);
 }
 
 TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
-    st().addItem(5);
+    st().store.addItem(5);
     money(150);
     open("barmen", "idx_12");  // no barman node: his default menu
     say(2);
@@ -63,8 +63,8 @@ TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
     say(2);
     EXPECT_EQ(dd().pendingItem, 6);
     say(1);
-    EXPECT_EQ(st().inventory[6].cnt, 1);
-    EXPECT_EQ(st().game.money, 50);
+    EXPECT_EQ(st().store.inventory[6].cnt, 1);
+    EXPECT_EQ(st().store.game.money, 50);
     EXPECT_EQ(listed(), (Listed{2, 3}));
 }
 
@@ -96,12 +96,12 @@ TEST_F(Trade, BuyingAVehicleTakesItOffTheOffer) {
     EXPECT_EQ(dd().pendingCar, 4);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
-    EXPECT_EQ(st().cars[4].unlock, 1);
-    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().store.cars[4].unlock, 1);
+    EXPECT_EQ(st().store.game.money, 0);
     say(3);
     EXPECT_EQ(listed(), (Listed{1, 3, 4}));
-    st().getCars();
-    EXPECT_EQ(st().cars[4].unlock, 1) << "written to the file";
+    st().store.getCars();
+    EXPECT_EQ(st().store.cars[4].unlock, 1) << "written to the file";
 }
 
 TEST_F(Trade, AVehicleTooDearListsOnlyCannotPay) {
@@ -111,13 +111,13 @@ TEST_F(Trade, AVehicleTooDearListsOnlyCannotPay) {
     say(1);  // the UAZ for 8000, with 100 coupons
     EXPECT_EQ(listed(), (Listed{2, 3}));
     say(2);
-    EXPECT_EQ(st().game.money, 100);
-    EXPECT_EQ(st().cars[2].unlock, 0);
+    EXPECT_EQ(st().store.game.money, 100);
+    EXPECT_EQ(st().store.cars[2].unlock, 0);
     EXPECT_EQ(listed(), (Listed{1, 2, 3, 4})) << "back at her menu";
 }
 
 TEST_F(Trade, WhenEveryVehicleIsOwnedTheOfferStillLetsThePlayerOut) {
-    for (int id : {2, 4, 5, 6}) st().unlockCar(id);
+    for (int id : {2, 4, 5, 6}) st().store.unlockCar(id);
     open("trader", "idx_10");
     tapAnswer();
     say(3);
@@ -125,12 +125,12 @@ TEST_F(Trade, WhenEveryVehicleIsOwnedTheOfferStillLetsThePlayerOut) {
     ASSERT_TRUE(tapEntry(0));
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().get().dialog, "idx_10");
+    EXPECT_EQ(st().store.get().dialog, "idx_10");
 }
 
 TEST_F(Trade, QuestTwoHelpWithExactlyTheCouponsRebuildsTheBarWhereTheBarmanSpeaks) {
     money(1000);
-    st().setQuest(2);
+    st().store.setQuest(2);
     open("trader", "idx64");
     tapAnswer();
     say(1);
@@ -138,10 +138,10 @@ TEST_F(Trade, QuestTwoHelpWithExactlyTheCouponsRebuildsTheBarWhereTheBarmanSpeak
     EXPECT_NE(say(2).find("1000"), std::string::npos);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     ASSERT_TRUE(tapEntry(1));
-    EXPECT_EQ(st().game.money, 0);
-    EXPECT_EQ(st().inventory[11].cnt, 1);
-    EXPECT_EQ(st().getQuest(), -1);
-    EXPECT_EQ(st().get().dialog, "idx7");
+    EXPECT_EQ(st().store.game.money, 0);
+    EXPECT_EQ(st().store.inventory[11].cnt, 1);
+    EXPECT_EQ(st().store.getQuest(), -1);
+    EXPECT_EQ(st().store.get().dialog, "idx7");
     h.runMs(20);
     EXPECT_EQ(h.director().currentName(), "bar");
     EXPECT_FALSE(dd().isDialog());
@@ -153,29 +153,29 @@ TEST_F(Trade, QuestTwoHelpWithExactlyTheCouponsRebuildsTheBarWhereTheBarmanSpeak
 
 TEST_F(Trade, QuestFourHelpBringsTenBoardsAndStoresIdx16WhenTheBoardCloses) {
     money(3000);
-    st().setQuest(4);
+    st().store.setQuest(4);
     open("trader", "idx_15");
     tapAnswer();
     say(1);
     EXPECT_EQ(listed(), (Listed{3, 4}));
     say(3);
     say(1);
-    EXPECT_EQ(st().inventory[12].cnt, 10);
-    EXPECT_EQ(st().getQuest(), -1);
-    EXPECT_EQ(st().game.money, 0);
-    EXPECT_EQ(st().get().dialog, "idx_15") << "not yet";
+    EXPECT_EQ(st().store.inventory[12].cnt, 10);
+    EXPECT_EQ(st().store.getQuest(), -1);
+    EXPECT_EQ(st().store.game.money, 0);
+    EXPECT_EQ(st().store.get().dialog, "idx_15") << "not yet";
     EXPECT_EQ(listed(), (Listed{1, 2, 3, 4}));
     say(4);
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
-    EXPECT_EQ(st().get().dialog, "idx_16");
+    EXPECT_EQ(st().store.get().dialog, "idx_16");
 }
 
 TEST_F(Trade, TheGasMaskEndsQuestThreeAndCannotBeBoughtShort) {
     for (int coupons : {500, 400}) {
         SCOPED_TRACE(coupons);
         money(coupons);
-        st().setQuest(3);
+        st().store.setQuest(3);
         open("trader", "idx9");
         tapAnswer();
         say(2);
@@ -184,16 +184,16 @@ TEST_F(Trade, TheGasMaskEndsQuestThreeAndCannotBeBoughtShort) {
         if (coupons == 500) {
             EXPECT_EQ(listed(), (Listed{1, 3}));
             say(1);
-            EXPECT_EQ(st().inventory[5].cnt, 1);
-            EXPECT_EQ(st().game.money, 0);
-            EXPECT_EQ(st().getQuest(), -1);
+            EXPECT_EQ(st().store.inventory[5].cnt, 1);
+            EXPECT_EQ(st().store.game.money, 0);
+            EXPECT_EQ(st().store.getQuest(), -1);
         } else {
             EXPECT_EQ(listed(), (Listed{2, 3}));
             say(2);
-            EXPECT_EQ(st().inventory[5].cnt, 0);
-            EXPECT_EQ(st().getQuest(), 3);
+            EXPECT_EQ(st().store.inventory[5].cnt, 0);
+            EXPECT_EQ(st().store.getQuest(), 3);
         }
-        if (st().inventory[5].cnt > 0) st().removeItem(5);
+        if (st().store.inventory[5].cnt > 0) st().store.removeItem(5);
         dd().clearDialog();
         dd().setHeldIndex("");
     }
@@ -207,9 +207,9 @@ TEST_F(Trade, WithNoQuestRunningTheGasMaskOfferSellsTheMask) {
     say(2);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
-    EXPECT_EQ(st().inventory[5].cnt, 1);
-    EXPECT_EQ(st().game.money, 100);
-    EXPECT_EQ(st().getQuest(), -1);
+    EXPECT_EQ(st().store.inventory[5].cnt, 1);
+    EXPECT_EQ(st().store.game.money, 100);
+    EXPECT_EQ(st().store.getQuest(), -1);
     say(2);
     EXPECT_EQ(listed(), (Listed{1, 3, 4})) << "the mask is no longer offered, filters now are";
 }
@@ -219,9 +219,9 @@ TEST_F(Trade, DuringQuestFourTheGasMaskOfferSellsTheMaskForItsPrice) {
     // at the price it names, and leaves the saw (and its boards) to the quest.
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        st().setLang(lng);
+        st().store.setLang(lng);
         money(3500);
-        st().setQuest(4);
+        st().store.setQuest(4);
         open("trader", "idx_15");
         tapAnswer();
         say(2);
@@ -231,11 +231,11 @@ TEST_F(Trade, DuringQuestFourTheGasMaskOfferSellsTheMaskForItsPrice) {
         EXPECT_EQ(dd().pendingItem, 5);
         EXPECT_EQ(listed(), (Listed{1, 3}));
         say(1);
-        EXPECT_EQ(st().inventory[5].cnt, 1);
-        EXPECT_EQ(st().inventory[12].cnt, 0) << "no boards for a gas mask";
-        EXPECT_EQ(st().game.money, 3000);
-        EXPECT_EQ(st().getQuest(), 4);
-        st().removeItem(5);
+        EXPECT_EQ(st().store.inventory[5].cnt, 1);
+        EXPECT_EQ(st().store.inventory[12].cnt, 0) << "no boards for a gas mask";
+        EXPECT_EQ(st().store.game.money, 3000);
+        EXPECT_EQ(st().store.getQuest(), 4);
+        st().store.removeItem(5);
         dd().clearDialog();
         dd().setHeldIndex("");
     }
@@ -250,8 +250,8 @@ TEST_F(Trade, TheSpecialFlashlight) {
     say(1);
     EXPECT_EQ(dd().pendingItem, 9);
     say(1);
-    EXPECT_EQ(st().inventory[9].cnt, 1);
-    EXPECT_EQ(st().game.money, 0);
+    EXPECT_EQ(st().store.inventory[9].cnt, 1);
+    EXPECT_EQ(st().store.game.money, 0);
     say(2);
     EXPECT_EQ(listed(), (Listed{4}));
 }
@@ -259,12 +259,12 @@ TEST_F(Trade, TheSpecialFlashlight) {
 TEST_F(Trade, SeekersBuyTinsAndSausageForTheTotalTheyName) {
     for (const char* lng : {"eng", "rus"}) {
         SCOPED_TRACE(lng);
-        st().setLang(lng);
-        st().addItem(1);
-        st().addItem(1);
-        st().addItem(4);
-        st().addItem(2);
-        const int before = st().game.money;
+        st().store.setLang(lng);
+        st().store.addItem(1);
+        st().store.addItem(1);
+        st().store.addItem(4);
+        st().store.addItem(2);
+        const int before = st().store.game.money;
         open("stalker", "idx4");
         EXPECT_EQ(listed(), (Listed{1, 2}));
         ASSERT_TRUE(tapEntry(2));
@@ -272,13 +272,13 @@ TEST_F(Trade, SeekersBuyTinsAndSausageForTheTotalTheyName) {
         const std::string tail = std::string(lng) == "eng" ? "100 coupons" : "100 купонов";
         ASSERT_GE(text.size(), tail.size());
         EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-        EXPECT_EQ(st().game.money, before + 100);
-        EXPECT_EQ(st().inventory[1].cnt, 0);
-        EXPECT_EQ(st().inventory[4].cnt, 0);
-        EXPECT_EQ(st().inventory[2].cnt, 1);
+        EXPECT_EQ(st().store.game.money, before + 100);
+        EXPECT_EQ(st().store.inventory[1].cnt, 0);
+        EXPECT_EQ(st().store.inventory[4].cnt, 0);
+        EXPECT_EQ(st().store.inventory[2].cnt, 1);
         tapAnswer();
         EXPECT_EQ(listed(), (Listed{1})) << "nothing left to sell";
-        st().sellItem(2);
+        st().store.sellItem(2);
         dd().clearDialog();
         dd().setHeldIndex("");
     }
@@ -289,14 +289,14 @@ TEST_F(Trade, LootersBuyGoldAndTheirWaitingNodeOffersTheSaleOnlyWithGold) {
     tapAnswer();
     EXPECT_EQ(listed(), (Listed{1}));
     dd().clearDialog();
-    st().addItem(2);
-    st().addItem(3);
+    st().store.addItem(2);
+    st().store.addItem(3);
     open("bandit", "idx_15");
     tapAnswer();
     EXPECT_EQ(listed(), (Listed{1, 2}));
     const std::string text = say(2);
     EXPECT_EQ(text.substr(text.size() - 11), "300 coupons");
-    EXPECT_EQ(st().game.money, 400);
+    EXPECT_EQ(st().store.game.money, 400);
     EXPECT_EQ(dd().currentIndex(), "idx_15");
 }
 

@@ -89,15 +89,15 @@ protected:
     }
 
     void expectHolding(const Holding& want) {
-        EXPECT_EQ(st().getDialogIdx(), want.dialog);
-        EXPECT_EQ(st().getQuest(), want.quest);
-        EXPECT_EQ(st().game.money, want.money);
+        EXPECT_EQ(st().store.getDialogIdx(), want.dialog);
+        EXPECT_EQ(st().store.getQuest(), want.quest);
+        EXPECT_EQ(st().store.game.money, want.money);
         for (int id : {5, 7, 8, 11, 12}) {
             const auto it = want.items.find(id);
-            EXPECT_EQ(st().inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
+            EXPECT_EQ(st().store.inventory[id].cnt, it == want.items.end() ? 0 : it->second) << "item " << id;
         }
         std::vector<int> cars;
-        for (const auto& [id, row] : st().cars)
+        for (const auto& [id, row] : st().store.cars)
             if (row.unlock > 0) cars.push_back(id);
         EXPECT_EQ(cars, want.cars);
         ASSERT_FALSE(::testing::Test::HasFailure()) << "the story gave something else";
@@ -206,12 +206,12 @@ protected:
 
 TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     const std::string lng = GetParam();
-    st().setLang(lng);
+    st().store.setLang(lng);
     WALK(waitForScene("mainmenu", 2000));
 
     step("new game from the main menu, then the intro");
     WALK(tap("newgame"));
-    ASSERT_EQ(st().game.lng, lng) << "a new game keeps the language";
+    ASSERT_EQ(st().store.game.lng, lng) << "a new game keeps the language";
     WALK(waitForScene("bar", 20000));
     WALK(expectHolding({"idx1", -1, 100, {}, {}}));
 
@@ -244,8 +244,8 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(tap("bar_garage"));
     WALK(waitForScene("quest1", 100));
     for (int i = 0; i < 5; ++i) {
-        tapLayout(kWireEnds[i], st().wQ, st().hQ);
-        tapLayout(kTerminals[i], st().wQ, st().hQ);
+        tapLayout(kWireEnds[i], st().profile.wQ, st().profile.hQ);
+        tapLayout(kTerminals[i], st().profile.wQ, st().profile.hQ);
     }
     WALK(waitForScene("garage", 2600));
     WALK(expectHolding({"idx5", -1, 100, {}, {1}}));
@@ -256,7 +256,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     ASSERT_TRUE(dd().isDialog());
     WALK(say(1));
     WALK(boardGone());
-    EXPECT_EQ(st().getDialogIdx(), "idx5");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx5");
 
     step("the seekers' send-off: an old flashlight, a battery, race 1");
     WALK(talkTo("stalker", 2));
@@ -269,7 +269,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     step("race 1 driven to the checkpoint");
     WALK(driveRace(1));
     WALK(waitForScene("quest2", 100));
-    EXPECT_EQ(st().getDialogIdx(), "idx62") << "entered while quest 2 runs";
+    EXPECT_EQ(st().store.getDialogIdx(), "idx62") << "entered while quest 2 runs";
 
     step("the checkpoint searched in the dark: the PDA");
     WALK(findQuestObject());
@@ -285,7 +285,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(goOn());
     WALK(sayAlong({"idx71", "idx72", "idx73", "idx74", "idx75", "idx76"}));
     WALK(boardGone());
-    EXPECT_GE(st().game.unlockrace, 2);
+    EXPECT_GE(st().store.game.unlockrace, 2);
     WALK(expectHolding({"idx8", -1, 100, {{7, 1}, {11, 1}}, {1}}));
 
     step("the barman: a gas mask is needed, look in the basement: quest 3");
@@ -299,7 +299,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(showPanel(5));
     WALK(tap("bar_podval"));
     WALK(waitForScene("quest3", 100));
-    EXPECT_EQ(st().inventory[8].cnt, 1);
+    EXPECT_EQ(st().store.inventory[8].cnt, 1);
     EXPECT_FALSE(h.engine().alerts().isShowing());
 
     step("the basement searched: a cover slid aside, the gas mask beneath it");
@@ -313,7 +313,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(waitForScene("play", 3000));
     WALK(driveRace(2));
     WALK(waitForScene("bar", 100));
-    EXPECT_GE(st().game.unlockrace, 3);
+    EXPECT_GE(st().store.game.unlockrace, 3);
     WALK(expectHolding({"idx_10", -1, 100, {{5, 1}, {7, 1}, {11, 1}}, {1}}));
 
     step("the barman: radiation ahead, ask the looters");
@@ -343,7 +343,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(talkTo("barmen", 1));
     WALK(sayAlong({"idx_13", "idx_131", "idx_132"}));
     WALK(boardGone());
-    EXPECT_EQ(st().getDialogIdx(), "idx_14");
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_14");
 
     step("the looters' saw deal: quest 4");
     WALK(talkTo("bandit", 3));
@@ -361,8 +361,8 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
 
     step("the gear puzzle: ten gears on their axles, the saw spins");
     for (int i = 0; i < 10; ++i) {
-        tapLayout(kGearStarts[i], st().gearQ, st().gearQ);
-        tapLayout(kAxles[i], st().gearQ, st().gearQ);
+        tapLayout(kGearStarts[i], st().profile.gearQ, st().profile.gearQ);
+        tapLayout(kAxles[i], st().profile.gearQ, st().profile.gearQ);
     }
     WALK(waitForScene("bar", 2600));
     WALK(expectHolding({"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}}));

@@ -51,7 +51,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     std::string error;
     app_ = GameApp::create(parsed.options, error);
     if (!app_) throw std::runtime_error("harness could not boot the game: " + error);
-    app_->settings().probeTimeoutMs = 300;
+    app_->context().online.timeoutMs = 300;
     if (options_.start) start();
 }
 

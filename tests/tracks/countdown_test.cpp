@@ -37,7 +37,7 @@ TEST_F(CountdownFixture, NewCountdownMakesAGreenLabelAtItsTopLeftThatDoesNotRunY
     EXPECT_EQ(style.color.r, 0);
     EXPECT_EQ(style.color.g, 1);
     EXPECT_EQ(style.color.b, 0);
-    EXPECT_EQ(style.fontSize, static_cast<int>(std::lround(76 / h.settings().qBg)));
+    EXPECT_EQ(style.fontSize, static_cast<int>(std::lround(76 / h.settings().profile.qBg)));
     h.runFrames(200);
     EXPECT_EQ(text(), "01:00");
     EXPECT_FALSE(clock.isRunning());

@@ -46,9 +46,9 @@ TEST(LayerExpr, MalformedTextGivesZeroAndSaysWhy) {
 struct LayerFixture : ::testing::Test {
     test::Harness h;
     engine::GroupPtr group = h.engine().display().newGroup(&h.engine().display().stage());
-    SceneryLayers layers{h.engine(), h.settings(), "media/play/race/test/"};
-    double H = h.settings().dHeight, D = h.settings().dWidth, q = h.settings().qBg, S = h.settings().scaleQ,
-           O = h.settings().offsetQ;
+    SceneryLayers layers{h.engine(), h.settings().profile, "media/play/race/test/"};
+    double H = h.settings().profile.dHeight, D = h.settings().profile.dWidth, q = h.settings().profile.qBg, S = h.settings().profile.scaleQ,
+           O = h.settings().profile.offsetQ;
 
     void build(const std::string& text, engine::Group* into = nullptr) {
         std::string error;

@@ -202,7 +202,7 @@ TEST(GroundSegments, AreWeldedInPlaceAndCarryTheirShapes) {
         EXPECT_EQ(rig.physics->bodyCount(), 8u) << race;
         EXPECT_EQ(rig.physics->jointCount(), 4u) << race;
         for (int i = 0; i < 60; ++i) rig.physics->step();
-        const double H = rig.settings().dHeight;
+        const double H = rig.settings().profile.dHeight;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(segments[i].image->path(), "media/play/race/" + std::to_string(race) + "/" + std::to_string(i + 1) + ".png");
             EXPECT_NEAR(segments[i].image->x, 1600 * i + 800, 0.5) << race;
@@ -219,7 +219,7 @@ TEST(GroundSegments, Race4ShowsItsPicturesBehindEverythingWithoutBodies) {
     ASSERT_EQ(segments.size(), 4u);
     EXPECT_EQ(rig.physics->bodyCount(), 4u);  // the four anchors, nothing on the pictures
     EXPECT_EQ(rig.physics->jointCount(), 0u);
-    const double H = rig.settings().dHeight;
+    const double H = rig.settings().profile.dHeight;
     for (int i = 0; i < 4; ++i) {
         const auto& seg = segments[static_cast<size_t>(i)];
         EXPECT_FALSE(seg.body);

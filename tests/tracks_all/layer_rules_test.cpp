@@ -212,7 +212,7 @@ TEST_P(LayerRules, EveryMovingLayerStandsWhereItsRuleSays) {
         rig.build();
         ASSERT_TRUE(rig.table().layers().errors().empty()) << rig.table().layers().errors().front();
         const Settings& s = rig.settings();
-        const P p{s.dHeight, s.dWidth, s.qBg, s.scaleQ, s.offsetQ};
+        const P p{s.profile.dHeight, s.profile.dWidth, s.profile.qBg, s.profile.scaleQ, s.profile.offsetQ};
         auto obj = rig.layer(c.layer);
         ASSERT_TRUE(obj) << "race " << c.race << " has no layer " << c.layer;
         for (int i = 0; i < c.frames; ++i) rig.track->processBackground(W, c.X, c.R);
@@ -252,11 +252,11 @@ TEST(FrontGroups, TakeTheirScaleShiftAndPaceFromTheirTable) {
         rig.build();
         const Settings& s = rig.settings();
         const std::string what = "race " + std::to_string(c.race);
-        EXPECT_DOUBLE_EQ(rig.front->xScale, c.scaled ? s.scaleQ : 1) << what;
-        EXPECT_DOUBLE_EQ(rig.front->yScale, c.scaled ? s.scaleQ : 1) << what;
-        EXPECT_DOUBLE_EQ(rig.front->y, c.shifted ? -s.offsetQ : 0) << what;
+        EXPECT_DOUBLE_EQ(rig.front->xScale, c.scaled ? s.profile.scaleQ : 1) << what;
+        EXPECT_DOUBLE_EQ(rig.front->yScale, c.scaled ? s.profile.scaleQ : 1) << what;
+        EXPECT_DOUBLE_EQ(rig.front->y, c.shifted ? -s.profile.offsetQ : 0) << what;
         rig.track->processBackground(W, -800, 0);
-        EXPECT_DOUBLE_EQ(rig.front->x, c.worldLocked ? -800 * s.scaleQ * 2 : 0) << what;
+        EXPECT_DOUBLE_EQ(rig.front->x, c.worldLocked ? -800 * s.profile.scaleQ * 2 : 0) << what;
     }
 }
 
@@ -268,8 +268,8 @@ TEST(FrontGroups, TreeAndFrontLayerGroupsCarryTheWorldsZoomAndShift) {
         rig.build();
         auto g = rig.layer(id);
         ASSERT_TRUE(g);
-        EXPECT_DOUBLE_EQ(g->xScale, rig.settings().scaleQ) << race;
-        EXPECT_DOUBLE_EQ(g->y, -rig.settings().offsetQ) << race;
+        EXPECT_DOUBLE_EQ(g->xScale, rig.settings().profile.scaleQ) << race;
+        EXPECT_DOUBLE_EQ(g->y, -rig.settings().profile.offsetQ) << race;
     }
 }
 
@@ -301,7 +301,7 @@ TEST(FrontGroups, Race7DrawsTenReedClumpsAtRandom) {
     auto fg = std::dynamic_pointer_cast<engine::Group>(rig.layer("fg"));
     ASSERT_TRUE(fg);
     ASSERT_EQ(fg->numChildren(), 10u);
-    const double w = 782 / rig.settings().qBg;
+    const double w = 782 / rig.settings().profile.qBg;
     for (size_t i = 0; i < fg->numChildren(); ++i) {
         auto img = std::dynamic_pointer_cast<engine::Image>(fg->child(i));
         ASSERT_TRUE(img);
@@ -333,7 +333,7 @@ TEST(BgHeight, IsTheHeightOfTheDesignatedLayer) {
     for (const auto& c : cases) {
         TrackRig rig(game, c.race);
         rig.track->newBackground(*rig.background);
-        EXPECT_NEAR(rig.track->getBgHeight(), c.height / rig.settings().qBg, 1e-9) << c.race;
+        EXPECT_NEAR(rig.track->getBgHeight(), c.height / rig.settings().profile.qBg, 1e-9) << c.race;
     }
 }
 

@@ -37,22 +37,22 @@ const WinCase kWins[] = {
 TEST(Wins, EachTrackWritesItsProgress) {
     Harness game;
     for (const WinCase& c : kWins) {
-        game.settings().resetGame();  // a new game: race 1 unlocked, the first dialog index
+        game.settings().store.resetGame();  // a new game: race 1 unlocked, the first dialog index
         TrackRig rig(game, c.race);
         ASSERT_TRUE(rig.track) << rig.error;
         Settings& s = rig.settings();
-        s.setDialogIdx(c.storedIdx);
-        s.unlockRace(c.unlockedBefore);
-        ASSERT_EQ(s.game.unlockrace, c.unlockedBefore);
+        s.store.setDialogIdx(c.storedIdx);
+        s.store.unlockRace(c.unlockedBefore);
+        ASSERT_EQ(s.store.game.unlockrace, c.unlockedBefore);
         rig.build();
-        GameRecord before = s.get();
+        GameRecord before = s.store.get();
         ASSERT_TRUE(rig.track->isComplete) << c.race;
         rig.track->isComplete();
         const std::string what = "race " + std::to_string(c.race) + " from " + c.storedIdx;
-        EXPECT_EQ(s.game.dialog, c.idxAfter) << what;
-        EXPECT_EQ(s.game.unlockrace, c.unlockedAfter) << what;
+        EXPECT_EQ(s.store.game.dialog, c.idxAfter) << what;
+        EXPECT_EQ(s.store.game.unlockrace, c.unlockedAfter) << what;
         // Written to the file at once, and nothing else changed.
-        GameRecord after = s.get();
+        GameRecord after = s.store.get();
         EXPECT_EQ(after.dialog, c.idxAfter) << what;
         EXPECT_EQ(after.unlockrace, c.unlockedAfter) << what;
         after.dialog = before.dialog;
@@ -78,7 +78,7 @@ TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
     HarnessOptions o;
     o.extraArgs = {"--race", "8", "--car", "1"};
     Harness h{o};
-    h.settings().setDialogIdx("idx_21");
+    h.settings().store.setDialogIdx("idx_21");
     h.runMs(600);
     auto* scene = dynamic_cast<RaceScene*>(h.director().currentScene());
     ASSERT_TRUE(scene);
@@ -95,8 +95,8 @@ TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
     scene->card()->choose(1);  // "Go on"
     h.runFrames(5);  // `scene` is gone after this
     EXPECT_EQ(h.director().currentName(), "bar");
-    EXPECT_EQ(h.settings().game.unlockrace, 9);
-    EXPECT_EQ(h.settings().game.dialog, "idx_22");
+    EXPECT_EQ(h.settings().store.game.unlockrace, 9);
+    EXPECT_EQ(h.settings().store.game.dialog, "idx_22");
 }
 
 } // namespace

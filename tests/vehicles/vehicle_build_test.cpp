@@ -83,7 +83,7 @@ TEST_F(VehicleWorld, ARaceBuildHasTheBodiesAndJointsOfItsTable) {
 }
 
 TEST_F(VehicleWorld, PartsArePlacedFromTheBodysNaturalSizeAndShownHeight) {
-    const double top = 100 * harness.settings().offsetCar;
+    const double top = 100 * harness.settings().profile.offsetCar;
     for (int n : kAllCars) {
         SCOPED_TRACE("vehicle " + std::to_string(n));
         const CarDef& model = *findCar(n);
@@ -259,7 +259,7 @@ TEST_F(VehicleWorld, ABadVehicleNumberOrADamagedLibraryIsRefusedWithItsReason) {
 }
 
 TEST_F(VehicleWorld, MissingPicturesKeepTheVehicleItsSizeAndItDrives) {
-    harness.settings().imgpath = "no-such-media";
+    harness.settings().profile.imgpath = "no-such-media";
     flatGround(50);
     auto car = race(1);
     ASSERT_TRUE(car);

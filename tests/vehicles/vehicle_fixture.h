@@ -32,7 +32,7 @@ protected:
     /// A flat static ground, its top `below` pixels under the bodies' start, from
     /// x = -1000 to 20000, with race 1's ground material.
     void flatGround(double below = 40) {
-        groundTop = 100 * harness.settings().offsetCar + 70 + below;
+        groundTop = 100 * harness.settings().profile.offsetCar + 70 + below;
         auto r = harness.engine().display().newRect(world.get(), 9500, groundTop + 50, 21000, 100);
         ground = physics->addBody(r, engine::BodyType::Static, {engine::boxFixture(21000, 100, 0.9, 0.7, 0)});
     }
