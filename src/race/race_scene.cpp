@@ -97,7 +97,7 @@ engine::GroupPtr RaceScene::create() {
     raceTimeListener_ = eng.clock.addFrameListener([this] {
         if (!paused_ && !frozen_) raceTime_->tick();
     });
-    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens});
+    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens, carIndex_});
     track_ = makeTrack(race_, *trackContext_, error);
     if (track_) {
         track_->newBackground(*background_);
