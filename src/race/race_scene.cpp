@@ -437,6 +437,9 @@ void RaceScene::report() {
     const double t = raceSeconds();
     if (ending_ == Ending::Won) {
         std::printf("race %d car %d: won in %.2f s\n", race_, carIndex_, t);
+    } else if (ending_ == Ending::None) {
+        // The run stopped first (--frames): the race was neither won nor lost.
+        std::printf("race %d car %d: unfinished at %.2f s\n", race_, carIndex_, t);
     } else {
         std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, lossCause().c_str(), t);
     }
