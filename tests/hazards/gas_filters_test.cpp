@@ -56,8 +56,8 @@ TEST(GasAllowance, FirstMatchOfWhatIsHeld) {
         StoreOf s(c.held);
         SCOPED_TRACE(::testing::Message() << "mask " << c.held.mask << " filters " << c.held.filters << " special "
                                           << c.held.special);
-        EXPECT_EQ(gasAllowance(*s.store, 15), c.race2);
-        EXPECT_EQ(gasAllowance(*s.store, 10), c.quest4);
+        EXPECT_EQ(gasAllowance(s.store->inventory, 15), c.race2);
+        EXPECT_EQ(gasAllowance(s.store->inventory, 10), c.quest4);
     }
 }
 

@@ -28,7 +28,7 @@ public:
         // Over the upper middle of the screen; the group is only zoomed, never moved.
         newFallow(app.engine.display(), context_.tweens, app.engine.random, front, -s.dWidth / 2, 0, s.dWidth,
                   s.dHeight / 2);
-        allowance_ = gasAllowance(app.settings, bareSeconds_);
+        allowance_ = gasAllowance(app.settings.inventory, bareSeconds_);
         if (!app.countdown) return;
         CountdownOptions o;
         o.m = allowance_.minutes;

@@ -4,10 +4,17 @@
 
 namespace tarvik {
 
-GasAllowance gasAllowance(const SaveStore& store, int bareSeconds) {
-    const bool mask = store.itemCount(Item::GasMask) > 0;
-    if (mask && store.itemCount(Item::SpecialFilter) > 0) return {10, 0};
-    if (mask && store.itemCount(Item::Filter) > 0) return {0, 50};
+namespace {
+bool held(const ItemRows& inventory, Item item) {
+    const auto it = inventory.find(idOf(item));
+    return it != inventory.end() && it->second.cnt > 0;
+}
+} // namespace
+
+GasAllowance gasAllowance(const ItemRows& inventory, int bareSeconds) {
+    const bool mask = held(inventory, Item::GasMask);
+    if (mask && held(inventory, Item::SpecialFilter)) return {10, 0};
+    if (mask && held(inventory, Item::Filter)) return {0, 50};
     if (mask) return {0, 20};
     return {0, bareSeconds};
 }

@@ -3,6 +3,8 @@
 // gear puzzle of quest 4): how long the player may breathe the gas with what they hold,
 // and how a filter renews that time or is used up. Only the save store is needed, so
 // any scene can use them.
+#include "store/records.h"
+
 namespace tarvik {
 
 class SaveStore;
@@ -16,7 +18,7 @@ struct GasAllowance {
 
 /// First match wins: mask and special filter 10:00; mask and a filter 0:50; mask alone
 /// 0:20; otherwise `bareSeconds` (15 in race 2, 10 in quest 4).
-GasAllowance gasAllowance(const SaveStore& store, int bareSeconds);
+GasAllowance gasAllowance(const ItemRows& inventory, int bareSeconds);
 
 /// Filters are used up: one is held and no special filter.
 bool filtersWear(const SaveStore& store);
