@@ -450,6 +450,7 @@ void RaceScene::report() {
 std::string RaceScene::lossCause() const {
     switch (ending_) {
     case Ending::Fell: return "fell";
+    case Ending::Flipped: return "flipped";
     case Ending::Left: return "left";
     case Ending::Hazard: {
         // The hazard names its own cause; a "game_over" from elsewhere is just the hazard.
