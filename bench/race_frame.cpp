@@ -29,6 +29,8 @@ std::unique_ptr<tarvik::GameApp> boot(int race, int car, const std::filesystem::
                                      "--screen-height", "960", "--seed", "1", "--race", std::to_string(race),
                                      "--car", std::to_string(car)};
     if (autopilot) args.push_back("--autopilot");
+    // The story's equipment (a gas mask, ten boards), so that every hazard runs as it is met.
+    args.insert(args.end(), {"--items", "5:1,12:10"});
     auto parsed = tarvik::parseLaunchOptions(args, [](const char*) -> const char* { return nullptr; });
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "race_frame: %s\n", parsed.error.c_str());
@@ -55,8 +57,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto docs = std::filesystem::temp_directory_path() / "tarvik-bench-race";
-    std::printf("race 1 with every vehicle, then every other track with vehicle 1 (race 4 has no bridge\n"
-                "yet: its car falls into the river); iPhone profile (960 x 640), autopilot; CPU times in ms\n");
+    std::printf("race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
+                "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n"
+                "targets: simulation and logic median < 1 ms; drawn frame median < 6 ms (software renderer)\n");
     std::printf("%-9s %8s %8s %8s %10s %10s %10s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
                 "x real", "live frame median / p99");
     std::vector<std::pair<int, int>> runs;
@@ -93,9 +96,10 @@ int main(int argc, char** argv) {
             }
         }
         const std::string name = std::to_string(race) + "/" + std::to_string(car);
-        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f\n", name.c_str(), logic.size(),
+        const bool met = percentile(logic, 0.5) < 1.0 && percentile(live, 0.5) < 6.0;
+        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f  %s\n", name.c_str(), logic.size(),
                     percentile(logic, 0.5), percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9),
-                    percentile(live, 0.5), percentile(live, 0.99));
+                    percentile(live, 0.5), percentile(live, 0.99), met ? "meets (< 1 / < 6)" : "MISSES (< 1 / < 6)");
         std::fflush(stdout);
     }
     std::filesystem::remove_all(docs);

@@ -22,7 +22,9 @@ constexpr double kLookAhead = 0.25;   ///< seconds of turning taken into account
 
 std::optional<double> Autopilot::groundY(double x) const {
     auto* track = dynamic_cast<const TableTrack*>(scene_.track());
-    if (!track || !track->table().hasGround) return std::nullopt;
+    // A track whose ground is scenery only (race 4's river) is driven on what its hazard
+    // lays over it: keep the vehicle level.
+    if (!track || !track->table().hasGround || !track->table().groundBodies) return std::nullopt;
     return scene_.worldBottom() - track->table().ground.heightAt(x);
 }
 

@@ -96,7 +96,7 @@ engine::GroupPtr RaceScene::create() {
     raceTimeListener_ = eng.clock.addFrameListener([this] {
         if (!paused_ && !frozen_) raceTime_->tick();
     });
-    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens});
+    trackContext_ = std::make_unique<TrackContext>(TrackContext{app, *physics_, raceTime_->clock, raceTime_->tweens, carIndex_});
     track_ = makeTrack(race_, *trackContext_, error);
     if (track_) {
         track_->newBackground(*background_);
@@ -432,6 +432,9 @@ void RaceScene::report() {
     const double t = raceSeconds();
     if (ending_ == Ending::Won) {
         std::printf("race %d car %d: won in %.2f s\n", race_, carIndex_, t);
+    } else if (ending_ == Ending::None) {
+        // The run stopped first (--frames): the race was neither won nor lost.
+        std::printf("race %d car %d: unfinished at %.2f s\n", race_, carIndex_, t);
     } else {
         std::printf("race %d car %d: lost (%s) at %.2f s\n", race_, carIndex_, lossCause().c_str(), t);
     }
@@ -442,6 +445,7 @@ void RaceScene::report() {
 std::string RaceScene::lossCause() const {
     switch (ending_) {
     case Ending::Fell: return "fell";
+    case Ending::Flipped: return "flipped";
     case Ending::Left: return "left";
     case Ending::Hazard: {
         // The hazard names its own cause; a "game_over" from elsewhere is just the hazard.

@@ -4,16 +4,11 @@
 // at each time-out unless the special filter is held, and while at least two filters
 // are left after that, the clock runs once more.
 #include "store/records.h"
+#include "tracks/hazards/gas_filters.h"
 
 namespace tarvik {
 
 class SaveStore;
-
-struct GasAllowance {
-    int minutes = 0;
-    int seconds = 0;
-    bool operator==(const GasAllowance&) const = default;
-};
 
 /// The allowance for the gear held: gas mask with special filter 10:00, gas mask with a
 /// filter 0:50, gas mask alone 0:20, anything else 0:10.

@@ -16,6 +16,15 @@ ShapeSet groundPhysicsData(const surface::Profile& profile, double scale) {
             fixtures.push_back(std::move(f));
         }
     }
+    for (const auto& [name, shape] : profile.shapes) {
+        engine::FixtureDef f;
+        for (const auto& p : shape.polygon) f.polygon.push_back({p.x * scale, p.y * scale});
+        f.density = shape.material.density;
+        f.friction = shape.material.friction;
+        f.bounce = shape.material.bounce;
+        f.filter = collision::kWorld;
+        set.data[name].push_back(std::move(f));
+    }
     return set;
 }
 

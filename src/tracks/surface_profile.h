@@ -6,6 +6,7 @@
 // wheels roll on. Header-only and free of the engine, so that both can include it.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,18 @@ struct Material {
     double density = 0.9, friction = 0.7, bounce = 0;
 };
 
+/// A shape of the ground's library besides the segments (race 4's "board"): one convex
+/// polygon in pixels about the centre of its picture, clockwise on screen.
+struct NamedShape {
+    std::vector<Pt> polygon;
+    Material material;
+};
+
 struct Profile {
     std::vector<Pt> points;  ///< (world x, height above the world's bottom), x increasing
     double step = 16;        ///< sampling step of the surface line, divides 1600
     Material material;
+    std::map<std::string, NamedShape> shapes;  ///< "shapes": {"board": {...}}
 
     /// Height of the surface above the bottom at world x: a cubic through the control
     /// points (Catmull-Rom tangents), flat beyond the ends.
@@ -100,11 +109,39 @@ struct Profile {
 };
 
 /// Reads the "ground" object of a track table: {"surface": [[x, height], ...],
-/// "step": 16, "material": {"density", "friction", "bounce"}}. Says what is wrong in
-/// `error` and returns what it could read.
+/// "step": 16, "material": {"density", "friction", "bounce"}, and optionally
+/// "shapes": {"name": {"polygon": [[x, y], ...], "material": {...}}}}. Says what is wrong
+/// in `error` and returns what it could read.
 inline Profile parseProfile(const nlohmann::json& ground, std::string& error) {
     Profile p;
     if (!ground.is_object()) { error = "\"ground\" must be an object"; return p; }
+    if (auto it = ground.find("shapes"); it != ground.end()) {
+        if (!it->is_object()) error = "\"shapes\" must be an object of named shapes";
+        else
+            for (const auto& [name, shape] : it->items()) {
+                NamedShape n;
+                const auto poly = shape.is_object() ? shape.find("polygon") : shape.end();
+                if (poly == shape.end() || !poly->is_array() || poly->size() < 3 || poly->size() > 8) {
+                    error = "shape \"" + name + "\" needs a \"polygon\" of 3 to 8 points [x, y]";
+                    continue;
+                }
+                for (const auto& pt : *poly) {
+                    if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number()) {
+                        error = "every point of shape \"" + name + "\" must be [x, y]";
+                        n.polygon.clear();
+                        break;
+                    }
+                    n.polygon.push_back({pt[0].get<double>(), pt[1].get<double>()});
+                }
+                if (n.polygon.empty()) continue;
+                if (auto m = shape.find("material"); m != shape.end() && m->is_object()) {
+                    n.material.density = m->value("density", n.material.density);
+                    n.material.friction = m->value("friction", n.material.friction);
+                    n.material.bounce = m->value("bounce", n.material.bounce);
+                }
+                p.shapes[name] = std::move(n);
+            }
+    }
     if (auto it = ground.find("step"); it != ground.end()) {
         if (!it->is_number() || it->get<double>() <= 0) error = "\"step\" must be a positive number";
         else p.step = it->get<double>();

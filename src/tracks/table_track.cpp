@@ -45,7 +45,7 @@ void TableTrack::setUp() {
         }
         hazardContext_ = std::make_unique<HazardContext>(HazardContext{app_, context_.physics, context_.clock, context_.tweens, *this, table_.hazard});
         hazard_ = make(*hazardContext_);
-        free = [this] { hazard_->free(); };
+        if (hazard_->cleansUp()) free = [this] { hazard_->free(); };
     }
     if (table_.win.writes() || hazard_) {
         SaveStore& store = app_.settings.store;

@@ -28,6 +28,7 @@ struct TrackContext {
     engine::Physics& physics;
     engine::Clock& clock;    ///< the race's clock (now() in ms, performWithDelay, frame listeners)
     engine::Tweens& tweens;  ///< tweens on the race's clock
+    int car = 1;             ///< the vehicle driven (the saved one, or the one --car names)
 };
 
 class Track {

@@ -400,14 +400,14 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(s.inventory.at(8).cnt, 2);
                           EXPECT_EQ(s.inventory.at(7).cnt, 0);
                       }},
-        OperationCase{"removeInventar",
+        OperationCase{"removeItem",
                       [](SaveStore& s) {
                           s.addItem(9);
                           s.addItem(9);
                           s.removeItem(9);
                       },
                       [](const SaveStore& s) { EXPECT_EQ(s.inventory.at(9).cnt, 1); }},
-        OperationCase{"removeInventarBelowZero", [](SaveStore& s) { s.removeItem(6); },
+        OperationCase{"removeItemBelowZero", [](SaveStore& s) { s.removeItem(6); },
                       [](const SaveStore& s) { EXPECT_EQ(s.inventory.at(6).cnt, -1); }},
         OperationCase{"saleInventar",
                       [](SaveStore& s) {

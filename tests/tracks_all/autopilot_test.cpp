@@ -1,6 +1,6 @@
 // The autopilot (which uses only the race's controls) drives every track but race 4 to
-// its finish: race 2 within the time its gas mask allows, race 3 with the looters'
-// vehicle before its fifth emission.
+// its finish: race 2 within the time its gas mask allows, race 3 before its last
+// emission (the third, or the fifth with the looters' vehicle).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -14,10 +14,11 @@ namespace {
 struct Drive {
     int race, car;
     double limitSeconds;
+    const char* items = nullptr;  ///< --items for the run
 };
 
 const Drive kDrives[] = {
-    {2, 1, 20}, {3, 1, 90}, {3, 3, 45}, {5, 1, 90}, {6, 1, 90}, {7, 1, 90}, {8, 1, 90}, {9, 1, 90}, {10, 1, 90},
+    {2, 1, 21, "5:1,6:0,10:0"}, {3, 1, 25}, {3, 3, 45}, {5, 1, 90}, {6, 1, 90}, {7, 1, 90}, {8, 1, 90}, {9, 1, 90}, {10, 1, 90},
 };
 
 struct Autopilot : ::testing::TestWithParam<Drive> {};
@@ -27,6 +28,7 @@ TEST_P(Autopilot, DrivesTheTrackToItsFinish) {
     for (const Device& device : {kIPhone, kAndroid}) {
         HarnessOptions o = deviceOptions(device);
         o.extraArgs = {"--race", std::to_string(d.race), "--car", std::to_string(d.car), "--autopilot"};
+        if (d.items) o.extraArgs.insert(o.extraArgs.end(), {"--items", d.items});
         Harness h{o};
         ::testing::internal::CaptureStdout();
         for (int frame = 0; frame < 60 * 200 && !h.engine().quitRequested(); ++frame) h.runFrames(1);

@@ -62,7 +62,7 @@ TEST(GroundShapes, AreConvexClockwisePolygonsOfThreeToEightVerticesWithTheirMate
     for (const Material& m : kMaterials) {
         TrackTable t = tableOf(m.race);
         ShapeSet set = groundPhysicsData(t.ground);
-        ASSERT_EQ(set.data.size(), 4u) << m.race;
+        ASSERT_EQ(set.data.size(), m.race == 4 ? 5u : 4u) << m.race << ": the segments (and race 4's board)";
         for (int i = 1; i <= 4; ++i) {
             const auto& fixtures = set.get(std::to_string(i));
             const std::string what = "race " + std::to_string(m.race) + " shape " + std::to_string(i);
@@ -217,7 +217,8 @@ TEST(GroundSegments, Race4ShowsItsPicturesBehindEverythingWithoutBodies) {
     rig.build();
     const auto& segments = rig.table().segments();
     ASSERT_EQ(segments.size(), 4u);
-    EXPECT_EQ(rig.physics->bodyCount(), 4u);  // the four anchors, nothing on the pictures
+    // The four anchors and the bridge's nine posts (no boards held), nothing on the pictures.
+    EXPECT_EQ(rig.physics->bodyCount(), 13u);
     EXPECT_EQ(rig.physics->jointCount(), 0u);
     const double H = rig.settings().profile.dHeight;
     for (int i = 0; i < 4; ++i) {

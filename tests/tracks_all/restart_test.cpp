@@ -120,6 +120,8 @@ TEST(LastStretch, AVehicleLetGoRollsOverTheFinish) {
         for (const Device& device : {kIPhone, kAndroid}) {
             HarnessOptions o = deviceOptions(device);
             o.extraArgs = {"--race", std::to_string(race), "--car", "1"};
+            // The stretch is about the ground: race 2's gas gets ten minutes.
+            if (race == 2) o.extraArgs.insert(o.extraArgs.end(), {"--items", "5:1,10:1"});
             Harness h{o};
             RaceScene* scene = startRace(h);
             ASSERT_TRUE(scene);

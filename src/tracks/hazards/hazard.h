@@ -55,6 +55,8 @@ public:
     virtual void onWin() {}
     /// The race has ended for any reason (won, lost, left): stop clocks and sounds.
     virtual void free() {}
+    /// False for a hazard with nothing to clean up: its track then has no free().
+    virtual bool cleansUp() const { return true; }
 
     /// Why this hazard ended the race ("gas", "emission", "hits", "fire", "short"), or
     /// empty while it has not.

@@ -5,6 +5,10 @@
 
 namespace tarvik {
 
+std::unique_ptr<Hazard> makeGasClock(HazardContext& context);
+std::unique_ptr<Hazard> makeEmission(HazardContext& context);
+std::unique_ptr<Hazard> makeBridge(HazardContext& context);
+
 namespace {
 struct Entry {
     std::string_view kind;
@@ -13,6 +17,9 @@ struct Entry {
 // Add a line here for each new hazard, e.g. {"gas", &makeGasClock}.
 constexpr Entry kHazards[] = {
     {"", nullptr},  // no hazard
+    {"gas", &makeGasClock},       // race 2
+    {"emission", &makeEmission},  // race 3
+    {"bridge", &makeBridge},      // race 4
 };
 } // namespace
 

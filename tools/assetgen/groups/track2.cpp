@@ -152,6 +152,35 @@ const Register kSegments{"race2", "ground segments", [](Context& ctx) {
   writeSegments(ctx, world, kRace, "", "");
 }};
 
+const Register kHazeMark{"race2", "haze mark", [](Context& ctx) {
+  // One patch of the gas (t2.png, shown at this size over the screen, pulsing): a sickly
+  // yellow-green cloud with a darker, oily core and curls at its edge. Even at full
+  // alpha it stays see-through, so it never hides the vehicle or the road.
+  Canvas c(320, 200);
+  cairo_t* cr = c.cr();
+  Rng rng = ctx.rng("puffs");
+  const Color gas = kGas.mix(Color::hex(0x9fc23a), 0.55);
+  for (int i = 0; i < 16; ++i) {
+    double x = 160 + rng.gauss() * 45, y = 104 + rng.gauss() * 20;
+    double r = rng.range(34, 62);
+    radialGlow(cr, x, y, r, gas.alpha(rng.range(0.16, 0.3)), r * rng.range(0.55, 0.8));
+  }
+  for (int i = 0; i < 6; ++i) {  // the denser, darker core
+    double x = 160 + rng.gauss() * 26, y = 106 + rng.gauss() * 10;
+    radialGlow(cr, x, y, rng.range(22, 36), gas.mix(pal::oliveDark, 0.45).alpha(0.2), rng.range(14, 22));
+  }
+  for (int i = 0; i < 5; ++i) {  // curls of vapour at the edge
+    double a = rng.range(0, 2 * M_PI), x = 160 + std::cos(a) * 100, y = 100 + std::sin(a) * 52;
+    cairo_set_line_width(cr, rng.range(3, 6));
+    cairo_set_source_rgba(cr, gas.lighter(0.25).r, gas.lighter(0.25).g, gas.lighter(0.25).b, 0.22);
+    cairo_arc(cr, x, y, rng.range(10, 20), a, a + rng.range(2.2, 3.6));
+    cairo_stroke(cr);
+  }
+  blur(c, 5);
+  grain(c, 0.04, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "t2.png");
+}};
+
 const Register kMusic{"race2", "music", [](Context& ctx) {
   // A tense walk through the fog: slow, minor, the wind in the dead branches.
   raceMusic(ctx, kRace, {.bpm = 92, .bars = 12, .root = 40, .progression = {0, 1, -2, -4}, .minor = true,

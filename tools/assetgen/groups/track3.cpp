@@ -178,6 +178,68 @@ const Register kFront{"race3", "front", [](Context& ctx) {
   writeSegments(ctx, c, kRace, "fg", "");
 }};
 
+const Register kFlash{"race3", "emission flash", [](Context& ctx) {
+  // The emission over the whole screen (t3.png: two frames of 960 x 640 side by side,
+  // alternating every 50 ms). A green glare pours down from the sky with the edges
+  // burning darker; the two frames differ in their speckle and streaks, hardly in their
+  // brightness, so the flicker crackles without strobing.
+  Canvas c(1920, 640);
+  Rng rng = ctx.rng("speckle");
+  for (int f = 0; f < 2; ++f) {
+    Canvas frame(960, 640);
+    cairo_t* cr = frame.cr();
+    setLinear(cr, 0, 0, 0, 640, {{0, kSickGlow.lighter(0.35).alpha(0.62)}, {0.45, kSickGlow.alpha(0.42)},
+                                 {1, kSickMid.alpha(0.5)}});
+    cairo_paint(cr);
+    radialGlow(cr, 480 + (f ? 40 : -40), -60, 560, pal::paper.mix(kSickGlow, 0.3).alpha(0.32), 360);
+    for (int i = 0; i < 14; ++i) {  // streaks falling from the sky
+      double x = rng.range(0, 960), len = rng.range(160, 520);
+      strokeLine(cr, {{x, 0}, {x - len * 0.12, len}}, rng.range(2, 6), pal::paper.mix(kSickGlow, 0.4).alpha(0.18));
+    }
+    for (int i = 0; i < 900; ++i) {  // the crackle: bright specks
+      double x = rng.range(0, 960), y = rng.range(0, 640), r = rng.range(0.8, 2.2);
+      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+      Color k = rng.chance(0.5) ? pal::paper : kSickGlow.lighter(0.5);
+      cairo_set_source_rgba(cr, k.r, k.g, k.b, rng.range(0.35, 0.8));
+      cairo_fill(cr);
+    }
+    vignette(frame, 0.35);
+    c.paint(frame, 960.0 * f, 0);
+  }
+  ctx.png(c, dirOf(kRace) + "t3.png");
+}};
+
+const Register kRad{"race3", "emission sound", [](Context& ctx) {
+  // "rad": a counter's crackle that thickens and thins over a low roar of the wave.
+  const double len = 2.6;
+  Pcm p = Pcm::ofSeconds(1, len);
+  Rng rng = ctx.rng("clicks");
+  const size_t n = p.frames();
+  synth::Biquad roarFilter = synth::Biquad::lowpass(180, 0.7);
+  Mono roar = synth::noise(n, rng);
+  roarFilter.apply(roar);
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / p.rate;
+    double env = std::sin(M_PI * std::min(1.0, t / len)) * std::min(1.0, t / 0.15);
+    p.at(i, 0) += static_cast<float>(roar[i] * 2.4 * env);
+  }
+  // Clicks: a Poisson-like rain whose rate swells to a burst in the middle.
+  double t = 0;
+  while (t < len - 0.01) {
+    double swell = std::sin(M_PI * t / len);
+    double rate = 25 + 380 * swell * swell;
+    t += -std::log(std::max(1e-6, rng.uniform())) / rate;
+    Mono click(static_cast<size_t>(0.004 * p.rate));
+    for (size_t k = 0; k < click.size(); ++k)
+      click[k] = static_cast<float>((k % 2 ? -1 : 1) * std::exp(-static_cast<double>(k) / (0.0006 * p.rate)) *
+                                    rng.range(0.6, 1.0));
+    synth::mix(p, click, t, rng.range(0.5, 0.9));
+  }
+  synth::fadeOut(p, 0.2);
+  synth::normalizePeak(p, -3);
+  ctx.mp3(p, "sounds/race/rad.mp3");
+}};
+
 const Register kMusic{"race3", "music", [](Context& ctx) {
   // A pulse under the counter's crackle: driving, minor, uneasy.
   raceMusic(ctx, kRace, {.bpm = 112, .bars = 16, .root = 45, .progression = {0, 3, -2, -4}, .minor = true,

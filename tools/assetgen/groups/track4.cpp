@@ -2,6 +2,14 @@
 // village, clouds moving at three speeds, and in the world the stumps of the old bridge
 // standing in the water between the two banks; reeds and ripples close in front.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "tracks/surface_profile.h"
 
 #include "framework/context.h"
 #include "framework/draw.h"
@@ -238,6 +246,46 @@ const Register kFront{"race4", "front", [](Context& ctx) {
     reeds(cr, rng, x, kSegH + 6, rng.range(70, 120), rng.range(60, 120), pal::oliveDark.mix(pal::ink, 0.4));
   grain(c, 0.03, ctx.seed("grain"));
   writeSegments(ctx, c, kRace, "fg", "");
+}};
+
+const Register kBoard{"race4", "board", [](Context& ctx) {
+  // A bridge board (board.png, 516 x 21) drawn around its collision outline, the shape
+  // "board" of the track's table: weathered planks nailed edge to edge, a lighter top
+  // edge where the wheels run, the ink outline on the outline itself.
+  const std::filesystem::path file = ctx.dataDir() / "tracks" / "track4.json";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  const auto profile = tarvik::surface::parseProfile(nlohmann::json::parse(text.str(), nullptr, false).value("ground", nlohmann::json()), error);
+  auto board = profile.shapes.find("board");
+  if (!error.empty() || board == profile.shapes.end()) throw std::runtime_error(file.string() + ": no shape \"board\" " + error);
+  const double W = 516, H = 21;
+  Canvas c(static_cast<int>(W), static_cast<int>(H));
+  cairo_t* cr = c.cr();
+  Poly outline;
+  for (const auto& pt : board->second.polygon) outline.push_back({W / 2 + pt.x, H / 2 + pt.y});
+  Rng rng = ctx.rng("planks");
+  drawShape(cr, outline, {.fill = pal::umber.mix(pal::ochre, 0.35), .rim = 2, .rimMix = 0.4, .shade = 0, .outline = 0});
+  cairo_save(cr);
+  tracePoly(cr, outline);
+  cairo_clip(cr);
+  // Plank joints and nails every 60-90 pixels, the grain running along.
+  for (double x = rng.range(40, 80); x < W - 20; x += rng.range(60, 90)) {
+    strokeLine(cr, {{x, 0}, {x + rng.range(-1.5, 1.5), H}}, 1.4, pal::ink.alpha(0.7));
+    rivet(cr, x - 5, 6, 1.3);
+    rivet(cr, x + 5, H - 6, 1.3);
+  }
+  for (int i = 0; i < 9; ++i) {
+    double y = rng.range(4, H - 3);
+    strokeLine(cr, wobbleLine({0, y}, {W, y + rng.range(-1, 1)}, rng, 0.6, 40), 0.8, pal::darkUmber.alpha(0.45));
+  }
+  strokeLine(cr, {{0, 1.6}, {W, 1.6}}, 2.2, pal::ochre.mix(pal::paper, 0.35).alpha(0.8));  // the worn top
+  rustSpots(cr, rng, W / 2, H / 2, W / 2, H / 2, 6, 3);
+  cairo_restore(cr);
+  inkOutline(cr, outline, 1.6);
+  grain(c, 0.04, ctx.seed("grain"));
+  ctx.png(c, dirOf(kRace) + "board.png");
 }};
 
 const Register kMusic{"race4", "music", [](Context& ctx) {
