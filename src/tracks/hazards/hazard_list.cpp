@@ -5,6 +5,10 @@
 
 namespace tarvik {
 
+std::unique_ptr<Hazard> makeHitHazard(HazardContext&);
+std::unique_ptr<Hazard> makeCrateStacks(HazardContext&);
+std::unique_ptr<Hazard> makeShortCircuit(HazardContext&);
+
 namespace {
 struct Entry {
     std::string_view kind;
@@ -13,6 +17,9 @@ struct Entry {
 // Add a line here for each new hazard, e.g. {"gas", &makeGasClock}.
 constexpr Entry kHazards[] = {
     {"", nullptr},  // no hazard
+    {"hits", &makeHitHazard},
+    {"crates", &makeCrateStacks},
+    {"shortCircuit", &makeShortCircuit},
 };
 } // namespace
 
