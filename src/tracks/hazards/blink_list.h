@@ -18,6 +18,9 @@ public:
     /// switch, switches the list. True when it switched.
     bool step(double nowMs);
     bool shown() const { return shown_; }
+    /// The time left until the list switches next (it switches on the first frame past
+    /// its period).
+    double msToSwitch(double nowMs) const;
     double periodMs() const { return periodMs_; }
 
 private:

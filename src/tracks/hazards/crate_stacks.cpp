@@ -58,7 +58,7 @@ void CrateStacks::step(double, double, double) {
             }
         }
     }
-    if (cracked && crack_) context_.app.functions.play_sound(crack_);
+    if (cracked && crack_) context_.app.functions.playSound(crack_);
 }
 
 size_t CrateStacks::intactJoints() const {

@@ -46,7 +46,7 @@ void HitHazard::buildDanger(engine::Group& world, const nlohmann::json& def) {
     danger.effect = def.value("effect", std::string("hit")) == "fire" ? Effect::Fire : Effect::Hit;
     danger.blinkMs = def.value("blinkMs", 0.0);
     danger.riseMs = def.value("riseMs", 0.0);
-    const double now = context_.app.engine.clock.now();
+    const double now = context_.clock.now();
     danger.list = BlinkList(danger.blinkMs, now);
     danger.riseReferenceMs = now;
     if (def.contains("sound"))
@@ -110,7 +110,7 @@ void HitHazard::onContact(Danger& danger, HazardSensor& sensor, const engine::Co
         lose("fire");
         return;
     }
-    const double now = context_.app.engine.clock.now();
+    const double now = context_.clock.now();
     if (spacingMs_ > 0) {
         if (hitYet_ && now - lastHitMs_ < spacingMs_) return;
         lastHitMs_ = now;
@@ -123,7 +123,7 @@ void HitHazard::onContact(Danger& danger, HazardSensor& sensor, const engine::Co
     }
     --hits_;
     if (filterPerHit_) useFilter(context_.app.settings);
-    if (hitSound_) context_.app.functions.play_sound(hitSound_);
+    if (hitSound_) context_.app.functions.playSound(hitSound_);
     if (hits_ > 0) label_->setText(kHitsLabel.with(context_.app.settings, hits_));
     else lose("hits");
 }
@@ -138,10 +138,10 @@ bool HitHazard::nearScreen(const Danger& danger) const {
 
 void HitHazard::step(double /*groundWidth*/, double cameraX, double /*rise*/) {
     cameraX_ = cameraX;
-    const double now = context_.app.engine.clock.now();
+    const double now = context_.clock.now();
     for (auto& d : dangers_) {
         if (d.blinkMs > 0 && d.list.step(now) && d.list.shown() && d.sound && nearScreen(d))
-            context_.app.functions.play_sound(d.sound);
+            context_.app.functions.playSound(d.sound);
         if (d.riseMs > 0 && now - d.riseReferenceMs > d.riseMs) {
             d.riseReferenceMs = now;
             rise(d);
@@ -152,18 +152,18 @@ void HitHazard::step(double /*groundWidth*/, double cameraX, double /*rise*/) {
 void HitHazard::rise(Danger& danger) {
     auto& app = context_.app;
     const double top = app.settings.dHeight - 100 / app.settings.hQ;
-    if (danger.sound && nearScreen(danger)) app.functions.play_sound(danger.sound);
+    if (danger.sound && nearScreen(danger)) app.functions.playSound(danger.sound);
     for (auto& b : danger.list.sensors) {
         if (engine::notExist(b.sprite)) continue;
         std::weak_ptr<engine::Sprite> bubble = b.sprite;
-        engine::TweenSpec up;
+        engine::TweenDef up;
         up.time = kRiseMs;
         up.y = top;
         up.onComplete = [this, alive = std::weak_ptr<bool>(alive_), bubble, body = b.body] {
             if (alive.expired()) return;
             arrive(bubble, body);
         };
-        app.engine.tweens.to(b.sprite, up);
+        context_.tweens.to(b.sprite, up);
     }
 }
 
@@ -177,7 +177,7 @@ void HitHazard::arrive(const std::weak_ptr<engine::Sprite>& bubble, const engine
     sprite->play();
     sprite->onEnded = [this, alive = std::weak_ptr<bool>(alive_), bubble, body](engine::Sprite& s) {
         if (alive.expired()) return;
-        engine::TweenSpec fade;
+        engine::TweenDef fade;
         fade.time = kFadeMs;
         fade.alpha = 0;
         fade.onComplete = [alive, bubble, body, bottom = context_.app.settings.dHeight] {
@@ -189,8 +189,39 @@ void HitHazard::arrive(const std::weak_ptr<engine::Sprite>& bubble, const engine
             body->setEnabled(false);
             body->setPosition({b->x, b->y});
         };
-        context_.app.engine.tweens.to(s.shared_from_this(), fade);
+        context_.tweens.to(s.shared_from_this(), fade);
     };
+}
+
+std::vector<DangerZone> HitHazard::dangerZones() const {
+    constexpr double kFrameMs = 1000.0 / 60.0;
+    constexpr double kHurtFrom = kRiseMs, kHurtTo = kRiseMs + 400 + kFadeMs;  // of a rise: arrival to faded
+    const double now = context_.clock.now();
+    const auto& s = context_.app.settings;
+    std::vector<DangerZone> zones;
+    for (const auto& d : dangers_) {
+        double in = 0, lasts = 0;
+        if (d.blinkMs > 0) {
+            const double toSwitch = d.list.msToSwitch(now);
+            in = d.list.shown() ? 0 : toSwitch;
+            lasts = d.list.shown() ? toSwitch : d.blinkMs;
+        } else if (d.riseMs > 0) {
+            const double since = now - d.riseReferenceMs;
+            if (since >= kHurtFrom && since < kHurtTo) lasts = kHurtTo - since;
+            else {
+                in = since < kHurtFrom ? kHurtFrom - since : d.riseMs + kFrameMs - since + kHurtFrom;
+                lasts = kHurtTo - kHurtFrom;
+            }
+        }
+        for (const auto& sensor : d.list.sensors) {
+            if (engine::notExist(sensor.sprite)) continue;
+            const double w = sensor.sprite->width() / 2, h = sensor.sprite->height() / 2;
+            // A rising bubble hurts at the top of its way.
+            const double y = d.riseMs > 0 ? s.dHeight - 100 / s.hQ : sensor.sprite->y;
+            zones.push_back({sensor.sprite->x - w, sensor.sprite->x + w, y - h, y + h, in, lasts, d.effect == Effect::Fire});
+        }
+    }
+    return zones;
 }
 
 void HitHazard::free() {

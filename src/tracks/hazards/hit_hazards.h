@@ -38,6 +38,7 @@ public:
     void buildFront(engine::Group& front) override;
     void step(double groundWidth, double cameraX, double rise) override;
     void free() override;
+    std::vector<DangerZone> dangerZones() const override;
 
     enum class Effect { Hit, Fire };
     struct Danger {

@@ -58,6 +58,14 @@ void ShortCircuit::buildFront(engine::Group& front) {
     stripBody_->onCollision = [this](const engine::ContactEvent& e) { onContact(e); };
     context_.track.watchBody(stripBody_);
     label_ = newHazardLabel(app, front, labelText(), 0, H - 360 / app.settings.hQ);
+    // Where a wheel on the ground reaches into the strip (with a little room for bounces).
+    constexpr double kRoom = 8, kStep = 4;
+    const auto& ground = context_.track.table().ground;
+    for (double x = 0; x <= w; x += kStep) {
+        if (ground.heightAt(x) >= h + kRoom) continue;
+        if (!lowGround_.empty() && lowGround_.back().right >= x - kStep) lowGround_.back().right = x;
+        else lowGround_.push_back({x, x, H - h, H, 0, 0, true});
+    }
     label_->name = "shortLabel";
 }
 
@@ -75,7 +83,7 @@ void ShortCircuit::step(double, double, double) {
         counter_ = 0;
         phase_ = -phase_;
         if (stripBody_) stripBody_->setEnabled(phase_ < 0);
-        if (phase_ < 0 && hum_) context_.app.functions.play_sound(hum_);
+        if (phase_ < 0 && hum_) context_.app.functions.playSound(hum_);
     } else {
         ++counter_;
     }
@@ -95,10 +103,23 @@ void ShortCircuit::onContact(const engine::ContactEvent& e) {
         flash_->y = at.y - kFlashAbove;
         flash_->isVisible = true;
     }
-    if (strike_) context_.app.functions.play_sound(strike_);
-    context_.app.engine.clock.performWithDelay(strikeDelayMs_, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (strike_) context_.app.functions.playSound(strike_);
+    context_.clock.performWithDelay(strikeDelayMs_, [this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired()) lose("short");
     });
+}
+
+std::vector<DangerZone> ShortCircuit::dangerZones() const {
+    constexpr double kFrameMs = 1000.0 / 60.0;
+    // The strip switches on the call after its counter has reached the end.
+    const double in = phase_ > 0 ? (waitFrames_ - counter_ + 1) * kFrameMs : 0;
+    const double lasts = phase_ > 0 ? (liveFrames_ + 1) * kFrameMs : (liveFrames_ - counter_ + 1) * kFrameMs;
+    auto zones = lowGround_;
+    for (auto& z : zones) {
+        z.hurtsInMs = in;
+        z.hurtsForMs = lasts;
+    }
+    return zones;
 }
 
 void ShortCircuit::free() {

@@ -35,6 +35,7 @@ public:
     void buildFront(engine::Group& front) override;
     void step(double groundWidth, double cameraX, double rise) override;
     void free() override;
+    std::vector<DangerZone> dangerZones() const override;
 
     // What tests look at.
     bool live() const { return phase_ < 0; }
@@ -58,6 +59,7 @@ private:
     engine::SpritePtr flash_;
     engine::TextPtr label_;
     engine::SoundPtr hum_, strike_;
+    std::vector<DangerZone> lowGround_;  ///< where the ground dips into the strip
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
