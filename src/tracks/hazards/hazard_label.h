@@ -21,6 +21,10 @@ struct LabelText {
 
 inline constexpr LabelText kHitsLabel{"Hits before failure: ", "Попаданий до разрушения:"};
 
+/// Sets a label's text; where the text would reach past `maxWidth` (in the label's
+/// units), it is set smaller rather than cut by the screen's edge.
+void setHazardLabel(engine::Text& label, const std::string& text, double maxWidth);
+
 /// A hazard label in `group` with its top-left corner at (x, y).
 engine::TextPtr newHazardLabel(AppContext& app, engine::Group& group, const std::string& text, double x, double y);
 

@@ -57,7 +57,8 @@ void ShortCircuit::buildFront(engine::Group& front) {
     stripBody_->setEnabled(false);
     stripBody_->onCollision = [this](const engine::ContactEvent& e) { onContact(e); };
     context_.track.watchBody(stripBody_);
-    label_ = newHazardLabel(app, front, labelText(), 0, H - 360 / app.settings.hQ);
+    label_ = newHazardLabel(app, front, "", 0, H - 360 / app.settings.hQ);
+    setHazardLabel(*label_, labelText(), app.settings.dWidth / app.settings.scaleQ);
     // Where a wheel on the ground reaches into the strip (with a little room for bounces).
     constexpr double kRoom = 8, kStep = 4;
     const auto& ground = context_.track.table().ground;
@@ -87,7 +88,9 @@ void ShortCircuit::step(double, double, double) {
     } else {
         ++counter_;
     }
-    if (label_) label_->setText(labelText());
+    // The front group is zoomed by scaleQ: the label keeps within the screen's width.
+    const auto& settings = context_.app.settings;
+    if (label_) setHazardLabel(*label_, labelText(), settings.dWidth / settings.scaleQ);
 }
 
 void ShortCircuit::onContact(const engine::ContactEvent& e) {
