@@ -22,6 +22,10 @@ namespace {
 using bench::cpuMs;
 using bench::percentile;
 
+// Targets: the median frame of simulation and logic, and the median drawn frame.
+constexpr double kLogicTargetMs = 1.0;
+constexpr double kDrawnTargetMs = 6.0;
+
 
 
 std::unique_ptr<tarvik::GameApp> boot(int race, int car, const std::filesystem::path& docs, bool autopilot) {
@@ -58,8 +62,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto docs = std::filesystem::temp_directory_path() / "tarvik-bench-race";
     std::printf("race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
-                "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n"
-                "targets: simulation and logic median < 1 ms; drawn frame median < 6 ms (software renderer)\n");
+                "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n");
+    std::printf("targets: median logic frame < %.0f ms, median drawn frame < %.0f ms\n", kLogicTargetMs, kDrawnTargetMs);
     std::printf("%-9s %8s %8s %8s %10s %10s %10s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
                 "x real", "live frame median / p99");
     std::vector<std::pair<int, int>> runs;
@@ -96,10 +100,11 @@ int main(int argc, char** argv) {
             }
         }
         const std::string name = std::to_string(race) + "/" + std::to_string(car);
-        const bool met = percentile(logic, 0.5) < 1.0 && percentile(live, 0.5) < 6.0;
+        const double logicMedian = percentile(logic, 0.5), liveMedian = percentile(live, 0.5);
         std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f  %s\n", name.c_str(), logic.size(),
-                    percentile(logic, 0.5), percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9),
-                    percentile(live, 0.5), percentile(live, 0.99), met ? "meets (< 1 / < 6)" : "MISSES (< 1 / < 6)");
+                    logicMedian, percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9), liveMedian,
+                    percentile(live, 0.99),
+                    logicMedian < kLogicTargetMs && liveMedian < kDrawnTargetMs ? "meets both" : "MISSES a target");
         std::fflush(stdout);
     }
     std::filesystem::remove_all(docs);

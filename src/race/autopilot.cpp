@@ -1,5 +1,6 @@
 #include "race/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_context.h"
@@ -18,6 +19,14 @@ double normalised(double degrees) {
 }
 constexpr double kAirGap = 100;       ///< body centre this far above the ground: in the air
 constexpr double kLookAhead = 0.25;   ///< seconds of turning taken into account when leaning
+constexpr double kHalfLength = 80;    ///< from the body's centre to its bumpers, with room
+constexpr double kReach = 130;        ///< a danger whose bottom is higher above the ground is out of reach
+constexpr double kCrossSpeed = 110;   ///< pixels per second counted on for crossing a danger
+constexpr double kSpareMs = 1000;     ///< time kept in hand against a danger switching on
+constexpr double kDangerLookAhead = 900;  ///< how far ahead dangers are watched
+constexpr double kSteepDownhill = 7;  ///< degrees: too steep to wait on
+constexpr double kStopShort = 40;     ///< where to wait before a danger
+constexpr double kBraking = 90;      ///< pixels per second squared that braking is counted on for
 } // namespace
 
 std::optional<double> Autopilot::groundY(double x) const {
@@ -32,6 +41,32 @@ double Autopilot::groundAngle(double x) const {
     auto a = groundY(x - 24), b = groundY(x + 24);
     if (!a || !b) return 0;
     return std::atan2(*b - *a, 48.0) * 180 / M_PI;
+}
+
+std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) const {
+    auto* track = dynamic_cast<const TableTrack*>(scene_.track());
+    const Hazard* hazard = track ? track->hazard() : nullptr;
+    if (!hazard) return std::nullopt;
+    const double front = p.x + kHalfLength, rear = p.x - kHalfLength;
+    const double speed = std::max(v.x, kCrossSpeed);
+    std::optional<double> nearest;
+    for (const DangerZone& z : hazard->dangerZones()) {
+        if (z.right < rear || z.left < front) continue;  // behind, or already being crossed
+        const double gap = z.left - front;
+        if (gap > kDangerLookAhead || (nearest && gap > *nearest)) continue;
+        const auto ground = groundY((z.left + z.right) / 2);
+        if (ground && *ground - z.bottom > kReach) continue;  // hovers out of reach
+        const double enterMs = gap / speed * 1000;
+        const double leaveMs = (z.right - rear) / kCrossSpeed * 1000 * 1.3;
+        const bool crossesBefore = z.hurtsInMs > 0 && leaveMs + kSpareMs < z.hurtsInMs;
+        const bool arrivesAfter = enterMs > z.hurtsInMs + z.hurtsForMs + kSpareMs;
+        if (crossesBefore || arrivesAfter) continue;
+        // Wait where the vehicle can stand: above a slope that runs down into the danger.
+        double stand = z.left;
+        while (stand > front && groundAngle(stand - 24) > kSteepDownhill) stand -= 16;
+        nearest = stand - front;
+    }
+    return nearest;
 }
 
 void Autopilot::setPedal(Pedal p) {
@@ -72,6 +107,12 @@ void Autopilot::drive() {
     if (reverseFrames_ > 0) {
         --reverseFrames_;
         setPedal(Pedal::Brake);
+    } else if (const auto gap = dangerAhead(p, v)) {
+        // Come to a stop short of it: no faster than braking can still undo.
+        stuckFrames_ = 0;
+        const double allowed = std::sqrt(std::max(0.0, *gap - kStopShort) * kBraking);
+        if (v.x > allowed) setPedal(Pedal::Brake);
+        else setPedal(*gap > kStopShort + 40 ? Pedal::Gas : Pedal::None);
     } else {
         setPedal(Pedal::Gas);
         stuckFrames_ = (!inAir && std::abs(v.x) < 15) ? stuckFrames_ + 1 : 0;

@@ -3,9 +3,12 @@
 // brake, tilt) and what a player sees: where the vehicle is, how it is turned and how
 // fast it moves and turns, and the ground ahead. It holds the gas, keeps the vehicle
 // level with the ground under it (in the air: with the ground where it will land),
-// backs up when it is stuck, and gives up (leaves for the bar) after three minutes.
+// backs up when it is stuck, waits before a danger that would hurt while it crosses (as
+// the track's hazard shows where and when), and gives up (leaves for the bar) after three
+// minutes.
 #include <optional>
 
+#include "engine/display/geometry.h"
 #include "race/race_controls.h"
 
 namespace tarvik {
@@ -30,6 +33,9 @@ private:
     std::optional<double> groundY(double x) const;
     /// The ground's slope angle at x, degrees clockwise (downhill is positive).
     double groundAngle(double x) const;
+    /// The distance to the nearest danger ahead that would hurt while the vehicle
+    /// crosses it, so that the vehicle should wait short of it; none when the way is safe.
+    std::optional<double> dangerAhead(engine::Point position, engine::Point velocity) const;
 
     const RaceScene& scene_;
     ControlSink& controls_;

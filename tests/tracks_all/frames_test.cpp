@@ -71,6 +71,7 @@ TEST_P(TrackFrames, RenderAtTheStartInTheMiddleAndNearTheFinish) {
     Harness h{o};
     auto* scene = dynamic_cast<RaceScene*>(h.director().currentScene());
     ASSERT_TRUE(scene);
+    disarmHazard(scene->track());  // the scenery is under test here; the dangers have frames of their own
     const std::string base = "tracks/race" + std::to_string(look.race) + "-";
     h.runMs(700);
     std::vector<std::filesystem::path> shots{h.screenshot(base + "start.png")};

@@ -199,8 +199,10 @@ TEST(GroundSegments, AreWeldedInPlaceAndCarryTheirShapes) {
         rig.build();
         const auto& segments = rig.table().segments();
         ASSERT_EQ(segments.size(), 4u) << race;
-        EXPECT_EQ(rig.physics->bodyCount(), 8u) << race;
-        EXPECT_EQ(rig.physics->jointCount(), 4u) << race;
+        for (const auto& seg : segments) {  // a segment, its anchor and their weld (hazards add bodies of their own)
+            ASSERT_TRUE(seg.body && seg.anchorBody && seg.levelJoint) << race;
+            EXPECT_FALSE(seg.levelJoint->isRemoved()) << race;
+        }
         for (int i = 0; i < 60; ++i) rig.physics->step();
         const double H = rig.settings().profile.dHeight;
         for (int i = 0; i < 4; ++i) {

@@ -48,6 +48,14 @@ const Picture kPictures[] = {
     {9, "fg3.png", 1600, 480}, {9, "fg4.png", 1600, 480},
     {10, "bg1.jpg", 960, 640}, {10, "bg2.png", 1596, 640}, {10, "sky.png", 1600, 640}, {10, "bg31.png", 1065, 640},
     {10, "bg32.png", 1065, 640}, {10, "fg11.png", 322, 640}, {10, "fg12.png", 1600, 640}, {10, "fg2.png", 960, 640},
+    // The dangers: sprite sheets (frame width x frames, one row) and the crate pieces.
+    {5, "tr5.png", 69 * 4, 41}, {5, "flash.png", 151 * 8, 143}, {6, "smoke.png", 255 * 4, 207},
+    {6, "fire.png", 354 * 2, 257}, {7, "bubble.png", 131 * 4, 115},
+    {8, "box1/1.1.png", 23, 33}, {8, "box1/1.2.png", 19, 29}, {8, "box1/1.3.png", 25, 28}, {8, "box1/1.4.png", 25, 33},
+    {8, "box1/3.1.png", 49, 24}, {8, "box1/3.2.png", 37, 22}, {8, "box1/3.3.png", 30, 21}, {8, "box1/3.4.png", 39, 27},
+    {8, "box1/4.1.png", 33, 32}, {8, "box1/4.4.png", 21, 29}, {8, "box1/4.5.png", 17, 19}, {8, "box1/4.2.png", 19, 29},
+    {8, "box1/4.3.png", 26, 28}, {8, "box1/2.1.png", 43, 26}, {8, "box1/2.2..png", 38, 29}, {8, "box1/2.3.png", 39, 29},
+    {8, "box1/2.4..png", 47, 35},
 };
 
 std::string pathOf(int race, const std::string& file) { return "media/play/race/" + std::to_string(race) + "/" + file; }

@@ -46,6 +46,7 @@ struct Driver {
 RaceScene* startRace(Harness& h) {
     auto* scene = dynamic_cast<RaceScene*>(h.director().currentScene());
     if (scene) h.runMs(600);
+    if (scene) disarmHazard(scene->track());  // the ground is under test here, not the dangers
     return scene;
 }
 

@@ -42,6 +42,12 @@ inline HarnessOptions deviceOptions(const Device& d) {
     return o;
 }
 
+/// Takes the hazard of a running race out of the way (its objects go, as at the end of a
+/// race), for tests of the ground and the scenery that drive past the dangers.
+inline void disarmHazard(Track* track) {
+    if (auto* t = dynamic_cast<TableTrack*>(track); t && t->hazard()) t->hazard()->free();
+}
+
 struct TrackRig {
     std::unique_ptr<Harness> own;  ///< the game, when the rig boots its own
     Harness& h;

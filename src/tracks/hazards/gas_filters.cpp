@@ -29,8 +29,20 @@ bool renewWithFilter(SaveStore& store) {
     return store.itemCount(Item::Filter) > 1;
 }
 
-void useFilter(SaveStore& store) {
-    if (filtersWear(store)) store.removeItem(Item::Filter);
+bool useFilter(SaveStore& store) {
+    if (!filtersWear(store)) return false;
+    store.removeItem(Item::Filter);
+    return true;
+}
+
+int hitsWithGear(const SaveStore& store, int base) {
+    const bool mask = store.itemCount(Item::GasMask) > 0;
+    const int filters = store.itemCount(Item::Filter);
+    int hits = base;
+    if (mask) hits += 1;
+    if (mask && filters > 0) hits += filters;
+    if (mask && store.itemCount(Item::SpecialFilter) > 0) hits = 10;
+    return hits;
 }
 
 } // namespace tarvik

@@ -9,6 +9,7 @@
 // A new hazard is one file deriving from Hazard plus one line in hazard_list.cpp.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,16 @@ struct HazardContext {
     const nlohmann::json& params;  ///< the table's "hazard" object (its "kind" and its numbers)
 };
 
+/// A stretch of the track that hurts, as a driver who looks ahead sees it: where it
+/// reaches and when it hurts.
+struct DangerZone {
+    double left = 0, right = 0;  ///< world x
+    double top = 0, bottom = 0;  ///< world y (down) of its reach
+    double hurtsInMs = 0;        ///< 0: it hurts now
+    double hurtsForMs = 0;       ///< how long it then hurts (from now, when it hurts now)
+    bool fatal = false;          ///< touching it ends the race at once
+};
+
 class Hazard {
 public:
     explicit Hazard(HazardContext& context) : context_(context) {}
@@ -57,6 +68,9 @@ public:
     virtual void free() {}
     /// False for a hazard with nothing to clean up: its track then has no free().
     virtual bool cleansUp() const { return true; }
+
+    /// What hurts where and when, for drivers that look ahead (the autopilot).
+    virtual std::vector<DangerZone> dangerZones() const { return {}; }
 
     /// Why this hazard ended the race ("gas", "emission", "hits", "fire", "short"), or
     /// empty while it has not.

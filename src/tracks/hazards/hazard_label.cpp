@@ -1,8 +1,21 @@
 #include "tracks/hazards/hazard_label.h"
 
+#include <algorithm>
+
+#include "core/app_context.h"
 #include "engine/display/display.h"
+#include "engine/engine.h"
+#include "store/save_store.h"
 
 namespace tarvik {
+
+namespace {
+constexpr int kLabelSize = 35;
+} // namespace
+
+std::string LabelText::with(const SaveStore& store, int number) const {
+    return in(store.game.lng) + std::to_string(number);
+}
 
 LabelText labelText(const nlohmann::json& texts) {
     LabelText t;
@@ -10,6 +23,14 @@ LabelText labelText(const nlohmann::json& texts) {
     t.eng = texts.value("eng", std::string());
     t.rus = texts.value("rus", std::string());
     return t;
+}
+
+void setHazardLabel(engine::Text& label, const std::string& text, double maxWidth) {
+    if (text == label.text()) return;
+    label.setText(text);
+    label.setFontSize(kLabelSize);
+    if (label.width() > maxWidth && label.width() > 0)
+        label.setFontSize(std::max(8, static_cast<int>(kLabelSize * maxWidth / label.width())));
 }
 
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x,
@@ -21,6 +42,10 @@ engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, c
     label->anchorX = 0;
     label->anchorY = 0;
     return label;
+}
+
+engine::TextPtr newHazardLabel(AppContext& app, engine::Group& group, const std::string& text, double x, double y) {
+    return newHazardLabel(app.engine.display(), group, text, x, y, kLabelSize);
 }
 
 } // namespace tarvik

@@ -1,31 +1,43 @@
 #pragma once
-// The label of a hazard that counts down ("Emissions before the destruction: 3"): bold,
-// pure green, placed by its top-left corner, in the player's language. A table gives
-// its text per language as {"eng": "...", "rus": "..."}; the count follows the text.
+// The green line of text by which a hazard tells how close the end is ("Emissions before
+// the destruction: 3", "Hits before failure: 3", "To short circuit remains: 29"): bold,
+// pure green, placed by its top-left corner, in English or Russian as the player chose.
+// The number follows the text directly.
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/group.h"
 #include "engine/display/text.h"
 
-namespace engine {
-class Display;
-class Group;
-} // namespace engine
+namespace engine { class Display; }
 
 namespace tarvik {
 
-/// A text per language; "rus" picks the Russian one, anything else the English one.
+struct AppContext;
+class SaveStore;
+
+/// A text in both languages; "rus" picks the Russian one, anything else the English one.
 struct LabelText {
     std::string eng, rus;
     const std::string& in(const std::string& lng) const { return lng == "rus" ? rus : eng; }
+    /// The text in the store's language followed by `number`.
+    std::string with(const SaveStore& store, int number) const;
 };
 
-/// Reads {"eng": ..., "rus": ...}; a missing language is empty.
+/// Reads {"eng": ..., "rus": ...} from a track table; a missing language is empty.
 LabelText labelText(const nlohmann::json& texts);
+
+inline const LabelText kHitsLabel{"Hits before failure: ", "Попаданий до разрушения:"};
+
+/// Sets a label's text; where the text would reach past `maxWidth` (in the label's
+/// units), it is set smaller rather than cut by the screen's edge.
+void setHazardLabel(engine::Text& label, const std::string& text, double maxWidth);
 
 /// A green bold label of `size` with its top-left corner at (x, y) in `group`.
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x,
                                double y, int size);
+/// The same at the hazards' usual size, 35.
+engine::TextPtr newHazardLabel(AppContext& app, engine::Group& group, const std::string& text, double x, double y);
 
 } // namespace tarvik

@@ -8,6 +8,9 @@ namespace tarvik {
 std::unique_ptr<Hazard> makeGasClock(HazardContext& context);
 std::unique_ptr<Hazard> makeEmission(HazardContext& context);
 std::unique_ptr<Hazard> makeBridge(HazardContext& context);
+std::unique_ptr<Hazard> makeHitHazard(HazardContext&);
+std::unique_ptr<Hazard> makeCrateStacks(HazardContext&);
+std::unique_ptr<Hazard> makeShortCircuit(HazardContext&);
 
 namespace {
 struct Entry {
@@ -20,6 +23,9 @@ constexpr Entry kHazards[] = {
     {"gas", &makeGasClock},       // race 2
     {"emission", &makeEmission},  // race 3
     {"bridge", &makeBridge},      // race 4
+    {"hits", &makeHitHazard},         // races 5, 6, 7
+    {"crates", &makeCrateStacks},     // race 8
+    {"shortCircuit", &makeShortCircuit},  // race 9
 };
 } // namespace
 

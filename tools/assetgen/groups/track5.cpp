@@ -8,6 +8,8 @@
 #include "framework/noise.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
+#include "framework/targets.h"
+#include "groups/hazard_fx.h"
 #include "groups/track_common.h"
 
 namespace assetgen {
@@ -200,6 +202,76 @@ const Register kMusic{"race5", "music", [](Context& ctx) {
                          .bass = "x.....x...x.....", .riff = {4, -99, -99, 6, -99, 5, -99, -99, 2, -99, 3, -99, -99, 1, -99, -99},
                          .riffFromBar = 2, .hatGain = 0.07, .bassGain = 0.45, .leadGain = 0.16, .padGain = 0.16,
                          .leadBright = 0.35, .texture = Texture::Shimmer, .textureGain = 0.12, .reverb = 0.38});
+}};
+
+// ---- the anomalies, the hit flash and their sounds -----------------------------------
+
+const Color kAnomalyCore = Color::hex(0xf4fbff);
+const Color kAnomalyRing = Color::hex(0xff5ad0);  // hot magenta: nothing else on the track has it
+const Color kAnomalyCold = Color::hex(0x6ff3ff);
+
+const Register kSplash{"race5", "anomaly sheet", [](Context& ctx) {
+  // tr5.png: 4 frames of 69 x 41, an anomaly lying on the ground: a lens of bent light
+  // whose rings run outwards and whose sparks jump; looping every 200 ms.
+  hazard::writeSheet(ctx, dirOf(kRace) + "tr5.png", 69, 41, 4, [&](cairo_t* cr, int k) {
+    const double cx = 34.5, cy = 24, phase = k / 4.0;
+    radialGlow(cr, cx, cy, 34, kAnomalyRing.alpha(0.45), 18);
+    radialGlow(cr, cx, cy, 22, kAnomalyCold.alpha(0.7), 12);
+    for (int r = 0; r < 3; ++r) {  // rings running out
+      const double t = std::fmod(r / 3.0 + phase, 1.0);
+      Poly ring = ellipsePoly(cx, cy, 6 + 26 * t, 3 + 13 * t, 28);
+      strokeLine(cr, ring, 2.2, kAnomalyRing.alpha(0.95 * (1 - t * 0.7)));
+      ring.push_back(ring.front());
+      strokeLine(cr, ring, 0.9, kAnomalyCore.alpha(0.8 * (1 - t)));
+    }
+    radialGlow(cr, cx, cy, 9, kAnomalyCore, 5);
+    Rng rng(seedOf("race5/anomaly") + k);
+    for (int i = 0; i < 4; ++i) {  // sparks thrown up
+      const double a = rng.range(-M_PI * 0.95, -M_PI * 0.05), len = rng.range(9, 17);
+      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len * 1.6, cy + std::sin(a) * len, 1.0, kAnomalyCore,
+                   kAnomalyCold.alpha(0.8));
+    }
+    inkOutline(cr, ellipsePoly(cx, cy + 1, 30, 11, 32), 1.5, true, pal::ink.alpha(0.55));
+  });
+}};
+
+const Register kFlash{"race5", "hit flash sheet", [](Context& ctx) {
+  // flash.png: 8 frames of 151 x 143, looping every 500 ms: a burst of white light with
+  // jagged rays, swelling and shrinking (races 5 and 9 show it where a danger strikes).
+  hazard::writeSheet(ctx, dirOf(kRace) + "flash.png", 151, 143, 8, [&](cairo_t* cr, int k) {
+    const double cx = 75.5, cy = 71.5, pulse = 0.6 + 0.4 * std::sin(k * M_PI / 4);
+    radialGlow(cr, cx, cy, 70 * pulse, Color::hex(0xfff2a0).alpha(0.55));
+    radialGlow(cr, cx, cy, 40 * pulse, kAnomalyCold.alpha(0.8));
+    Rng rng(seedOf("race5/flash") + k);
+    for (int i = 0; i < 9; ++i) {
+      const double a = i * 2 * M_PI / 9 + rng.range(-0.3, 0.3), len = rng.range(40, 68) * (0.7 + 0.3 * pulse);
+      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.2, kAnomalyCore,
+                   kAnomalyCold.alpha(0.9));
+    }
+    radialGlow(cr, cx, cy, 22 * (0.8 + 0.2 * pulse), kAnomalyCore);
+  });
+}};
+
+const Register kAnomalySounds{"race5", "anomaly sounds", [](Context& ctx) {
+  using namespace synth;
+  Rng rng = ctx.rng("hum");
+  // anomaly.mp3: the field wakes: a rising warble over a crackle, 0.9 s.
+  const double s1 = 0.9;
+  Mono warble(static_cast<size_t>(s1 * kRate));
+  double ph = 0;
+  for (size_t i = 0; i < warble.size(); ++i) {
+    const double t = double(i) / kRate;
+    ph += (220 + 260 * t + 40 * std::sin(t * 2 * M_PI * 11)) / kRate;
+    warble[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * ph) * std::sin(M_PI * t / s1));
+  }
+  Mono crack = hazard::crackle(rng, s1, 40, 120, [&](double t) { return 0.5 * std::sin(M_PI * t / s1); });
+  for (size_t i = 0; i < warble.size(); ++i) warble[i] += crack[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/anomaly.mp3", warble);
+  // hit5.mp3: struck by it: a sharp electric crack, 0.45 s.
+  Mono hit = hazard::crackle(rng, 0.45, 400, 90, [](double t) { return std::exp(-t * 9); });
+  Mono thump = hazard::noiseBand(rng, 0.45, 40, 300, [](double t) { return std::exp(-t * 14) * 1.4; });
+  for (size_t i = 0; i < hit.size(); ++i) hit[i] += thump[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/hit5.mp3", hit);
 }};
 
 }  // namespace

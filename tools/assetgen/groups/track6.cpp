@@ -2,11 +2,14 @@
 // horizon, halls with fire in their windows close by, smoke drifting across at three
 // depths; the yard is cracked concrete and cinders, and pipes and girders pass in front.
 #include <cmath>
+#include <vector>
 
 #include "framework/context.h"
 #include "framework/draw.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
+#include "framework/targets.h"
+#include "groups/hazard_fx.h"
 #include "groups/track_common.h"
 
 namespace assetgen {
@@ -190,6 +193,111 @@ const Register kMusic{"race6", "music", [](Context& ctx) {
                          .riffFromBar = 4, .kickGain = 0.6, .snareGain = 0.34, .hatGain = 0.09, .bassGain = 0.42,
                          .leadGain = 0.18, .padGain = 0.06, .leadBright = 0.75, .texture = Texture::Fire, .textureGain = 0.14,
                          .reverb = 0.2});
+}};
+
+// ---- the toxic smoke, the fires and their sounds -------------------------------------
+
+const Color kToxic = Color::hex(0xc8d24a);      // sickly chemical yellow-green: unlike the sky's smoke
+const Color kToxicDark = Color::hex(0x5e6a2a);
+
+/// One round puff of the toxic cloud: dark core at the bottom right, lit top left.
+void toxicPuff(cairo_t* cr, double x, double y, double r, double alpha) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, kToxic.lighter(0.35).r, kToxic.lighter(0.35).g, kToxic.lighter(0.35).b, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 0.6, kToxic.r, kToxic.g, kToxic.b, alpha * 0.95);
+  cairo_pattern_add_color_stop_rgba(g, 1, kToxicDark.r, kToxicDark.g, kToxicDark.b, alpha * 0.85);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+const Register kToxicSmoke{"race6", "smoke sheet", [](Context& ctx) {
+  // smoke.png: 4 frames of 255 x 207, looping every 300 ms: a billowing cloud of yellow-
+  // green fumes pouring from a vent at the bottom, filling the frame it hurts in.
+  const int W = 255, H = 207;
+  hazard::writeSheet(ctx, dirOf(kRace) + "smoke.png", W, H, 4, [&](cairo_t* cr, int k) {
+    Rng layout = ctx.rng("puffs");
+    const double phase = k / 4.0;
+    // The outline first, as a dark halo under every puff, so the cloud reads on the smoky sky.
+    struct Puff { double x, y, r, a; };
+    std::vector<Puff> puffs;
+    for (int i = 0; i < 16; ++i) {
+      const double t = std::fmod(i / 16.0 + phase / 4.0, 1.0);  // the cloud rolls upwards
+      const double y = H - 30 - t * (H - 80), spread = 30 + t * 70;
+      const double x = W / 2.0 + layout.range(-1, 1) * spread + std::sin((t + i) * 5.0) * 10;
+      puffs.push_back({x, y, 24 + t * 26 + layout.range(-4, 4), 0.9 - 0.25 * t});
+    }
+    for (const Puff& p : puffs) {
+      cairo_set_source_rgba(cr, pal::ink.r, pal::ink.g, pal::ink.b, 0.55 * p.a);
+      cairo_arc(cr, p.x + 1.5, p.y + 1.5, p.r + 3, 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+    for (const Puff& p : puffs) toxicPuff(cr, p.x, p.y, p.r, p.a);
+    // The vent: a broken pipe mouth at the bottom.
+    drawShape(cr, rectPoly(W / 2.0 - 22, H - 18, 44, 16), {.fill = pal::rust.darker(0.2), .rim = 1.5, .shade = 3, .outline = 2});
+    radialGlow(cr, W / 2.0, H - 20, 26, kToxic.lighter(0.3).alpha(0.7), 10);
+  });
+}};
+
+const Register kFire{"race6", "fire sheet", [](Context& ctx) {
+  // fire.png: 2 frames of 354 x 257, flickering every 100 ms: a wall of flame from a
+  // burning pit, yellow-white at its heart, with a dark edge against the orange sky.
+  const int W = 354, H = 257;
+  hazard::writeSheet(ctx, dirOf(kRace) + "fire.png", W, H, 2, [&](cairo_t* cr, int k) {
+    Rng rng(seedOf("race6/fire") + k);
+    radialGlow(cr, W / 2.0, H - 40, 190, Color::hex(0xffd36a).alpha(0.45), 110);
+    auto tongue = [&](double x, double base, double w, double h, double lean) {
+      Poly p;
+      // Up the left side to the tip, then down the right side with a ripple.
+      const int n = 14;
+      for (int i = 0; i <= n; ++i) {
+        const double t = double(i) / n;
+        p.push_back({x - w / 2 * (1 - t) + lean * t * t, base - h * t});
+      }
+      for (int i = n - 1; i >= 0; --i) {
+        const double t = double(i) / n;
+        p.push_back({x + w / 2 * (1 - t) + lean * t * t + w * 0.12 * std::sin(t * 6), base - h * t});
+      }
+      return p;
+    };
+    for (int layer = 0; layer < 3; ++layer) {
+      const Color c = layer == 0 ? Color::hex(0xc8381c) : layer == 1 ? Color::hex(0xf08a24) : Color::hex(0xffe27a);
+      const double scale = 1.0 - layer * 0.28;
+      for (int i = 0; i < 9; ++i) {
+        const double x = 30 + i * (W - 60) / 8.0 + rng.range(-10, 10);
+        const double h = (120 + rng.range(0, 100)) * scale * (i % 2 == k ? 1.0 : 0.82);
+        Poly f = tongue(x, H - 6, 70 * scale, h, rng.range(-25, 25));
+        if (layer == 0) inkOutline(cr, f, 3, true, pal::ink.alpha(0.8));
+        fillPoly(cr, f, c);
+      }
+    }
+    radialGlow(cr, W / 2.0, H - 30, 110, Color::hex(0xfff6d0).alpha(0.6), 30);
+    // Embers thrown up.
+    for (int i = 0; i < 24; ++i) {
+      const double x = rng.range(20, W - 20), y = rng.range(10, H - 120);
+      radialGlow(cr, x, y, rng.range(2, 4), Color::hex(0xffe27a).alpha(0.95));
+    }
+  });
+}};
+
+const Register kFireSounds{"race6", "smoke and fire sounds", [](Context& ctx) {
+  using namespace synth;
+  Rng rng = ctx.rng("sounds");
+  // smoke.mp3: the fumes burst out: a hiss that swells and dies, 1.1 s.
+  hazard::writeEffect(ctx, soundsDir() + "race/smoke.mp3", hazard::noiseBand(rng, 1.1, 1800, 9000, [](double t) {
+                        return std::min(1.0, t * 12) * std::exp(-t * 2.2);
+                      }));
+  // fire.mp3: the flames flare: a low roar with crackle, 1.3 s.
+  Mono roar = hazard::noiseBand(rng, 1.3, 60, 900, [](double t) { return std::min(1.0, t * 6) * std::exp(-t * 1.4); });
+  Mono crack = hazard::crackle(rng, 1.3, 30, 50, [](double t) { return 0.4 * std::exp(-t * 1.2); });
+  for (size_t i = 0; i < roar.size(); ++i) roar[i] = roar[i] * 1.6f + crack[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/fire.mp3", roar);
+  // hit6.mp3: caught in the fumes: a harsh cough-like rasp, 0.5 s.
+  Mono rasp = hazard::noiseBand(rng, 0.5, 400, 2500, [](double t) {
+    return std::exp(-t * 6) * (0.6 + 0.4 * std::sin(t * 2 * M_PI * 28));
+  });
+  hazard::writeEffect(ctx, soundsDir() + "race/hit6.mp3", rasp);
 }};
 
 }  // namespace

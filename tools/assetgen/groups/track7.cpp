@@ -7,6 +7,8 @@
 #include "framework/draw.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
+#include "framework/targets.h"
+#include "groups/hazard_fx.h"
 #include "groups/track_common.h"
 
 namespace assetgen {
@@ -207,6 +209,96 @@ const Register kMusic{"race7", "music", [](Context& ctx) {
                          .bass = "x..x...x..x..x..", .riff = {0, -99, -99, 2, -99, -99, 3, -99, 4, -99, -99, 3, -99, 2, -99, -99},
                          .riffFromBar = 4, .hatGain = 0.07, .bassGain = 0.5, .leadGain = 0.15, .padGain = 0.12,
                          .leadBright = 0.4, .texture = Texture::Frogs, .textureGain = 0.14, .reverb = 0.3});
+}};
+
+// ---- the swamp gas bubbles and their sounds -------------------------------------------
+
+const Color kGasSkin = Color::hex(0xd6e05a);   // sickly lime: brighter than anything in the swamp
+const Color kGasCloud = Color::hex(0xb7c84a);
+
+const Register kBubble{"race7", "bubble sheet", [](Context& ctx) {
+  // bubble.png: 4 frames of 131 x 115, played once when a bubble reaches the top: a
+  // swollen dome of gas skin (also seen while it rises), stretched thin, bursting into
+  // spray and a cloud of gas, the cloud thinning.
+  const int W = 131, H = 115;
+  hazard::writeSheet(ctx, dirOf(kRace) + "bubble.png", W, H, 4, [&](cairo_t* cr, int k) {
+    const double cx = W / 2.0, cy = H / 2.0 + 6;
+    Rng rng(seedOf("race7/bubble") + k);
+    if (k < 2) {
+      const double r = k == 0 ? 44 : 50, ry = k == 0 ? 40 : 44;
+      radialGlow(cr, cx, cy, r + 16, kGasSkin.alpha(0.35), ry + 14);
+      Poly skin = wobble(ellipsePoly(cx, cy, r, ry, 40), rng, 1.2, 7);
+      cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - ry * 0.4, 4, cx, cy, r);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0.85);
+      cairo_pattern_add_color_stop_rgba(g, 0.35, kGasSkin.r, kGasSkin.g, kGasSkin.b, 0.7);
+      cairo_pattern_add_color_stop_rgba(g, 1, kMarsh.r, kMarsh.g, kMarsh.b, 0.85);
+      tracePoly(cr, skin);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+      inkOutline(cr, skin, 2.5);
+      // Highlights and the mud streaked on the skin.
+      fillPoly(cr, ellipsePoly(cx - r * 0.4, cy - ry * 0.45, r * 0.22, ry * 0.13, 16), pal::paper.alpha(0.85));
+      for (int i = 0; i < 5; ++i)
+        strokeLine(cr, {{cx + rng.range(-r, r) * 0.6, cy + ry * 0.3}, {cx + rng.range(-r, r) * 0.6, cy + ry * 0.8}}, 2,
+                   kMud.alpha(0.5));
+      if (k == 1)
+        for (int i = 0; i < 3; ++i)  // the skin splitting
+          strokeLine(cr, {{cx + rng.range(-20, 20), cy - ry + 4}, {cx + rng.range(-30, 30), cy - ry * 0.3}}, 1.6,
+                     pal::paper.alpha(0.8));
+    } else {
+      const double spread = k == 2 ? 1.0 : 1.35, fade = k == 2 ? 0.9 : 0.55;
+      for (int i = 0; i < 12; ++i) {  // the gas cloud
+        const double a = rng.range(0, 2 * M_PI), d = rng.range(0, 30) * spread;
+        const double x = cx + std::cos(a) * d, y = cy - 8 + std::sin(a) * d * 0.7, r = rng.range(14, 24) * spread;
+        cairo_set_source_rgba(cr, pal::ink.r, pal::ink.g, pal::ink.b, 0.35 * fade);
+        cairo_arc(cr, x + 1.5, y + 1.5, r + 2, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, kGasCloud.r, kGasCloud.g, kGasCloud.b, 0.75 * fade);
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+      }
+      radialGlow(cr, cx, cy - 8, 40 * spread, kGasSkin.lighter(0.3).alpha(0.6 * fade));
+      for (int i = 0; i < 16; ++i) {  // spray of mud and water
+        const double a = rng.range(-M_PI, 0), d = rng.range(30, 56) * spread;
+        const double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d * 0.8;
+        fillPoly(cr, ellipsePoly(x, y, 3, 4, 8), kMud.lighter(0.2));
+        inkOutline(cr, ellipsePoly(x, y, 3, 4, 8), 1.0);
+      }
+    }
+  });
+}};
+
+const Register kBubbleSounds{"race7", "bubble sounds", [](Context& ctx) {
+  using namespace synth;
+  Rng rng = ctx.rng("sounds");
+  // bubble.mp3: the swamp heaves: a deep gurgle of bubbles rising, 0.9 s.
+  const double s1 = 0.9;
+  Mono gurgle(static_cast<size_t>(s1 * kRate), 0.0f);
+  for (int b = 0; b < 7; ++b) {
+    const double at = rng.range(0, 0.6), f0 = rng.range(90, 180);
+    double ph = 0;
+    for (size_t i = static_cast<size_t>(at * kRate); i < gurgle.size(); ++i) {
+      const double t = double(i) / kRate - at;
+      if (t > 0.25) break;
+      ph += f0 * (1 + 2.5 * t) / kRate;
+      gurgle[i] += static_cast<float>(0.5 * std::sin(2 * M_PI * ph) * std::exp(-t * 16) * std::min(1.0, t * 200));
+    }
+  }
+  Mono mud = hazard::noiseBand(rng, s1, 40, 400, [&](double t) { return 0.5 * std::sin(M_PI * t / s1); });
+  for (size_t i = 0; i < gurgle.size(); ++i) gurgle[i] += mud[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/bubble.mp3", gurgle);
+  // hit7.mp3: a bubble bursts against the vehicle: a wet pop with a hiss of gas, 0.5 s.
+  Mono pop(static_cast<size_t>(0.5 * kRate), 0.0f);
+  double ph = 0;
+  for (size_t i = 0; i < pop.size(); ++i) {
+    const double t = double(i) / kRate;
+    ph += (500 - 700 * std::min(t, 0.5)) / kRate;
+    pop[i] = static_cast<float>(std::sin(2 * M_PI * ph) * std::exp(-t * 25));
+  }
+  Mono hiss = hazard::noiseBand(rng, 0.5, 2000, 8000, [](double t) { return 0.4 * std::exp(-t * 5); });
+  for (size_t i = 0; i < pop.size(); ++i) pop[i] += hiss[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/hit7.mp3", pop);
 }};
 
 }  // namespace

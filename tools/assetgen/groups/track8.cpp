@@ -1,12 +1,23 @@
 // Race 8: the old farm. A warm dusk over fields gone to weed, a village and its church
 // far off, haystacks and a farmhouse, barns, a silo and a tractor left where it stopped;
 // a dirt track through the yard, with a gate and a scarecrow close in front.
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "framework/context.h"
 #include "framework/draw.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
+#include "framework/targets.h"
+#include "groups/hazard_fx.h"
 #include "groups/track_common.h"
 
 namespace assetgen {
@@ -205,6 +216,114 @@ const Register kMusic{"race8", "music", [](Context& ctx) {
                          .bass = "x...x.x.x...x.x.", .riff = {4, -99, 2, 4, -99, 5, 4, 2, 0, -99, 2, -99, 4, 2, 0, -99},
                          .riffFromBar = 2, .hatGain = 0.08, .bassGain = 0.42, .leadGain = 0.2, .padGain = 0.06,
                          .leadBright = 0.65, .texture = Texture::Wind, .textureGain = 0.06, .reverb = 0.2});
+}};
+
+// ---- the crate stacks and their sound -------------------------------------------------
+
+/// One piece of a crate stack, with the polygons of its shape (from the shape library).
+struct CratePiece {
+  std::string file, shape;
+  double w, h, x, y;  ///< size and centre in the stack's own coordinates
+  std::vector<Poly> polys;  ///< around the piece's centre
+};
+
+std::vector<CratePiece> loadCratePieces(const Context& ctx) {
+  auto read = [&](const std::string& rel) {
+    std::ifstream in(ctx.dataDir() / rel);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) throw std::runtime_error("cannot read " + rel);
+    return j;
+  };
+  const auto table = read("tracks/track8.json");
+  const auto library = read("shapes/boxdata1.json");
+  std::vector<CratePiece> pieces;
+  for (const auto& p : table.at("hazard").at("pieces")) {
+    CratePiece c{p.at("file"), p.at("shape"), p.at("size").at(0), p.at("size").at(1), p.at("at").at(0), p.at("at").at(1), {}};
+    for (const auto& f : library.at("shapes").at(c.shape)) {
+      Poly poly;
+      const auto& xy = f.at("shape");
+      for (size_t i = 0; i + 1 < xy.size(); i += 2) poly.push_back({xy[i].get<double>(), xy[i + 1].get<double>()});
+      c.polys.push_back(poly);
+    }
+    pieces.push_back(std::move(c));
+  }
+  return pieces;
+}
+
+/// A weathered wooden crate filling the box: frame boards, planks, a diagonal brace, nails.
+void paintCrate(cairo_t* cr, Rng& rng, double x, double y, double w, double h, Color wood) {
+  fillPoly(cr, rectPoly(x, y, w, h), wood.darker(0.35));
+  const int planks = std::max(3, static_cast<int>(h / 13));
+  for (int i = 0; i < planks; ++i) {
+    const double py = y + h * i / planks, ph = h / planks;
+    const Color c = wood.mix(pal::ochre, rng.range(-0.1, 0.25)).darker(rng.range(0, 0.12));
+    fillPoly(cr, rectPoly(x + 1, py + 1, w - 2, ph - 1.6), c);
+    for (int g = 0; g < 3; ++g) {  // grain
+      const double gy = py + rng.range(2, ph - 2);
+      strokeLine(cr, {{x + rng.range(2, w * 0.3), gy}, {x + rng.range(w * 0.6, w - 2), gy + rng.range(-1, 1)}}, 0.7,
+                 wood.darker(0.3).alpha(0.6));
+    }
+    fillPoly(cr, rectPoly(x + 1, py + 1, w - 2, 1.2), pal::paper.alpha(0.18));  // the low sun on each plank's top
+  }
+  const double b = std::max(4.0, std::min(w, h) * 0.14);  // frame boards
+  for (const Poly& f : {rectPoly(x, y, w, b), rectPoly(x, y + h - b, w, b), rectPoly(x, y, b, h), rectPoly(x + w - b, y, b, h)})
+    fillPoly(cr, f, wood.darker(0.18));
+  Poly brace = polyOf({x + b, y + h - b - b * 0.7, x + w - b - b * 0.7, y + b, x + w - b, y + b + b * 0.7, x + b + b * 0.7,
+                       y + h - b});
+  fillPoly(cr, brace, wood.darker(0.1));
+  inkOutline(cr, brace, 0.8, true, pal::ink.alpha(0.6));
+  for (double nx : {x + b / 2, x + w - b / 2})
+    for (double ny : {y + b / 2, y + h - b / 2}) {
+      fillPoly(cr, ellipsePoly(nx, ny, 1.2, 1.2, 8), pal::concreteDark);
+    }
+  rustSpots(cr, rng, x + w / 2, y + h / 2, w / 2, h / 2, 3, 3);
+  inkOutline(cr, rectPoly(x, y, w, h), 2.2);
+}
+
+const Register kCrates{"race8", "crate pieces", [](Context& ctx) {
+  // box1/<piece>.png: each crate is painted whole over the box of its pieces, then every
+  // piece is cut out of it along its own polygons, so an intact stack shows four whole
+  // crates and a broken one splinters along the cuts.
+  const auto pieces = loadCratePieces(ctx);
+  // The crate of a piece is the number before its dot ("2.4" -> crate 2).
+  std::map<char, std::array<double, 4>> box;  // crate -> left, top, right, bottom
+  for (const auto& p : pieces) {
+    auto [it, fresh] = box.try_emplace(p.file[0], std::array<double, 4>{1e9, 1e9, -1e9, -1e9});
+    auto& b = it->second;
+    b = {std::min(b[0], p.x - p.w / 2), std::min(b[1], p.y - p.h / 2), std::max(b[2], p.x + p.w / 2), std::max(b[3], p.y + p.h / 2)};
+  }
+  const Color woods[] = {Color::hex(0x9a7444), Color::hex(0xa4804a), Color::hex(0x8c6a40), Color::hex(0x96703e)};
+  for (const auto& p : pieces) {
+    Canvas c(static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
+    cairo_t* cr = c.cr();
+    const double ox = p.w / 2, oy = p.h / 2;
+    cairo_save(cr);
+    for (const Poly& poly : p.polys) tracePoly(cr, translated(poly, ox, oy));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_translate(cr, ox - p.x, oy - p.y);  // stack coordinates
+    const auto& b = box.at(p.file[0]);
+    Rng rng(seedOf("race8/crate") + static_cast<uint64_t>(p.file[0]));
+    paintCrate(cr, rng, b[0], b[1], b[2] - b[0], b[3] - b[1], woods[(p.file[0] - '1') & 3]);
+    cairo_restore(cr);
+    // The broken edges: a thin dark line along the cut, so loose pieces read as splinters.
+    for (const Poly& poly : p.polys) inkOutline(cr, translated(poly, ox, oy), 0.9, true, pal::ink.alpha(0.45));
+    ctx.png(c, dirOf(kRace) + "box1/" + p.file);
+  }
+}};
+
+const Register kCrateSound{"race8", "crate sound", [](Context& ctx) {
+  using namespace synth;
+  Rng rng = ctx.rng("crack");
+  // crate.mp3: planks giving way: two sharp wooden cracks and a rattle, 0.5 s.
+  Mono m = hazard::noiseBand(rng, 0.5, 300, 4500, [](double t) {
+    return std::exp(-t * 40) + 0.7 * (t > 0.08 ? std::exp(-(t - 0.08) * 35) : 0) + 0.15 * std::exp(-t * 6);
+  });
+  Biquad knock = Biquad::bandpass(700, 2.5);
+  for (float& s : m) s = static_cast<float>(s + 1.5 * knock.run(s));
+  hazard::writeEffect(ctx, soundsDir() + "race/crate.mp3", m);
 }};
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "framework/draw.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
+#include "framework/targets.h"
+#include "groups/hazard_fx.h"
 #include "groups/track_common.h"
 
 namespace assetgen {
@@ -200,6 +202,29 @@ const Register kMusic{"race9", "music", [](Context& ctx) {
                          .bass = "x.xxx.xxx.xxx.xx", .riff = {0, 4, 7, 4, 0, 4, 7, 9, 7, 4, 0, -99, 2, 4, -99, -99},
                          .riffFromBar = 4, .hatGain = 0.05, .bassGain = 0.38, .leadGain = 0.16, .padGain = 0.07,
                          .leadBright = 0.8, .texture = Texture::Hum, .textureGain = 0.1, .reverb = 0.18});
+}};
+
+// ---- the short circuit's sounds -------------------------------------------------------
+
+const Register kShortSounds{"race9", "short circuit sounds", [](Context& ctx) {
+  using namespace synth;
+  Rng rng = ctx.rng("sounds");
+  // short.mp3: the ground goes live: a mains hum swelling under a crackle, 1.6 s.
+  const double s1 = 1.6;
+  Mono hum(static_cast<size_t>(s1 * kRate));
+  for (size_t i = 0; i < hum.size(); ++i) {
+    const double t = double(i) / kRate, env = std::min(1.0, t * 5) * std::min(1.0, (s1 - t) * 3);
+    hum[i] = static_cast<float>(env * (0.5 * std::sin(2 * M_PI * 100 * t) + 0.25 * std::sin(2 * M_PI * 200 * t) +
+                                       0.15 * (std::fmod(t * 300, 1.0) - 0.5)));
+  }
+  Mono crack = hazard::crackle(rng, s1, 60, 100, [&](double t) { return 0.6 * std::min(1.0, t * 3); });
+  for (size_t i = 0; i < hum.size(); ++i) hum[i] += crack[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/short.mp3", hum);
+  // zap.mp3: struck: a loud arc crack and a fizz, 0.6 s.
+  Mono zap = hazard::crackle(rng, 0.6, 900, 60, [](double t) { return std::exp(-t * 6); });
+  Mono bang = hazard::noiseBand(rng, 0.6, 30, 2000, [](double t) { return 1.5 * std::exp(-t * 18); });
+  for (size_t i = 0; i < zap.size(); ++i) zap[i] += bang[i];
+  hazard::writeEffect(ctx, soundsDir() + "race/zap.mp3", zap);
 }};
 
 }  // namespace

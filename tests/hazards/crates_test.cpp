@@ -1,0 +1,87 @@
+// The crate stacks of race 8: a joint holds at its bounds and breaks just past them,
+// stacks stand at rest with every joint, and a heavy blow takes them apart.
+#include <gtest/gtest.h>
+
+#include "hazard_rig.h"
+#include "tracks/hazards/crate_stacks.h"
+
+namespace tarvik::test {
+namespace {
+
+TEST(CrateStacks, AJointBreaksOnlyPastItsBounds) {
+    const engine::Point bounds{300, 650};
+    const struct {
+        engine::Point force;
+        bool breaks;
+    } cases[] = {
+        {{300, 0}, false},    {{-300, 0}, false},  {{0, 650}, false},   {{0, -650}, false},  {{300, -650}, false},
+        {{300.01, 0}, true},  {{-300.01, 0}, true}, {{0, 650.01}, true}, {{0, -650.01}, true}, {{0, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(breaksJoint(c.force, bounds), c.breaks) << c.force.x << ", " << c.force.y;
+}
+
+TEST(CrateStacks, SevenStacksOfSeventeenPiecesStandWithAllTheirJoints) {
+    for (const Device& device : {kIPhone, kAndroid, kIPad}) {
+        TrackRig rig(8, device);
+        rig.build();
+        auto& crates = dynamic_cast<CrateStacks&>(*rig.table().hazard());
+        ASSERT_EQ(crates.stacks().size(), 7u) << device.name;
+        for (const auto& s : crates.stacks()) {
+            EXPECT_EQ(s.pieces.size(), 17u);
+            EXPECT_EQ(s.jn.size(), 21u);
+        }
+        // Every piece has its picture, with the two names that carry two dots.
+        EXPECT_EQ(rig.h.findImages("box1/2.2..png").size(), 7u);
+        EXPECT_EQ(rig.h.findImages("box1/2.4..png").size(), 7u);
+        for (int f = 0; f < 600; ++f) {
+            rig.track->processBackground(6400, 0, 0);
+            rig.physics->step();
+        }
+        EXPECT_EQ(crates.intactJoints(), 7u * 21u) << device.name << ": ten seconds at rest";
+        // The pieces have settled where they were built, not slid off.
+        const auto& first = crates.stacks().front();
+        EXPECT_NEAR(first.pieces.back()->x, 350 + 105, 6);
+    }
+}
+
+TEST(CrateStacks, ABlowTakesAStackApart) {
+    TrackRig rig(8, kIPhone);
+    rig.build();
+    auto& crates = dynamic_cast<CrateStacks&>(*rig.table().hazard());
+    for (int f = 0; f < 60; ++f) {
+        rig.track->processBackground(6400, 0, 0);
+        rig.physics->step();
+    }
+    // A block as heavy as a vehicle (category 1, as vehicle bodies are) driven in at 6 m/s.
+    const double H = rig.settings().profile.dHeight;
+    auto ram = rig.h.engine().display().newRect(rig.world.get(), 300, H - 190, 140, 46);
+    auto body = rig.physics->addBody(ram, engine::BodyType::Dynamic, {engine::boxFixture(140, 46, 2, 0.5, 0)});
+    body->setLinearVelocity({240, 0});
+    for (int f = 0; f < 60; ++f) {
+        rig.track->processBackground(6400, 0, 0);
+        rig.physics->step();
+    }
+    EXPECT_LT(crates.intactJoints(), 7u * 21u) << "the blow breaks joints";
+    const size_t left = crates.intactJoints();
+    for (int f = 0; f < 60; ++f) {
+        rig.track->processBackground(6400, 0, 0);
+        rig.physics->step();
+    }
+    EXPECT_LE(crates.intactJoints(), left) << "a broken joint is never restored";
+}
+
+TEST(CrateStacks, JointsAreTestedOnlyOnTheTracksFrames) {
+    TrackRig rig(8, kIPhone);
+    rig.build();
+    auto& crates = dynamic_cast<CrateStacks&>(*rig.table().hazard());
+    const double H = rig.settings().profile.dHeight;
+    auto ram = rig.h.engine().display().newRect(rig.world.get(), 300, H - 190, 140, 46);
+    auto body = rig.physics->addBody(ram, engine::BodyType::Dynamic, {engine::boxFixture(140, 46, 2, 0.5, 0)});
+    body->setLinearVelocity({240, 0});
+    for (int f = 0; f < 60; ++f) rig.physics->step();  // no processBackground: the world's end is on screen
+    EXPECT_EQ(crates.intactJoints(), 7u * 21u);
+}
+
+} // namespace
+} // namespace tarvik::test
