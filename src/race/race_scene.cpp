@@ -264,17 +264,7 @@ void RaceScene::dispatchEnd() {
 bool RaceScene::overturned() {
     // The motorbike's rider falls on his head: that ends the ride at once.
     if (car_.riderHead && car_.riderHead->touchingCount(collision::kWorld.categoryBits) > 0) return true;
-    double angle = std::fmod(car_.body->angle(), 360.0);
-    if (angle > 180) angle -= 360;
-    if (angle < -180) angle += 360;
-    if (std::abs(angle) <= kRoofAngle) {
-        roofFrames_ = 0;  // back on its wheels (or on its side): the count starts again
-        return false;
-    }
-    // The count starts when the upturned body touches the ground and goes on while it
-    // stays upturned, also when it rocks off the ground for a moment.
-    if (roofFrames_ > 0 || car_.body->touchingCount(collision::kWorld.categoryBits) > 0) ++roofFrames_;
-    return roofFrames_ >= static_cast<int>(kRoofSeconds * 60);
+    return roof_.update(car_.body->angle(), car_.body->touchingCount(collision::kWorld.categoryBits) > 0);
 }
 
 bool RaceScene::raceKey(const std::string& keyName, bool down) {

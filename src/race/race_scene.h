@@ -15,6 +15,7 @@
 #include "core/loader.h"
 #include "core/scene.h"
 #include "race/race_card.h"
+#include "race/roof_watch.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -77,9 +78,7 @@ public:
     const RaceCard* card() const { return card_.get(); }
     RaceCard* card() { return card_.get(); }
     /// Seconds the body has lain on its roof on the ground (0 while upright).
-    double roofSeconds() const { return roofFrames_ / 60.0; }
-    static constexpr double kRoofSeconds = 3;    ///< on its roof this long, the race is lost
-    static constexpr double kRoofAngle = 120;    ///< degrees from upright beyond which it is on its roof
+    double roofSeconds() const { return roof_.seconds(); }
 
     /// The controls, as the buttons, the keys and the autopilot use them.
     void press(Control c) override;
@@ -122,7 +121,7 @@ private:
     double pausedSinceMs_ = 0;
     bool paused_ = false;
     bool frozen_ = false;
-    int roofFrames_ = 0;
+    RoofWatch roof_;
     SceneName nextScene_ = scene::kBar;  ///< where "Go on" leads after a win
     std::optional<long long> bestMs_;
     bool newBest_ = false;
