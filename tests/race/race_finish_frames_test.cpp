@@ -41,13 +41,13 @@ TEST(RaceFinishFrames, AWinWithANewBestTheLossesAndThePause) {
     // Each way of losing, as its card reads; the hazards' causes come through game_over.
     for (const char* lng : {"eng", "rus"}) {
         Harness h{raceOptions(1, 4)};
-        h.settings().setLang(lng);
+        h.settings().store.setLang(lng);
         h.key("r");  // the race again, now in the chosen language
         h.runFrames(2);
         RaceScene* scene = raceScene(h);
         ASSERT_TRUE(scene);
         h.runMs(800);
-        placeBody(*scene, 500, h.settings().dHeight + 400);
+        placeBody(*scene, 500, h.settings().profile.dHeight + 400);
         h.runMs(600);
         ASSERT_TRUE(scene->card());
         keep(h, std::string("fell-") + lng);

@@ -150,7 +150,7 @@ TEST_F(Race, RetryBuildsTheSameRaceAndVehicleAfresh) {
     EXPECT_EQ(again->state(), RaceScene::State::Play);
     // A lost race's card retries too.
     oldWorld = again->worldGroup();
-    placeBody(*again, 400, h.settings().dHeight + 400);
+    placeBody(*again, 400, h.settings().profile.dHeight + 400);
     h.runFrames(3);
     ASSERT_TRUE(again->card());
     EXPECT_EQ(again->card()->texts().front(), "Fell off");
@@ -167,18 +167,18 @@ TEST(BestTimes, KeptOverANewGameAndARestartAndBeatenOnlyByAFasterWin) {
     std::filesystem::create_directories(docs);
     {
         Harness h{raceOptions(1, 1, kDevices[0], {"--data-dir", docs.string()})};
-        BestTimes times(h.settings().database());
+        BestTimes times(h.settings().store.database());
         EXPECT_FALSE(times.best(1, 1));
         EXPECT_TRUE(times.recordWin(1, 1, 20000));
         EXPECT_FALSE(times.recordWin(1, 1, 20000));  // a tie beats nothing
         EXPECT_FALSE(times.recordWin(1, 1, 25000));
         EXPECT_TRUE(times.recordWin(1, 1, 19000));
         EXPECT_TRUE(times.recordWin(1, 2, 30000));  // each vehicle its own
-        h.settings().resetGame();
+        h.settings().store.resetGame();
         EXPECT_EQ(times.best(1, 1), 19000);
     }
     Harness again{raceOptions(1, 1, kDevices[0], {"--data-dir", docs.string()})};
-    BestTimes times(again.settings().database());
+    BestTimes times(again.settings().store.database());
     EXPECT_EQ(times.best(1, 1), 19000);
     EXPECT_EQ(times.best(1, 2), 30000);
     EXPECT_FALSE(times.best(2, 1));
@@ -199,7 +199,7 @@ TEST(BestTimes, AWinShowsItsTimeAndMarksANewBest) {
     EXPECT_EQ(texts[1].rfind("Time: ", 0), 0u) << texts[1];
     EXPECT_EQ(texts[2], "New best time!");
     EXPECT_EQ(texts[3], "Go on");
-    BestTimes times(h.settings().database());
+    BestTimes times(h.settings().store.database());
     ASSERT_TRUE(times.best(1, 1));
     EXPECT_NEAR(*times.best(1, 1) / 1000.0, scene->raceSeconds(), 0.001);
 }
