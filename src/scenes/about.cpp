@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/scene.h"
 #include "core/screen.h"
@@ -27,10 +28,11 @@ public:
         caption->name = "backtext";
 
         // y not divided by hQ: the caption sits at the very top.
-        addMenuButton(app, *root, {.x = 75 / s.profile.wQ, .y = 52, .name = "back"}, [this] {
+        auto back = addMenuButton(app, *root, {.x = 75 / s.profile.wQ, .y = 52, .name = "back"}, [this] {
             app.functions.playSound(app.functions.tapSound);
             app.director.changeScene(scene::kMainMenu);
         });
+        app.focus.addBack(back);
 
         uncoverSoon(app, loader);
         return root;

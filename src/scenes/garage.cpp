@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/screen.h"
 #include "core/settings.h"
@@ -84,7 +85,25 @@ engine::GroupPtr Garage::create() {
     caption->name = "selectCaption";
 
     // y not divided by hQ
-    addMenuButton(app, *layer_, {.x = 75 / s.profile.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
+    auto exitButton = addMenuButton(app, *layer_, {.x = 75 / s.profile.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
+
+    // Keys: Escape leaves, Left and Right press the arrow on that side (and show the focus
+    // there), Up and Down walk exit, left arrow, right arrow.
+    app.focus.addBack(exitButton);
+    app.focus.add(left);
+    app.focus.add(right);
+    std::weak_ptr<Button> weakLeft = left, weakRight = right;
+    app.focus.setKeys([this, weakLeft, weakRight](const engine::KeyEvent& k) {
+        if (!k.down) return false;
+        const bool isLeft = k.keyName == "left" || k.keyName == "pad_left";
+        const bool isRight = k.keyName == "right" || k.keyName == "pad_right";
+        if (!isLeft && !isRight) return false;
+        auto arrow = (isLeft ? weakLeft : weakRight).lock();
+        if (!arrow) return false;
+        app.focus.focusOn(arrow.get());
+        FocusRing::tapControl(app.engine, arrow);
+        return true;
+    });
 
     uncoverSoon(app, loader);
     return root;
