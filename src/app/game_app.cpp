@@ -61,8 +61,9 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     eo.platform.headless = options.headless;
     eo.platform.contentWidth = content.landscapeWidth();
     eo.platform.contentHeight = content.landscapeHeight();
-    eo.platform.scaleMode =
-        content.scaling == ContentScaling::Crop ? engine::ScaleMode::Crop : engine::ScaleMode::Stretch;
+    // On the desktop every profile keeps its shape in any window: letterboxed, never
+    // stretched or cropped.
+    eo.platform.scaleMode = engine::ScaleMode::Fit;
     eo.platform.fullscreen = options.fullscreen;
     eo.platform.resourceDir = system.resourceDir;
     if (options.windowWidth > 0) {
