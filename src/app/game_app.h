@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/install_paths.h"
 #include "app/launch_options.h"
 #include "app/session_tape.h"
 #include "core/app_context.h"
@@ -74,5 +75,8 @@ private:
 /// The documents directory: `dataDir` if given, else $XDG_DATA_HOME/tarvik, else
 /// ~/.local/share/tarvik.
 std::string documentsDirectory(const std::string& dataDir);
+
+/// Where this run takes its media and data from (see findRunPaths).
+RunPaths runPaths();
 
 } // namespace tarvik
