@@ -33,6 +33,21 @@ int digitKeyOf(const std::string& k) {
     return 0;
 }
 
+FocusOptions focusOnMiddle(const engine::ObjectPtr& control, double fraction) {
+    FocusOptions o;
+    std::weak_ptr<engine::DisplayObject> weak = control;
+    o.bounds = [weak, fraction] {
+        auto c = weak.lock();
+        if (!c) return engine::Bounds{};
+        engine::Bounds b = c->contentBounds();
+        const double mid = (b.yMin + b.yMax) / 2, half = b.height() * fraction / 2;
+        b.yMin = mid - half;
+        b.yMax = mid + half;
+        return b;
+    };
+    return o;
+}
+
 FocusRing::FocusRing(engine::Engine& engine) : engine_(engine) {
     keyListener_ = engine_.events.addKeyListener([this](const engine::KeyEvent& k) { return onKey(k); });
     frameListener_ = engine_.clock.addFrameListener([this] { updateFrame(); });

@@ -41,6 +41,10 @@ struct FocusOptions {
     std::function<engine::Bounds()> bounds;
 };
 
+/// Frames only the middle `fraction` of a control's height: the arrows along the screen's
+/// sides are tall strips whose chevron is what the player sees.
+FocusOptions focusOnMiddle(const engine::ObjectPtr& control, double fraction);
+
 /// The kind of key, whatever device it came from.
 enum class FocusKey { None, Previous, Next, Press, Back };
 /// "up", "left", "pad_up", "pad_left" -> Previous; "down", "right", "tab", "pad_down",

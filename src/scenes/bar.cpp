@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/functions.h"
 #include "core/settings.h"
@@ -33,6 +34,8 @@ constexpr TouchArea kAreas[] = {
 constexpr const char* kBarmanOpens[] = {"idx1", "idx5", "idx7", "idx_30"};
 
 constexpr int kGaragePanel = 4;
+
+constexpr double kChevron = 0.22;  ///< the arrows' chevron, as a part of their strip's height
 
 /// A handler that acts when a touch ends on the object and claims every phase.
 std::function<bool(const engine::TouchEvent&)> onTouchEnd(std::function<void()> fn) {
@@ -93,8 +96,7 @@ engine::GroupPtr Bar::create() {
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "bar_back";
-    backButton_->x = 75 / s.profile.wQ;
-    backButton_->y = 52;
+    placeCornerButton(s, *backButton_, backText.get());
     root_->insert(backButton_);
     registerKeys(root_->findByName("bar_left"), root_->findByName("bar_right"), bagButton_);
 
@@ -229,12 +231,12 @@ void Bar::buildBag() {
 void Bar::registerKeys(const engine::ObjectPtr& left, const engine::ObjectPtr& right, const engine::ObjectPtr& bag) {
     auto& focus = app.focus;
     focus.addBack(backButton_);
-    focus.add(left);
+    focus.add(left, focusOnMiddle(left, kChevron));
     for (const auto& panel : hotspots_)
         for (const auto& spot : panel) focus.add(spot);  // only those of the panel in view are reached
     focus.add(pdaButton_);
     focus.add(bag);
-    focus.add(right);
+    focus.add(right, focusOnMiddle(right, kChevron));
     focus.setPressWhileHidden(true);
     focusPanelInView();
     std::weak_ptr<engine::DisplayObject> weakLeft = left, weakRight = right, weakBag = bag;
