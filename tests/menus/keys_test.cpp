@@ -131,7 +131,8 @@ TEST(MenuKeys, EscapeLeavesEveryScreenWithABackAction) {
     struct Case {
         const char* scene;
         const char* to;
-    } cases[] = {{"options", "mainmenu"}, {"about", "mainmenu"}, {"map", "bar"}, {"garage", "bar"}};
+    } cases[] = {{"options", "mainmenu"}, {"about", "mainmenu"}, {"map", "bar"},    {"garage", "bar"},
+                 {"quest1", "bar"},      {"quest2", "bar"},       {"quest3", "bar"}, {"quest4", "bar"}};
     for (const auto& c : cases)
         for (const char* back : {"back", "pad_b"}) {
             SCOPED_TRACE(std::string(c.scene) + " by " + back);
