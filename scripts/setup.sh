@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core lame libmp3lame-dev
   libcpp-httplib-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

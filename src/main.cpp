@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::printf("tarvik %s\n", TARVIK_VERSION);
+        const tarvik::RunPaths paths = tarvik::runPaths();
+        std::printf("tarvik %s\nmedia from %s\ndata from %s\n", TARVIK_VERSION, paths.resourceDir.c_str(),
+                    paths.dataDir.c_str());
         return 0;
     }
     std::string error;

@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/install_paths.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,11 @@ std::string documentsDirectory(const std::string& dataDir) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tarvik";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tarvik";
     return ".tarvik";
+}
+
+RunPaths runPaths() {
+    return findRunPaths(executableDir(), [](const char* name) -> const char* { return std::getenv(name); },
+                        TARVIK_DEFAULT_RESOURCE_DIR, TARVIK_DEFAULT_DATA_DIR);
 }
 
 namespace {
@@ -35,10 +42,13 @@ engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
     }
     s.platformName = "Linux";
     s.documentsDir = documentsDirectory(o.dataDir);
-    s.resourceDir = TARVIK_DEFAULT_RESOURCE_DIR;
-    if (const char* r = std::getenv("TARVIK_RESOURCE_DIR"); r && *r) s.resourceDir = r;
-    s.dataDir = TARVIK_DEFAULT_DATA_DIR;
-    if (const char* d = std::getenv("TARVIK_DATA_FILES"); d && *d) s.dataDir = d;
+    const RunPaths paths = runPaths();
+    s.resourceDir = paths.resourceDir;
+    s.dataDir = paths.dataDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(s.resourceDir) / "media", ec))
+        std::fprintf(stderr, "tarvik: no media folder under %s; pictures and sounds will be missing "
+                             "(TARVIK_RESOURCE_DIR names the folder that holds media/)\n", s.resourceDir.c_str());
     return s;
 }
 
@@ -61,8 +71,9 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     eo.platform.headless = options.headless;
     eo.platform.contentWidth = content.landscapeWidth();
     eo.platform.contentHeight = content.landscapeHeight();
-    eo.platform.scaleMode =
-        content.scaling == ContentScaling::Crop ? engine::ScaleMode::Crop : engine::ScaleMode::Stretch;
+    // On the desktop every profile keeps its shape in any window: letterboxed, never
+    // stretched or cropped.
+    eo.platform.scaleMode = engine::ScaleMode::Fit;
     eo.platform.fullscreen = options.fullscreen;
     eo.platform.resourceDir = system.resourceDir;
     if (options.windowWidth > 0) {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/install_paths.h"
 #include "app/launch_options.h"
 #include "app/session_tape.h"
 #include "core/app_context.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/online_probe.h"
@@ -49,16 +51,18 @@ private:
     /// are bound first and used only once every member is built.
     struct Core {
         Core(engine::Engine& e, Settings& s, const AppOptions& o)
-            : context{e, s, director, loader, functions, online, o},
+            : context{e, s, director, loader, functions, online, focus, o},
               director(context),
               loader(context),
               functions(context),
-              online(o.probeUrl) {}
+              online(o.probeUrl),
+              focus(e) {}
         AppContext context;
         Director director;
         Loader loader;
         Functions functions;
         OnlineProbe online;
+        FocusRing focus;
     };
     std::unique_ptr<Core> core_;
     AppServices services_;
@@ -71,5 +75,8 @@ private:
 /// The documents directory: `dataDir` if given, else $XDG_DATA_HOME/tarvik, else
 /// ~/.local/share/tarvik.
 std::string documentsDirectory(const std::string& dataDir);
+
+/// Where this run takes its media and data from (see findRunPaths).
+RunPaths runPaths();
 
 } // namespace tarvik

@@ -12,6 +12,7 @@ struct OnlineProbe;
 class Director;
 class Loader;
 class Functions;
+class FocusRing;
 class Countdown;
 class DialogData;
 class Banners;
@@ -35,6 +36,7 @@ struct AppContext {
     Loader& loader;
     Functions& functions;
     OnlineProbe& online;              ///< asked before the maker's pages are shown
+    FocusRing& focus;                 ///< keyboard and gamepad on the screens
     AppOptions options;
     Countdown* countdown = nullptr;   ///< the race and quest clock
     DialogData* dialogdata = nullptr; ///< the dialog engine

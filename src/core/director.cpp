@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "engine/engine.h"
 
@@ -27,6 +28,8 @@ void Director::switchNow(const std::string& name) {
         currentView.reset();
         current_.reset();  // the scene's members go with it; its next visit starts afresh
     }
+    // Keys start afresh on every screen: the new scene registers its own controls.
+    app_.focus.clear();
     currentName_ = name;
     current_ = (*findScene(name))(app_);
     currentView = current_->create();

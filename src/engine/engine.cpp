@@ -72,20 +72,21 @@ bool Engine::saveScreenshot(const std::string& path) {
 
 void Engine::onTouch(TouchPhase phase, double x, double y, long id) {
     if (touchTap) touchTap(phase, x, y, id);
+    if (phase == TouchPhase::Began) lastInputKey_ = false;
     touch.inject(phase, x, y, id);
 }
 
 void Engine::onKey(const KeyEvent& key) {
     if (keyTap) keyTap(key);
     if (alerts_->isShowing()) {
-        // A modal alert answers Enter with its first button and back with its last.
-        if (key.down && (key.keyName == "return" || key.keyName == "back")) {
-            int last = static_cast<int>(alerts_->texts().size()) - 2;
-            alerts_->choose(key.keyName == "return" ? 1 : std::max(1, last));
-        }
-        return;
+        // A modal alert takes every key: the arrows move between its buttons, Enter chooses
+        // the one in focus (the first at the start), back chooses the last.
+        if (key.down) alerts_->onKey(key.keyName);
+    } else {
+        events.dispatchKey(key);
     }
-    events.dispatchKey(key);
+    // Set after the key is handled, so a handler can tell whether keys were already in use.
+    if (key.down) lastInputKey_ = true;
 }
 
 void Engine::onFocusLost() {

@@ -58,6 +58,9 @@ public:
     /// Draws the current state and writes it to a PNG file.
     bool saveScreenshot(const std::string& path);
     void requestQuit() { quit_ = true; }
+    /// True when the last thing the player did was a key (or a gamepad button), false
+    /// after a touch: screens show where the keys act only while keys are in use.
+    bool lastInputWasKey() const { return lastInputKey_; }
     bool quitRequested() const { return quit_; }
 
     /// Inject input as the platform would (tests, replays).
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<Alerts> alerts_;
     bool audioRecording_ = false;
     bool quit_ = false;
+    bool lastInputKey_ = false;
     HookId nextHook_ = 1;
     std::vector<std::pair<HookId, std::function<void()>>> hooks_;
 };

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/functions.h"
 #include "core/settings.h"
@@ -190,8 +191,7 @@ void RaceScene::buildControls() {
     bar.onRelease = [this](const engine::TouchEvent&) { release(Control::Leave); };
     barButton_ = newButton(eng, bar);
     barButton_->name = "barButton";
-    barButton_->x = 75 / s.profile.wQ;
-    barButton_->y = 52;
+    placeCornerButton(s, *barButton_, label.get());
     hud_->insert(barButton_);
 }
 

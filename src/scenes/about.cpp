@@ -1,7 +1,9 @@
 // The about screen: one picture that holds everything, and a back button.
 #include <memory>
 
+#include "core/corner_button.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/scene.h"
 #include "core/screen.h"
@@ -26,11 +28,12 @@ public:
         caption->anchorY = 0;
         caption->name = "backtext";
 
-        // y not divided by hQ: the caption sits at the very top.
-        addMenuButton(app, *root, {.x = 75 / s.profile.wQ, .y = 52, .name = "back"}, [this] {
+        auto back = addMenuButton(app, *root, {.x = 75 / s.profile.wQ, .y = 52, .name = "back"}, [this] {
             app.functions.playSound(app.functions.tapSound);
             app.director.changeScene(scene::kMainMenu);
         });
+        placeCornerButton(s, *back, caption.get());  // at (75 / wQ, 52), kept inside the screen
+        app.focus.addBack(back);
 
         uncoverSoon(app, loader);
         return root;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/functions.h"
 #include "core/settings.h"
@@ -33,6 +34,8 @@ constexpr TouchArea kAreas[] = {
 constexpr const char* kBarmanOpens[] = {"idx1", "idx5", "idx7", "idx_30"};
 
 constexpr int kGaragePanel = 4;
+
+constexpr double kChevron = 0.22;  ///< the arrows' chevron, as a part of their strip's height
 
 /// A handler that acts when a touch ends on the object and claims every phase.
 std::function<bool(const engine::TouchEvent&)> onTouchEnd(std::function<void()> fn) {
@@ -93,9 +96,9 @@ engine::GroupPtr Bar::create() {
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "bar_back";
-    backButton_->x = 75 / s.profile.wQ;
-    backButton_->y = 52;
+    placeCornerButton(s, *backButton_, backText.get());
     root_->insert(backButton_);
+    registerKeys(root_->findByName("bar_left"), root_->findByName("bar_right"), bagButton_);
 
     // The overlay goes after 500 ms even when the bar is left sooner; the barman's board
     // opens only in a bar that still stands.
@@ -133,6 +136,7 @@ void Bar::buildPanels() {
             rect->anchorY = 0;
             rect->alpha = 0;  // invisible, yet it takes touches
             rect->name = std::string("bar_") + area.name;
+            hotspots_[static_cast<std::size_t>(i - 1)].push_back(rect);
             const std::string what = area.name;
             if (what == "garage") {
                 rect->onTouch = [this](const engine::TouchEvent& e) {
@@ -197,6 +201,7 @@ void Bar::buildControls() {
         tap();
         openBag();
     });
+    bagButton_ = bag;
 
     auto right = d.newImageRect(controlLayer_.get(), "media/menu/total/barmoveright.png", 80 / s.profile.wQ, s.profile.dHeight);
     right->name = "bar_right";
@@ -221,6 +226,38 @@ void Bar::buildBag() {
     bg->onTouch = [](const engine::TouchEvent&) { return true; };
     bagOpen_ = true;
     closeBag();  // slides up out of view behind the loading overlay
+}
+
+void Bar::registerKeys(const engine::ObjectPtr& left, const engine::ObjectPtr& right, const engine::ObjectPtr& bag) {
+    auto& focus = app.focus;
+    focus.addBack(backButton_);
+    focus.add(left, focusOnMiddle(left, kChevron));
+    for (const auto& panel : hotspots_)
+        for (const auto& spot : panel) focus.add(spot);  // only those of the panel in view are reached
+    focus.add(pdaButton_);
+    focus.add(bag);
+    focus.add(right, focusOnMiddle(right, kChevron));
+    focus.setPressWhileHidden(true);
+    focusPanelInView();
+    std::weak_ptr<engine::DisplayObject> weakLeft = left, weakRight = right, weakBag = bag;
+    focus.setKeys([this, weakLeft, weakRight, weakBag](const engine::KeyEvent& k) {
+        if (!k.down) return false;
+        const std::string& n = k.keyName;
+        engine::ObjectPtr control;
+        if (n == "left" || n == "pad_left") control = weakLeft.lock();
+        else if (n == "right" || n == "pad_right") control = weakRight.lock();
+        else if (n == "b" || n == "i" || n == "pad_y") control = weakBag.lock();
+        if (!control) return false;
+        // The same action as a tap on the arrow or the bag, guards included.
+        FocusRing::tapControl(app.engine, control);
+        if (control != weakBag.lock()) focusPanelInView();
+        return true;
+    });
+}
+
+void Bar::focusPanelInView() {
+    const auto& spots = hotspots_[static_cast<std::size_t>(panelInView() - 1)];
+    if (!spots.empty()) app.focus.focusOn(spots.front().get());
 }
 
 bool Bar::ignoreTouch(const engine::DisplayObject& control) const {
@@ -330,9 +367,18 @@ void Bar::openBag() {
     slide.time = 400;
     slide.y = 0;
     app.engine.tweens.to(bagLayer_, std::move(slide));
+
+    bagKeys_ = FocusLayer(app.focus);
+    app.focus.addBack(backButton_);
+    app.focus.setKeys([this](const engine::KeyEvent& k) {
+        if (!k.down || (k.keyName != "b" && k.keyName != "i" && k.keyName != "pad_y")) return false;
+        closeBag();  // the key that opened the bag closes it
+        return true;
+    });
 }
 
 void Bar::closeBag() {
+    bagKeys_.close();
     for (auto& obj : bagCells_) obj->removeSelf();
     bagCells_.clear();
     app.engine.tweens.cancelAll(bagLayer_.get());
@@ -373,6 +419,9 @@ void Bar::unloadMe() {
     bagCells_.clear();
     for (auto& p : panels_) p.reset();
     pdaButton_.reset();
+    bagButton_.reset();
+    for (auto& spots : hotspots_) spots.clear();
+    bagKeys_.close();
     endLiveness();  // timers still pending find no bar
 }
 

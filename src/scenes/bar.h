@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/button.h"
+#include "core/focus_ring.h"
 #include "core/loader.h"
 #include "core/scene.h"
 #include "engine/audio/audio.h"
@@ -55,11 +56,18 @@ private:
     void buildPanels();
     void buildControls();
     void buildBag();
+    /// Keys: Left and Right turn the room, B or I open the bag, Enter talks to the person in
+    /// front (the focus goes to the regular or door of the panel in view after every turn).
+    void registerKeys(const engine::ObjectPtr& left, const engine::ObjectPtr& right, const engine::ObjectPtr& bag);
+    void focusPanelInView();
 
     engine::GroupPtr root_, panelLayer_, controlLayer_, bagLayer_;
     std::array<engine::GroupPtr, 5> panels_;
     std::array<int, 5> slot_{0, 1, 2, 3, 4};  ///< panel i stands at x = slot * dWidth; slot 0 is in view
     std::vector<engine::ObjectPtr> bagCells_;
+    std::array<std::vector<engine::ObjectPtr>, 5> hotspots_;  ///< the regulars and doors of each panel
+    engine::ObjectPtr bagButton_;
+    FocusLayer bagKeys_;  ///< while the bag is open only its back button acts
     engine::ObjectPtr pdaButton_;
     ButtonPtr backButton_;
     LoadingOverlayPtr overlay_;

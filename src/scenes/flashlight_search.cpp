@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/corner_button.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/settings.h"
@@ -200,9 +202,9 @@ void FlashlightSearch::buildFront() {
     };
     backButton_ = newButton(app.engine, back);
     backButton_->name = "search_back";
-    backButton_->x = 75 / s.profile.wQ;
-    backButton_->y = 52;
+    placeCornerButton(s, *backButton_, caption.get());  // at (75 / wQ, 52), kept inside the screen
     frontLayer_->insert(backButton_);
+    app.focus.addBack(backButton_);  // Escape leaves the search as the button does
 }
 
 bool FlashlightSearch::spotUncovered(int spot) const {

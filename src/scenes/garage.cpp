@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/corner_button.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/screen.h"
 #include "core/settings.h"
@@ -15,6 +17,7 @@ namespace {
 // A tween ends on its target only up to rounding; the edge tests allow for that.
 constexpr double kEdgeSlack = 1e-6;
 constexpr double kGarageW = 280, kGarageH = 423, kRowTop = 150;
+constexpr double kChevron = 0.22;  ///< the arrows' chevron, as a part of their strip's height
 } // namespace
 
 engine::GroupPtr Garage::create() {
@@ -83,8 +86,26 @@ engine::GroupPtr Garage::create() {
     caption->anchorY = 0;
     caption->name = "selectCaption";
 
-    // y not divided by hQ
-    addMenuButton(app, *layer_, {.x = 75 / s.profile.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
+    auto exitButton = addMenuButton(app, *layer_, {.x = 75 / s.profile.wQ, .y = 52, .name = "garageExit"}, [this] { exit(); });
+    placeCornerButton(s, *exitButton, caption.get());  // at (75 / wQ, 52), kept inside the screen
+
+    // Keys: Escape leaves, Left and Right press the arrow on that side (and show the focus
+    // there), Up and Down walk exit, left arrow, right arrow.
+    app.focus.addBack(exitButton);
+    app.focus.add(left, focusOnMiddle(left, kChevron));
+    app.focus.add(right, focusOnMiddle(right, kChevron));
+    std::weak_ptr<Button> weakLeft = left, weakRight = right;
+    app.focus.setKeys([this, weakLeft, weakRight](const engine::KeyEvent& k) {
+        if (!k.down) return false;
+        const bool isLeft = k.keyName == "left" || k.keyName == "pad_left";
+        const bool isRight = k.keyName == "right" || k.keyName == "pad_right";
+        if (!isLeft && !isRight) return false;
+        auto arrow = (isLeft ? weakLeft : weakRight).lock();
+        if (!arrow) return false;
+        app.focus.focusOn(arrow.get());
+        FocusRing::tapControl(app.engine, arrow);
+        return true;
+    });
 
     uncoverSoon(app, loader);
     return root;

@@ -1,8 +1,10 @@
 // The intro: four pictures slide past from right to left, a pause before each slide,
-// then the strip fades out and the bar follows. No input, no skipping, no music of its own.
+// then the strip fades out and the bar follows. Touches change nothing; Enter, Space or
+// Escape (the pad's A or B) skip to the bar. No music of its own.
 #include <memory>
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/scene.h"
 #include "core/screen.h"
 #include "core/settings.h"
@@ -28,6 +30,15 @@ public:
             loader->stop();
             if (engine::notExist(weak)) return;  // the scene has gone meanwhile
             showStrip();
+        });
+        app.focus.setKeys([this](const engine::KeyEvent& k) {
+            const FocusKey kind = focusKeyOf(k.keyName);
+            if (kind != FocusKey::Press && kind != FocusKey::Back) return false;
+            if (k.down && !skipped_) {
+                skipped_ = true;
+                app.director.changeScene(scene::kBar);
+            }
+            return true;
         });
         return root_;
     }
@@ -74,6 +85,7 @@ private:
     }
 
     engine::GroupPtr root_;
+    bool skipped_ = false;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/button.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/online_probe.h"
 #include "core/scene.h"
@@ -56,6 +57,8 @@ public:
             app.director.changeScene(scene::kAbout);
         });
         addButton(*menuLayer, "board", 710, 573, true, [this] { openBoard(); });
+        // A returning player's keys start on the saved game.
+        if (!cont->isDisabled.value_or(false)) app.focus.focusOn(cont.get());
 
         sky1_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
         sky2_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
@@ -88,10 +91,12 @@ private:
     ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook,
                         std::function<void()> onClick) {
         auto& s = app.settings;
-        return addMenuButton(app, layer,
+        auto b = addMenuButton(app, layer,
                              {.x = x / s.profile.wQ, .y = y / s.profile.hQ, .name = name,
                               .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
                              std::move(onClick));
+        app.focus.add(b);
+        return b;
     }
 
     void tap() { app.functions.playSound(app.functions.tapSound); }

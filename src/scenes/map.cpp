@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/scene.h"
 #include "core/screen.h"
@@ -40,10 +41,11 @@ public:
         auto frame = app.functions.newScreenPicture(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png");
         frame->name = "mapFront";
 
-        addMenuButton(app, *pdaLayer,
-                      {.x = 903 / s.profile.wQ, .y = 310 / s.profile.hQ, .name = "mapBack",
-                       .image = "media/menu/total/buttonpda.png", .over = "media/menu/total/buttonpda_over.png"},
-                      [this] { goBack(); });
+        auto backButton = addMenuButton(app, *pdaLayer,
+                                        {.x = 903 / s.profile.wQ, .y = 310 / s.profile.hQ, .name = "mapBack",
+                                         .image = "media/menu/total/buttonpda.png",
+                                         .over = "media/menu/total/buttonpda_over.png"},
+                                        [this] { goBack(); });
 
         green_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorgreenpda.png");
         red_ = d.newImage(pdaLayer.get(), "media/menu/total/indicatorredpda.png");
@@ -68,7 +70,10 @@ public:
                                          .over = base + "_over.png", .disabled = base + "_disabled.png"},
                                         [this, race] { startRace(race); });
             marker->setDisabled(s.store.game.unlockrace < race);
+            app.focus.add(marker);  // locked markers are passed over
+            if (race == s.store.game.unlockrace) app.focus.focusOn(marker.get());  // the newest race first
         }
+        app.focus.addBack(backButton);
 
         // Timers outlive the scene: reach the lamps only through weak handles.
         std::weak_ptr<engine::Image> green = green_, red = red_;

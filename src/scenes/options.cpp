@@ -1,9 +1,11 @@
 // The options screen: the language of the game and the sound and music volumes. Every
 // change is stored at once and heard at once; a new language rebuilds this screen so
 // that its own captions reload in that language.
+#include <algorithm>
 #include <memory>
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/functions.h"
 #include "core/scene.h"
 #include "core/screen.h"
@@ -25,10 +27,11 @@ public:
         auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
         auto captions = app.functions.newScreenPicture(root.get(), s.getImgPath() + "menu/optiontext.png");
 
-        addMenuButton(app, *root, {.x = 160 / s.profile.wQ, .y = 110 / s.profile.hQ, .name = "back"}, [this] {
+        auto back = addMenuButton(app, *root, {.x = 160 / s.profile.wQ, .y = 110 / s.profile.hQ, .name = "back"}, [this] {
             app.functions.playSound(app.functions.tapSound);
             app.director.changeScene(scene::kMainMenu);
         });
+        app.focus.addBack(back);
 
         languageChoice(*root);
 
@@ -42,12 +45,37 @@ public:
                                      .onChange = [this](double v) { musicChanged(v); }});
         music->name = "music_slider";
         root->insert(music);
+        for (const auto& slider : {sound, music}) focusSlider(slider);
 
         uncoverSoon(app, loader);
         return root;
     }
 
 private:
+    // Left and Right move a slider in focus by one step; the frame takes in its whole track.
+    void focusSlider(const DamperPtr& slider) {
+        std::weak_ptr<Damper> weak = slider;
+        FocusOptions o;
+        o.keys = [weak](const std::string& key) {
+            auto d = weak.lock();
+            if (!d) return false;
+            const int delta = key == "left" || key == "pad_left" ? -1 : key == "right" || key == "pad_right" ? 1 : 0;
+            if (delta == 0) return false;
+            const double v = std::clamp(d->getValue() + delta, 0.0, static_cast<double>(d->lscale));
+            if (v != d->getValue()) d->setValue(v);
+            return true;
+        };
+        o.bounds = [weak] {
+            auto d = weak.lock();
+            if (!d || !d->slider) return engine::Bounds{};
+            const double half = d->slider->width() / 2;
+            const engine::Point a = d->localToContent({-half, 0});
+            const engine::Point b = d->localToContent({d->lw + half, d->slider->height()});
+            return engine::Bounds{a.x, a.y, b.x, b.y};
+        };
+        app.focus.add(slider, std::move(o));
+    }
+
     void languageChoice(engine::Group& root) {
         auto& d = app.engine.display();
         auto& s = app.settings;
@@ -81,6 +109,7 @@ private:
                 app.director.changeScene(scene::kOptions);
                 return true;
             };
+            app.focus.add(area);  // only the other language's area is shown, so only it is reached
         }
     }
 

@@ -1,6 +1,7 @@
 #include "scenes/quest1.h"
 
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/loader.h"
@@ -89,6 +90,7 @@ engine::GroupPtr Quest1::create() {
     backButton_->x = s.profile.dWidth - caption->width() + kCaptionWordsX;
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);
+    app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
 
     eng.clock.performWithDelay(500, [loader] { loader->stop(); });
     return root;

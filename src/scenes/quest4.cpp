@@ -1,6 +1,8 @@
 #include "scenes/quest4.h"
 
+#include "core/corner_button.h"
 #include "core/director.h"
+#include "core/focus_ring.h"
 #include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/loader.h"
@@ -92,9 +94,9 @@ engine::GroupPtr Quest4::create() {
     };
     backButton_ = newButton(eng, o);
     backButton_->name = "quest4_back";
-    backButton_->x = 75 / s.profile.wQ;
-    backButton_->y = 52;  // not divided by hQ
+    placeCornerButton(s, *backButton_, caption.get());  // at (75 / wQ, 52), kept inside the screen
     root->insert(backButton_);
+    app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
 
     allowance_ = quest4Allowance(s.store.inventory);
     if (app.countdown) {

@@ -9,6 +9,7 @@
 #include "core/functions.h"
 #include "core/settings.h"
 #include "engine/engine.h"
+#include "story/dialog_keys.h"
 
 namespace tarvik {
 
@@ -123,6 +124,8 @@ void DialogData::showBoard(const std::string& persona, engine::Group* parent, st
     persona_ = persona;
     selection_ = 1;
     buildBoard(parent);
+    boardKeys_ = FocusLayer(app_.focus);
+    app_.focus.setKeys([this](const engine::KeyEvent& k) { return dialogKey(*this, k); });
 
     const auto& s = app_.settings;
     board_->y = s.profile.dHeight + 125 / s.profile.hQ;
@@ -355,6 +358,7 @@ void DialogData::hideBoard() {
         if (board_ == gone) {
             board_.reset();
             highlight_.reset();
+            boardKeys_.close();
         }
     };
     app_.engine.tweens.to(b, std::move(slide));
@@ -366,6 +370,7 @@ void DialogData::clearDialog() {
     if (board_) board_->removeSelf();
     board_.reset();
     highlight_.reset();
+    boardKeys_.close();
 }
 
 } // namespace tarvik

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/focus_ring.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -156,6 +157,7 @@ private:
     engine::ImagePtr highlight_;
     std::function<void()> onComplete_;
     std::vector<engine::TexturePtr> boardPictures_;  ///< loaded by the first board, held for the run
+    FocusLayer boardKeys_;  ///< while a board exists, the keys are its own
 };
 
 } // namespace tarvik

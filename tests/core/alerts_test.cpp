@@ -28,16 +28,28 @@ TEST(Alerts, AModalAlertTakesEveryTouchUntilAButtonIsChosen) {
     EXPECT_EQ(h.director().currentName(), "test_b");
 }
 
-TEST(Alerts, KeysChooseTheFirstOrTheLastButton) {
-    struct Case { std::string key; int want; } cases[] = {{"return", 1}, {"back", 2}};
+TEST(Alerts, KeysMoveTheFocusAndChooseOrGoBack) {
+    // Keys pressed in turn, and the button they choose (0: the alert still shows).
+    struct Case { std::vector<std::string> keys; int want; } cases[] = {
+        {{"a", "return"}, 1},            // the focus starts on the first button; other keys do nothing
+        {{"back"}, 3},                   // back is the last button
+        {{"pad_b"}, 3},
+        {{"right", "space"}, 2},
+        {{"down", "down", "return"}, 3},
+        {{"left", "pad_a"}, 3},          // wraps to the last
+        {{"right", "right", "right", "return"}, 1},
+        {{"pad_right", "keypad enter"}, 2},
+    };
     for (const auto& c : cases) {
         Harness h(inA());
         int chosen = 0;
-        h.engine().alerts().show("Title", "Message", {"Yes", "No"}, [&](int i) { chosen = i; });
-        h.key("left");  // other keys do nothing while it shows
-        EXPECT_TRUE(h.engine().alerts().isShowing());
-        h.key(c.key);
-        EXPECT_EQ(chosen, c.want) << c.key;
+        h.engine().alerts().show("Title", "Message", {"Yes", "No", "Later"}, [&](int i) { chosen = i; });
+        for (const auto& k : c.keys) {
+            h.key(k, true);
+            h.key(k, false);
+        }
+        EXPECT_EQ(chosen, c.want) << ::testing::PrintToString(c.keys);
+        EXPECT_FALSE(h.engine().alerts().isShowing());
     }
 }
 
@@ -63,4 +75,23 @@ TEST(Alerts, AnAlertClosedWithoutAButtonTellsOnlyItsDismissal) {
     ASSERT_TRUE(h.tapObject("alert_button_2"));
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(dismissed, 2) << "a chosen button is not a dismissal";
+}
+
+TEST(Alerts, TheFocusFrameSitsOnTheButtonInFocusOnceKeysAreUsed) {
+    Harness h(inA());
+    h.engine().alerts().show("Title", "Message", {"Yes", "No"});
+    h.runFrames(1);
+    auto frame = h.app().context().focus.frame();
+    EXPECT_FALSE(frame && frame->isVisible) << "no frame before a key";
+    h.key("right");
+    h.runFrames(1);
+    frame = h.app().context().focus.frame();
+    ASSERT_TRUE(frame && frame->isVisible);
+    auto no = h.find("alert_button_2")->contentBounds();
+    auto f = frame->contentBounds();
+    EXPECT_LT(f.xMin, no.xMin);
+    EXPECT_GT(f.xMax, no.xMax);
+    EXPECT_LT(f.yMin, no.yMin);
+    EXPECT_GT(f.yMax, no.yMax);
+    EXPECT_LT(f.width(), no.width() + 40) << "it frames that button alone";
 }

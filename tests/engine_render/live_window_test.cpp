@@ -19,7 +19,7 @@ struct Taps : InputSink {
 class LiveWindow : public ::testing::Test {
 protected:
     void open(ScaleMode mode, int ww, int wh) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);  // a run under X may ask for x11
         PlatformOptions o;
         o.contentWidth = 200;
         o.contentHeight = 100;
@@ -91,6 +91,57 @@ TEST_F(LiveWindow, StretchFollowsTheWindowThroughAResize) {
     p = click(200, 100);
     EXPECT_NEAR(p.x, 50, 1e-9);
     EXPECT_NEAR(p.y, 50, 1e-9);
+}
+
+TEST_F(LiveWindow, FitLetterboxesInTheFrameColourAndMapsClicksThroughTheBars) {
+    open(ScaleMode::Fit, 600, 200);  // content 200 x 100 at scale 2: 400 x 200, bars of 100 each side
+    Display display(platform->renderer());
+    writePng(dir.path() / "halves.png", 200, 100, [](int x, int) { return x < 100 ? kRed : kBlue; });
+    auto img = display.newImage(&display.stage(), "halves.png");
+    img->x = 100;
+    img->y = 50;
+    platform->beginFrame();
+    display.render();
+    platform->present();
+    const Rgb frame{0x2b, 0x24, 0x20};
+    for (int x : {0, 50, 98, 502, 599}) EXPECT_TRUE(near(windowPixel(x, 100), frame)) << x;
+    EXPECT_TRUE(near(windowPixel(102, 100), {255, 0, 0}));
+    EXPECT_TRUE(near(windowPixel(297, 5), {255, 0, 0}));
+    EXPECT_TRUE(near(windowPixel(303, 195), {0, 0, 255}));
+    EXPECT_TRUE(near(windowPixel(497, 100), {0, 0, 255}));
+    Point p = click(100, 0);
+    EXPECT_NEAR(p.x, 0, 1e-9);
+    EXPECT_NEAR(p.y, 0, 1e-9);
+    p = click(300, 100);
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 50, 1e-9);
+    // A taller window after a resize: the bars move above and below.
+    SDL_SetWindowSize(sdl->window(), 200, 400);
+    p = click(100, 150);
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 0, 1e-9);
+}
+
+TEST_F(LiveWindow, FullScreenReturnsToTheWindowSizeThePlayerHad) {
+    open(ScaleMode::Fit, 400, 300);
+    SDL_SetWindowSize(sdl->window(), 520, 330);  // the player's own size
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    for (int round = 0; round < 2; ++round) {
+        platform->setFullscreen(true);
+        EXPECT_TRUE(sdl->isFullscreen());
+        EXPECT_TRUE(SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl->window(), &w, &h);
+        EXPECT_EQ(w, desktop.w);
+        EXPECT_EQ(h, desktop.h);
+        platform->setFullscreen(true);  // asked twice: still the same size to return to
+        platform->setFullscreen(false);
+        EXPECT_FALSE(SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetWindowSize(sdl->window(), &w, &h);
+        EXPECT_EQ(w, 520) << "round " << round;
+        EXPECT_EQ(h, 330);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/settings.h"
 #include "engine/audio/recording_audio.h"
@@ -398,10 +399,10 @@ TEST_F(GarageFixture, TheCaptionFollowsTheLanguage) {
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->path(), std::string("media/menu/") + lng + "/select.png");
         ASSERT_TRUE(caption->texture()) << "the caption's picture is missing";
-        // Top-left corner at (0, 0), natural size: the same in both languages.
+        // In the top-left corner a margin inside, natural size: the same in both languages.
         auto b = caption->contentBounds();
-        EXPECT_DOUBLE_EQ(b.xMin, 0);
-        EXPECT_DOUBLE_EQ(b.yMin, 0);
+        EXPECT_DOUBLE_EQ(b.xMin, tarvik::kCornerMargin);
+        EXPECT_DOUBLE_EQ(b.yMin, tarvik::kCornerMargin);
         EXPECT_EQ(caption->width(), 160);
         EXPECT_EQ(caption->height(), 100);
     }

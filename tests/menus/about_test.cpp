@@ -2,6 +2,7 @@
 // language, and the back button in the top-left corner.
 #include <gtest/gtest.h>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/settings.h"
 #include "menus/menu_test_support.h"
@@ -25,13 +26,14 @@ TEST(About, ShowsThePictureAndTheCaptionOfTheLanguage) {
         EXPECT_DOUBLE_EQ(pictures[0]->height(), s.profile.dHeight);
         auto caption = h.findImages(std::string("media/menu/") + lng + "/backtext.png");
         ASSERT_EQ(caption.size(), 1u);
+        // The plate sits in the top-left corner, a margin inside, with the button on it.
         const auto b = caption[0]->contentBounds();
-        EXPECT_DOUBLE_EQ(b.xMin, 0);
-        EXPECT_DOUBLE_EQ(b.yMin, 0);
+        EXPECT_DOUBLE_EQ(b.xMin, tarvik::kCornerMargin);
+        EXPECT_DOUBLE_EQ(b.yMin, tarvik::kCornerMargin);
         auto back = button(h, "back");
         ASSERT_TRUE(back);
-        EXPECT_DOUBLE_EQ(back->x, 75 / s.profile.wQ);
-        EXPECT_DOUBLE_EQ(back->y, 52);  // the y is not scaled
+        EXPECT_DOUBLE_EQ(back->x, (b.xMin + b.xMax) / 2);
+        EXPECT_DOUBLE_EQ(back->y, (b.yMin + b.yMax) / 2);
     }
 }
 

@@ -1,5 +1,5 @@
 // The intro's picture story: the loading pause, three slides with a pause before each,
-// the fade, and the bar 8 seconds after the start; touches change nothing.
+// the fade, and the bar 8 seconds after the start; touches change nothing, keys skip it.
 #include <gtest/gtest.h>
 
 #include "core/director.h"
@@ -71,8 +71,6 @@ TEST_F(IntroTest, TouchesChangeNothing) {
     for (int i = 0; i < 30; ++i) {
         until(200.0 * i);
         h.tap(w * ((i * 37) % 100) / 100.0, hh * ((i * 53) % 100) / 100.0);
-        h.key("back", true);
-        h.key("back", false);
     }
     // 30 taps later the story is just where the clock says.
     until(6510);
@@ -80,6 +78,21 @@ TEST_F(IntroTest, TouchesChangeNothing) {
     until(8020);
     EXPECT_EQ(h.director().currentName(), "bar");
     EXPECT_EQ(taps(h), 0);
+}
+
+TEST_F(IntroTest, EnterSpaceOrEscapeSkipToTheBar) {
+    for (const char* key : {"return", "space", "back", "pad_a", "pad_b"}) {
+        Harness fresh(HarnessOptions{.scene = "intro"});
+        fresh.runMs(200);  // still loading: skipping works from the start
+        fresh.key("left");
+        fresh.key("x");
+        fresh.runFrames(2);
+        ASSERT_EQ(fresh.director().currentName(), "intro") << "other keys change nothing";
+        fresh.key(key, true);
+        fresh.key(key, false);
+        fresh.runFrames(1);
+        EXPECT_EQ(fresh.director().currentName(), "bar") << key;
+    }
 }
 
 TEST_F(IntroTest, PlaysNoMusicOfItsOwn) {

@@ -3,6 +3,8 @@
 // on every screen, the miss that keeps the selection, the final spin and the ten boards.
 #include <gtest/gtest.h>
 
+#include "core/corner_button.h"
+
 #include <map>
 #include <vector>
 
@@ -367,8 +369,9 @@ TEST(Quest4, TheCaptionIsInThePlayersLanguage) {
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->path(), std::string("media/menu/") + lng + "/tobar.png");
         EXPECT_TRUE(caption->texture());
-        EXPECT_DOUBLE_EQ(caption->contentBounds().xMin, 0);
-        EXPECT_DOUBLE_EQ(caption->contentBounds().yMin, 0);
+        // In the top-left corner, a margin inside the screen.
+        EXPECT_DOUBLE_EQ(caption->contentBounds().xMin, tarvik::kCornerMargin);
+        EXPECT_DOUBLE_EQ(caption->contentBounds().yMin, tarvik::kCornerMargin);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/settings.h"
 #include "engine/audio/recording_audio.h"
@@ -213,12 +214,13 @@ TEST_F(Race1, ControlsSitInTheCornersAndPressOnTouchAndReleaseOnLift) {
     EXPECT_NEAR(bb.yMax, s.profile.dHeight, 1e-6);
     auto label = h.find("tobar");
     ASSERT_TRUE(label);
-    EXPECT_NEAR(label->contentBounds().xMin, 0, 1e-6);
-    EXPECT_NEAR(label->contentBounds().yMin, 0, 1e-6);
+    const auto lb2 = label->contentBounds();
+    EXPECT_NEAR(lb2.xMin, tarvik::kCornerMargin, 1e-6);
+    EXPECT_NEAR(lb2.yMin, tarvik::kCornerMargin, 1e-6);
     auto bar = h.find("barButton");
     ASSERT_TRUE(bar);
-    EXPECT_NEAR(bar->x, 75 / s.profile.wQ, 1e-9);
-    EXPECT_NEAR(bar->y, 52, 1e-9);
+    EXPECT_NEAR(bar->x, (lb2.xMin + lb2.xMax) / 2, 1e-9);
+    EXPECT_NEAR(bar->y, (lb2.yMin + lb2.yMax) / 2, 1e-9);
 
     PedalLog log;
     log.attach(scene.car());

@@ -12,6 +12,7 @@ namespace engine {
 enum class ScaleMode {
     Crop,     ///< uniform, filling the whole window, overflow cropped, centred
     Stretch,  ///< each axis stretched to the window separately
+    Fit,      ///< uniform, the whole content in the window, centred; bars fill the rest
 };
 
 struct PlatformOptions {
@@ -20,6 +21,8 @@ struct PlatformOptions {
     ScaleMode scaleMode = ScaleMode::Stretch;
     int windowWidth = 1200, windowHeight = 720;
     bool fullscreen = false;
+    /// The bars beside or above a fitted content area: the frame colour, the art's darkest ink.
+    unsigned char letterbox[3] = {0x2b, 0x24, 0x20};
     std::string title = "Tarvik";
     std::string resourceDir = ".";  ///< image paths are relative to this folder
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -50,6 +53,7 @@ public:
     virtual void present() = 0;      ///< shows the frame (and paces to the display live)
     /// Writes the frame drawn since beginFrame to a PNG file in content resolution.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    /// Desktop full screen, or back to the window size the player had before it.
     virtual void setFullscreen(bool on) = 0;
     virtual bool headless() const = 0;
 };

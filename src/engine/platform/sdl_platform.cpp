@@ -53,6 +53,8 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     fullscreen_ = options_.fullscreen;
+    windowedW_ = std::max(1, options_.windowWidth);
+    windowedH_ = std::max(1, options_.windowHeight);
     sdl_ = SDL_CreateRenderer(window_, -1,
                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -146,7 +148,7 @@ void SdlPlatform::pollEvents(InputSink& sink) {
 void SdlPlatform::present() {
     if (options_.headless) return;
     SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(sdl_, options_.letterbox[0], options_.letterbox[1], options_.letterbox[2], 255);
     SDL_RenderClear(sdl_);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
@@ -177,8 +179,19 @@ bool SdlPlatform::saveScreenshot(const std::string& path) {
 }
 
 void SdlPlatform::setFullscreen(bool on) {
+    if (!window_) {
+        fullscreen_ = on;
+        return;
+    }
+    if (on == fullscreen_) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) {
+        // Without a window manager nobody gives the window its old size back: ask for it.
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 std::unique_ptr<Platform> makeSdlPlatform(const PlatformOptions& options, std::string& error) {

@@ -33,6 +33,7 @@ public:
     /// The SDL objects underneath (tests and tools): the window is nullptr headless.
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return sdl_; }
+    bool isFullscreen() const { return fullscreen_; }
     SdlRenderer& sdlBackend() { return *renderer_; }
 
 private:
@@ -50,6 +51,7 @@ private:
     SdlInput input_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the player's window, restored after full screen
     bool vsyncPaces_ = false;
     Uint64 nextFrame_ = 0;
 };

@@ -15,7 +15,7 @@ WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHe
         m.scaleY = sy;
         return m;
     }
-    const double s = std::max(sx, sy);
+    const double s = mode == ScaleMode::Fit ? std::min(sx, sy) : std::max(sx, sy);
     m.scaleX = m.scaleY = s;
     m.offsetX = (windowWidth - contentWidth * s) / 2;
     m.offsetY = (windowHeight - contentHeight * s) / 2;

@@ -22,6 +22,7 @@ struct WindowMapping {
 
 /// Crop: one scale for both axes, large enough to fill the window, centred (the
 /// overflow on one axis is cut off). Stretch: each axis scaled to the window on its own.
+/// Fit: one scale for both axes, as large as fits, centred (bars on one axis).
 /// A degenerate size (0 or less) gives the identity mapping.
 WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHeight, int windowWidth,
                                  int windowHeight);

@@ -16,6 +16,7 @@ void Alerts::show(const std::string& title, const std::string& message, const st
     cancel();
     onChoice_ = std::move(onChoice);
     onDismiss_ = std::move(onDismiss);
+    focus_ = 1;
     texts_ = {title, message};
     texts_.insert(texts_.end(), buttons.begin(), buttons.end());
 
@@ -56,6 +57,7 @@ void Alerts::show(const std::string& title, const std::string& message, const st
         b->strokeColor = kEdge;
         b->strokeWidth = 2;
         b->name = "alert_button_" + std::to_string(i + 1);
+        buttons_.push_back(b);
         display_.newText(group_.get(), buttons[i], cx, cy, TextStyle{20, kLight, 0, TextAlign::Center});
         b->onTouch = [this, i](const TouchEvent& e) {
             if (e.phase == TouchPhase::Ended) choose(i + 1);
@@ -71,6 +73,20 @@ void Alerts::choose(int index) {
     if (fn) fn(index);
 }
 
+void Alerts::onKey(const std::string& k) {
+    if (!isShowing()) return;
+    const int n = std::max(1, static_cast<int>(buttons_.size()));
+    if (k == "left" || k == "up" || k == "pad_left" || k == "pad_up") focus_ = focus_ <= 1 ? n : focus_ - 1;
+    else if (k == "right" || k == "down" || k == "tab" || k == "pad_right" || k == "pad_down") focus_ = focus_ >= n ? 1 : focus_ + 1;
+    else if (k == "return" || k == "keypad enter" || k == "space" || k == "pad_a") choose(focus_);
+    else if (k == "back" || k == "pad_b") choose(n);
+}
+
+ObjectPtr Alerts::focusedButton() const {
+    if (!isShowing() || focus_ < 1 || focus_ > static_cast<int>(buttons_.size())) return nullptr;
+    return buttons_[static_cast<std::size_t>(focus_ - 1)].lock();
+}
+
 void Alerts::cancel() {
     const bool wasShowing = isShowing();
     auto fn = std::move(onDismiss_);
@@ -81,6 +97,7 @@ void Alerts::cancel() {
 void Alerts::close() {
     if (group_) group_->removeSelf();
     group_.reset();
+    buttons_.clear();
     onChoice_ = nullptr;
     onDismiss_ = nullptr;
 }

@@ -22,6 +22,13 @@ public:
     bool isShowing() const { return group_ && !group_->isRemoved(); }
     /// Closes as if button `index` (1-based) was chosen (keyboard, tests).
     void choose(int index);
+    /// What a key does while the alert shows: "left"/"up" (and the pad's) move the focus to
+    /// the previous button, "right"/"down"/"tab" to the next, "return"/"space"/"pad_a" choose
+    /// the button in focus, "back"/"pad_b" the last button. Other keys do nothing.
+    void onKey(const std::string& keyName);
+    /// The button in focus (1-based) and its plate; the first button when the alert opens.
+    int focusIndex() const { return focus_; }
+    ObjectPtr focusedButton() const;
     /// Closes without a button: only the alert's onDismiss is called.
     void cancel();
     /// The texts shown (tests): title, message, then the buttons.
@@ -35,6 +42,8 @@ private:
     std::function<void(int)> onChoice_;
     std::function<void()> onDismiss_;
     std::vector<std::string> texts_;
+    std::vector<std::weak_ptr<DisplayObject>> buttons_;
+    int focus_ = 1;
 };
 
 } // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The button in the top-left corner of a screen (back, exit, "to the bar") and the plate
+// that carries its caption. The layout puts the button's centre at (75 / wQ, 52) with the
+// plate at the corner; on profiles where wQ is above 1 that cuts both at the left edge, and
+// elsewhere the two part. Here the pair stays together and inside the screen with a margin.
+#include "engine/display/display_object.h"
+
+namespace tarvik {
+
+struct Settings;
+
+/// Space kept between the corner pair and the screen's edges, in content pixels.
+inline constexpr double kCornerMargin = 6;
+
+/// Centres `button` at (75 / wQ, 52), moved right or down just enough to keep it and the
+/// plate `kCornerMargin` inside the screen, and centres the plate (anchored at its top-left
+/// corner, natural size) on the button. `plate` may be null.
+void placeCornerButton(const Settings& settings, engine::DisplayObject& button, engine::DisplayObject* plate);
+
+} // namespace tarvik
