@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/sound_file.h"
 
 namespace engine {
 
@@ -128,13 +128,8 @@ public:
 
 private:
     SoundPtr load(const std::string& path, bool stream) {
-        if (path.empty()) return nullptr;
-        const std::string full = path.front() == '/' ? path : resourceDir_ + "/" + path;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec)) {
-            std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
-            return nullptr;
-        }
+        const std::string full = soundFilePath(resourceDir_, path);
+        if (full.empty()) return nullptr;
         Mix_Chunk* chunk = stream ? nullptr : Mix_LoadWAV(full.c_str());
         Mix_Music* music = stream ? Mix_LoadMUS(full.c_str()) : nullptr;
         if (!chunk && !music) {

@@ -28,24 +28,18 @@ void DisplayObject::removeSelf() {
     }
 }
 
-void DisplayObject::toFront() {
-    if (!parent_) return;
-    auto& kids = parent_->children_;
-    int i = parent_->indexOf(this);
-    if (i < 0) return;
-    auto self = kids[i];
-    kids.erase(kids.begin() + i);
-    kids.push_back(self);
-}
+void DisplayObject::toFront() { restack(true); }
 
-void DisplayObject::toBack() {
+void DisplayObject::toBack() { restack(false); }
+
+void DisplayObject::restack(bool front) {
     if (!parent_) return;
     auto& kids = parent_->children_;
     int i = parent_->indexOf(this);
     if (i < 0) return;
     auto self = kids[i];
     kids.erase(kids.begin() + i);
-    kids.insert(kids.begin(), self);
+    kids.insert(front ? kids.end() : kids.begin(), self);
 }
 
 Affine DisplayObject::localTransform() const {

@@ -65,6 +65,8 @@ protected:
 
 private:
     friend class Group;
+    /// Moves this object to the front (last drawn) or the back of its siblings.
+    void restack(bool front);
     Group* parent_ = nullptr;
     bool removed_ = false;
 };
