@@ -1,6 +1,8 @@
 #include "engine/display/display_object.h"
 
 #include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -26,6 +28,15 @@ void DisplayObject::removeSelf() {
         auto keep = shared_from_this();
         parent_->detach(this);
     }
+}
+
+void DisplayObject::drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src,
+                                      const Affine& parentTransform, double parentAlpha) const {
+    double l, t, w, h;
+    localRect(l, t, w, h);
+    Point q[4];
+    quadOf(parentTransform * localTransform(), l, t, w, h, q);
+    renderer.drawTexture(texture, src, q, parentAlpha * alpha);
 }
 
 void DisplayObject::toFront() { restack(true); }

@@ -85,6 +85,19 @@ private:
     friend class Box2dPhysics;
     b2RevoluteJoint* pivot() const;
     b2PrismaticJoint* piston() const;
+    /// What `f` gives for the joint as a pivot or as a piston (both have motors and
+    /// limits); `otherwise` for a joint of another kind or one that is gone.
+    template <class F, class R>
+    R withMotorJoint(F f, R otherwise) const {
+        if (auto* j = pivot()) return f(j);
+        if (auto* j = piston()) return f(j);
+        return otherwise;
+    }
+    template <class F>
+    void forMotorJoint(F f) const {
+        if (auto* j = pivot()) f(j);
+        if (auto* j = piston()) f(j);
+    }
     b2Joint* joint_;
     JointKind kind_;
     /// The speed last asked for, kept in the game's units: Box2D's single-precision
