@@ -60,23 +60,24 @@ public:
     Box2dJoint(b2Joint* joint, JointKind kind) : joint_(joint), kind_(kind) {}
 
     JointKind kind() const override { return kind_; }
+    bool isRemoved() const override { return joint_ == nullptr; }
     Point reactionForce() const override;
     double reactionTorque() const override;
-    bool isRemoved() const override { return joint_ == nullptr; }
-    void setMotorSpeed(double speed) override;
     double motorSpeed() const override;
-    void setMaxMotorTorque(double torque) override;
     double maxMotorTorque() const override;
-    void enableMotor(bool on) override;
     bool isMotorEnabled() const override;
     double jointAngle() const override;
     double jointSpeed() const override;
-    void enableLimit(bool on) override;
     bool isLimitEnabled() const override;
-    void setLimits(double lower, double upper) override;
     double lowerLimit() const override;
     double upperLimit() const override;
     double translation() const override;
+
+    void setMotorSpeed(double speed) override;
+    void setMaxMotorTorque(double torque) override;
+    void enableMotor(bool on) override;
+    void enableLimit(bool on) override;
+    void setLimits(double lower, double upper) override;
     void setMaxMotorForce(double force) override;
 
     b2Joint* raw() const { return joint_; }
