@@ -16,7 +16,7 @@ namespace tarvik {
 
 class Scene {
 public:
-    explicit Scene(AppContext& app) : app(app) {}
+    explicit Scene(AppContext& context) : app(context) {}
     // One object per visit, owned by the director: never copied.
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -10,8 +10,8 @@ namespace {
 
 class RecordingSound : public Sound {
 public:
-    RecordingSound(std::string path, bool stream, double seconds)
-        : Sound(std::move(path), stream), seconds(seconds) {}
+    RecordingSound(std::string path, bool stream, double length)
+        : Sound(std::move(path), stream), seconds(length) {}
     double seconds;  // < 0: unknown
 };
 

@@ -18,8 +18,8 @@ void Sprite::addSequence(SpriteSequence seq) {
     if (first) setSequence(seq.name);
 }
 
-void Sprite::setSequence(const std::string& name) {
-    auto it = sequences_.find(name);
+void Sprite::setSequence(const std::string& sequence) {
+    auto it = sequences_.find(sequence);
     if (it == sequences_.end()) return;
     current_ = it->second;
     frame_ = current_.start;
