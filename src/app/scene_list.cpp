@@ -1,21 +1,14 @@
 // Every scene of the game. A new scene is one line in kScenes with its name from
-// core/scene_names.h, and its builder, defined in the scene's own file, declared here.
+// core/scene_names.h, and the name of its builder, defined in the scene's own file,
+// among the builders declared here.
 #include "app/scene_list.h"
 
 namespace tarvik {
 
-std::unique_ptr<Scene> newMainMenuScene(AppContext& app);
-std::unique_ptr<Scene> newIntroScene(AppContext& app);
-std::unique_ptr<Scene> newBarScene(AppContext& app);
-std::unique_ptr<Scene> newGarageScene(AppContext& app);
-std::unique_ptr<Scene> newMapScene(AppContext& app);
-std::unique_ptr<Scene> newOptionsScene(AppContext& app);
-std::unique_ptr<Scene> newAboutScene(AppContext& app);
-std::unique_ptr<Scene> newRaceScene(AppContext& app);
-std::unique_ptr<Scene> newQuest1Scene(AppContext& app);
-std::unique_ptr<Scene> newQuest2Scene(AppContext& app);
-std::unique_ptr<Scene> newQuest3Scene(AppContext& app);
-std::unique_ptr<Scene> newQuest4Scene(AppContext& app);
+// Each scene's own file defines its builder.
+using SceneBuilder = std::unique_ptr<Scene>(AppContext& app);
+SceneBuilder newMainMenuScene, newIntroScene, newBarScene, newGarageScene, newMapScene, newOptionsScene,
+    newAboutScene, newRaceScene, newQuest1Scene, newQuest2Scene, newQuest3Scene, newQuest4Scene;
 
 namespace {
 constexpr SceneEntry kScenes[] = {

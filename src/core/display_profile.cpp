@@ -12,32 +12,17 @@ bool contains(std::string_view text, std::string_view part) {
 // Screens higher than this many physical pixels are the tall (16:9) Apple handhelds.
 constexpr int kTallScreen = 960;
 
-struct ProfileColumn {
-    double dWidth, dHeight, wQ, hQ, gearQ, scaleCarMenu, scaleQ, offsetQ, offsetCar, qBg;
-};
-
-enum Column { kIPhone, kAndroid, kIPad, kTallIPhone };
-
-// One column per device kind; the first column is the 960 x 640 reference layout.
-constexpr std::array<ProfileColumn, 4> kProfiles = {{
-    //  dWidth dHeight wQ      hQ    gearQ scaleCarMenu scaleQ offsetQ offsetCar qBg
-    {960, 640, 1, 1, 1, 1.6, 1.5, 290, 3, 1},               // iPhone
-    {800, 480, 1.2, 1.33, 1.29, 1.3, 1.2, 95, 1.3, 1.2},    // Android
-    {1024, 768, 0.9375, 0.83, 1, 1.6, 1.7, 520, 4, 0.83},   // iPad
-    {1136, 640, 0.85, 1, 1, 1.6, 1.55, 300, 3, 0.85},       // tall iPhone
-}};
-
-Column profileColumn(const std::string& platform, std::string_view model, int screenHeight) {
+const display::Divisors& divisorsFor(const std::string& platform, std::string_view model, int screenHeight) {
     if (platform == "Android") {
-        return kAndroid;
+        return display::kAndroid;
     }
     if (contains(model, "iPad")) {
-        return kIPad;
+        return display::kIPad;
     }
     if (contains(model, "iPhone") && screenHeight > kTallScreen) {
-        return kTallIPhone;
+        return display::kTallIPhone;
     }
-    return kIPhone;
+    return display::kIPhone;
 }
 
 struct ContentRule {
@@ -94,7 +79,7 @@ DisplayProfile makeDisplayProfile(std::string_view model, int screenHeight,
         profile.platform = *debugPlatform;
     }
 
-    const ProfileColumn& column = kProfiles[profileColumn(profile.platform, model, screenHeight)];
+    const display::Divisors& column = divisorsFor(profile.platform, model, screenHeight);
     profile.dWidth = column.dWidth;
     profile.dHeight = column.dHeight;
     profile.wQ = column.wQ;

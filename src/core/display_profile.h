@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/display_divisors.h"
+
 namespace tarvik {
 
 /// The position of `part` within `text` (counted from 0), or nothing when it does not occur.
@@ -16,16 +18,17 @@ std::optional<std::size_t> isStringThere(std::string_view text, std::string_view
 struct DisplayProfile {
     std::string platform = "iPhone OS";  ///< "iPhone OS" or "Android": the platform's asset folder
     std::string device = "iPhone";       ///< "iPhone", "iPhone5", "iPad", "iPod" or "Android"
-    double dWidth = 960;        ///< content width in landscape
-    double dHeight = 640;       ///< content height in landscape
-    double wQ = 1;              ///< divisor of x positions and widths authored for 960
-    double hQ = 1;              ///< divisor of y positions and heights authored for 640
-    double gearQ = 1;           ///< divisor of the layout of the quest 4 puzzle
-    double scaleCarMenu = 1.6;  ///< scale of the vehicle preview in the garage
-    double scaleQ = 1.5;        ///< zoom of the race world
-    double offsetQ = 290;       ///< upward shift of the race world, content pixels
-    double offsetCar = 3;       ///< the vehicle body's top edge starts at y = 100 * offsetCar
-    double qBg = 1;             ///< divisor of the sizes of race background layers
+    // The numbers of the device's kind of screen, from core/display_divisors.h.
+    double dWidth = display::kIPhone.dWidth;              ///< content width in landscape
+    double dHeight = display::kIPhone.dHeight;            ///< content height in landscape
+    double wQ = display::kIPhone.wQ;                      ///< divisor of x positions and widths authored for 960
+    double hQ = display::kIPhone.hQ;                      ///< divisor of y positions and heights authored for 640
+    double gearQ = display::kIPhone.gearQ;                ///< divisor of the layout of the quest 4 puzzle
+    double scaleCarMenu = display::kIPhone.scaleCarMenu;  ///< scale of the vehicle preview in the garage
+    double scaleQ = display::kIPhone.scaleQ;              ///< zoom of the race world
+    double offsetQ = display::kIPhone.offsetQ;            ///< upward shift of the race world, content pixels
+    double offsetCar = display::kIPhone.offsetCar;        ///< the vehicle body's top edge starts at y = 100 * offsetCar
+    double qBg = display::kIPhone.qBg;                    ///< divisor of the sizes of race background layers
     std::string imgpath = "media";  ///< root folder of all images and sounds
 };
 

@@ -16,10 +16,11 @@ namespace tarvik {
 
 class Scene {
 public:
-    explicit Scene(AppContext& app) : app(app) {}
-    virtual ~Scene() = default;
+    explicit Scene(AppContext& context) : app(context) {}
+    // One object per visit, owned by the director: never copied.
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+    virtual ~Scene() = default;
 
     /// Builds the scene's display tree into a fresh root and starts its music, timers
     /// and listeners.

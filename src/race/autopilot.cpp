@@ -29,6 +29,18 @@ constexpr double kStopShort = 40;     ///< where to wait before a danger
 constexpr double kBraking = 90;      ///< pixels per second squared that braking is counted on for
 } // namespace
 
+std::optional<Control> Autopilot::controlOf(Pedal p) {
+    if (p == Pedal::Gas) return Control::Gas;
+    if (p == Pedal::Brake) return Control::Brake;
+    return std::nullopt;
+}
+
+std::optional<Control> Autopilot::controlOf(Lean l) {
+    if (l == Lean::Back) return Control::TiltLeft;
+    if (l == Lean::Forward) return Control::TiltRight;
+    return std::nullopt;
+}
+
 std::optional<double> Autopilot::groundY(double x) const {
     auto* track = dynamic_cast<const TableTrack*>(scene_.track());
     // A track whose ground is scenery only (race 4's river) is driven on what its hazard
@@ -71,20 +83,16 @@ std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) c
 
 void Autopilot::setPedal(Pedal p) {
     if (p == pedal_) return;
-    if (pedal_ == Pedal::Gas) controls_.release(Control::Gas);
-    if (pedal_ == Pedal::Brake) controls_.release(Control::Brake);
+    if (auto c = controlOf(pedal_)) controls_.release(*c);
     pedal_ = p;
-    if (p == Pedal::Gas) controls_.press(Control::Gas);
-    if (p == Pedal::Brake) controls_.press(Control::Brake);
+    if (auto c = controlOf(p)) controls_.press(*c);
 }
 
 void Autopilot::setLean(Lean l) {
     if (l == lean_) return;
-    if (lean_ == Lean::Back) controls_.release(Control::TiltLeft);
-    if (lean_ == Lean::Forward) controls_.release(Control::TiltRight);
+    if (auto c = controlOf(lean_)) controls_.release(*c);
     lean_ = l;
-    if (l == Lean::Back) controls_.press(Control::TiltLeft);
-    if (l == Lean::Forward) controls_.press(Control::TiltRight);
+    if (auto c = controlOf(l)) controls_.press(*c);
 }
 
 void Autopilot::drive() {

@@ -27,6 +27,9 @@ public:
 private:
     enum class Pedal { None, Gas, Brake };
     enum class Lean { None, Back, Forward };
+    /// The control a pedal or a lean holds down; none for letting go.
+    static std::optional<Control> controlOf(Pedal p);
+    static std::optional<Control> controlOf(Lean l);
     void setPedal(Pedal p);
     void setLean(Lean l);
     /// Height of the ground (world y) at world x, if the track shows its surface.

@@ -25,7 +25,7 @@ constexpr double kTiltLimit = 300;  ///< degrees per second beyond which tilting
 constexpr double kTiltSlack = 1e-3;
 } // namespace
 
-RaceScene::RaceScene(AppContext& app) : Scene(app) {}
+RaceScene::RaceScene(AppContext& context) : Scene(context) {}
 
 RaceScene::~RaceScene() {
     // Normally unloadMe has handed the world to its stop timer; if the scene goes without
@@ -370,7 +370,7 @@ void RaceScene::showResult() {
     result.won = won;
     result.seconds = raceSeconds();
     result.newBest = newBest_;
-    if (bestMs_) result.bestSeconds = *bestMs_ / 1000.0;
+    if (bestMs_) result.bestSeconds = static_cast<double>(*bestMs_) / 1000.0;
     RaceCardDef def;
     def.name = "result";
     def.title = resultTitle(won ? "won" : lossCause(), rus);

@@ -56,7 +56,7 @@ struct VehiclePart {
 
 class Vehicle {
 public:
-    Vehicle(const CarDef& model, CarMode mode) : model(model), mode_(mode) {}
+    Vehicle(const CarDef& def, CarMode mode) : model(def), mode_(mode) {}
 
     const CarDef& model;
     int number() const { return model.number; }

@@ -47,7 +47,7 @@ std::function<bool(const engine::TouchEvent&)> onTouchEnd(std::function<void()> 
 
 } // namespace
 
-Bar::Bar(AppContext& app) : Scene(app) {}
+Bar::Bar(AppContext& context) : Scene(context) {}
 
 Bar::~Bar() = default;
 

@@ -47,7 +47,7 @@ const AlertTexts& inLanguage(const AlertTexts (&texts)[2], const std::string& ln
 
 bool FlashlightSearch::Cover::isAside() const { return image && std::abs(image->x - homeX) > 0.5; }
 
-FlashlightSearch::FlashlightSearch(AppContext& app, const SearchDef& def) : Scene(app), def_(def) {}
+FlashlightSearch::FlashlightSearch(AppContext& context, const SearchDef& def) : Scene(context), def_(def) {}
 
 FlashlightSearch::~FlashlightSearch() = default;
 

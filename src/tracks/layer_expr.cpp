@@ -1,6 +1,7 @@
 #include "tracks/layer_expr.h"
 
 #include <cctype>
+#include <string_view>
 #include <cstdlib>
 
 namespace tarvik {
@@ -27,28 +28,30 @@ private:
     void skip() { while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_; }
     void fail(const std::string& why) { if (error_.empty()) error_ = why + " in \"" + s_ + "\""; }
 
+    /// After any spaces, takes the next character into `op` if it is one of `ops`.
+    bool nextOperator(std::string_view ops, char& op) {
+        skip();
+        if (i_ >= s_.size() || ops.find(s_[i_]) == std::string_view::npos) return false;
+        op = s_[i_++];
+        return true;
+    }
+
     double sum() {
         double v = product();
-        for (;;) {
-            skip();
-            if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-                char op = s_[i_++];
-                double r = product();
-                v = op == '+' ? v + r : v - r;
-            } else return v;
+        for (char op; nextOperator("+-", op);) {
+            double r = product();
+            v = op == '+' ? v + r : v - r;
         }
+        return v;
     }
     double product() {
         double v = unary();
-        for (;;) {
-            skip();
-            if (i_ < s_.size() && (s_[i_] == '*' || s_[i_] == '/')) {
-                char op = s_[i_++];
-                double r = unary();
-                if (op == '/' && r == 0) { fail("division by zero"); return 0; }
-                v = op == '*' ? v * r : v / r;
-            } else return v;
+        for (char op; nextOperator("*/", op);) {
+            double r = unary();
+            if (op == '/' && r == 0) { fail("division by zero"); return 0; }
+            v = op == '*' ? v * r : v / r;
         }
+        return v;
     }
     double unary() {
         skip();

@@ -9,12 +9,7 @@
 #include <string>
 
 #include "engine/display/group.h"
-
-namespace engine {
-class Physics;
-class Clock;
-class Tweens;
-} // namespace engine
+#include "engine/engine_fwd.h"
 
 namespace tarvik {
 

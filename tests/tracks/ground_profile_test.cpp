@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "committed_data.h"
+#include "shapes/shape_library.h"
 #include "tracks/grounddata.h"
 #include "tracks/track_table.h"
 
@@ -16,17 +17,6 @@ TrackTable race1() {
     std::string error;
     EXPECT_TRUE(loadTrackTable(trackTablePath(test::committedDataDir(), 1), t, error)) << error;
     return t;
-}
-
-// Twice the signed area in screen coordinates (y down): positive means clockwise on screen.
-double screenClockwiseArea2(const std::vector<engine::Point>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const auto& u = p[i];
-        const auto& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a;
 }
 
 bool convex(const std::vector<engine::Point>& p) {
@@ -76,7 +66,7 @@ TEST(GroundData, HasFourShapesOfADozenOrMoreConvexClockwisePolygons) {
         for (const auto& f : fixtures) {
             ASSERT_GE(f.polygon.size(), 3u);
             ASSERT_LE(f.polygon.size(), 8u);
-            EXPECT_GT(screenClockwiseArea2(f.polygon), 0) << "shape " << i;
+            EXPECT_GT(clockwiseArea2(f.polygon), 0) << "shape " << i;
             EXPECT_TRUE(convex(f.polygon)) << "shape " << i;
             EXPECT_DOUBLE_EQ(f.density, 0.9);
             EXPECT_DOUBLE_EQ(f.friction, 0.7);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 namespace engine {
 
@@ -11,8 +10,8 @@ namespace {
 
 class RecordingSound : public Sound {
 public:
-    RecordingSound(std::string path, bool stream, double seconds)
-        : Sound(std::move(path), stream), seconds(seconds) {}
+    RecordingSound(std::string path, bool stream, double length)
+        : Sound(std::move(path), stream), seconds(length) {}
     double seconds;  // < 0: unknown
 };
 
@@ -21,13 +20,8 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 } // namespace
 
 SoundPtr RecordingAudio::load(const std::string& path, bool stream) {
-    if (path.empty()) return nullptr;
-    const std::string full = path.front() == '/' ? path : resourceDir_ + "/" + path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) {
-        std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
-        return nullptr;
-    }
+    const std::string full = soundFilePath(resourceDir_, path);
+    if (full.empty()) return nullptr;
     return std::make_shared<RecordingSound>(path, stream, soundFileSeconds(full));
 }
 

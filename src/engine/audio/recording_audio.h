@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/sound_file.h"
 
 namespace engine {
-
-/// Length of a sound file in seconds, from its WAV header or its MP3 frames; a
-/// negative value when the format is not known or the file cannot be read.
-double soundFileSeconds(const std::string& path);
 
 class RecordingAudio : public Audio {
 public:

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/sound_file.h"
 
 namespace engine {
 
@@ -32,8 +32,9 @@ struct MixerSession {
 
 class SdlSound : public Sound {
 public:
-    SdlSound(std::shared_ptr<MixerSession> session, std::string path, Mix_Chunk* chunk, Mix_Music* music)
-        : Sound(std::move(path), music != nullptr), chunk(chunk), music(music), session_(std::move(session)) {}
+    SdlSound(std::shared_ptr<MixerSession> session, std::string path, Mix_Chunk* loadedChunk, Mix_Music* loadedMusic)
+        : Sound(std::move(path), loadedMusic != nullptr), chunk(loadedChunk), music(loadedMusic),
+          session_(std::move(session)) {}
     ~SdlSound() override {
         if (chunk) Mix_FreeChunk(chunk);
         if (music) Mix_FreeMusic(music);
@@ -128,13 +129,8 @@ public:
 
 private:
     SoundPtr load(const std::string& path, bool stream) {
-        if (path.empty()) return nullptr;
-        const std::string full = path.front() == '/' ? path : resourceDir_ + "/" + path;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec)) {
-            std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
-            return nullptr;
-        }
+        const std::string full = soundFilePath(resourceDir_, path);
+        if (full.empty()) return nullptr;
         Mix_Chunk* chunk = stream ? nullptr : Mix_LoadWAV(full.c_str());
         Mix_Music* music = stream ? Mix_LoadMUS(full.c_str()) : nullptr;
         if (!chunk && !music) {

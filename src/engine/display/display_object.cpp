@@ -1,6 +1,8 @@
 #include "engine/display/display_object.h"
 
 #include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -28,24 +30,27 @@ void DisplayObject::removeSelf() {
     }
 }
 
-void DisplayObject::toFront() {
-    if (!parent_) return;
-    auto& kids = parent_->children_;
-    int i = parent_->indexOf(this);
-    if (i < 0) return;
-    auto self = kids[i];
-    kids.erase(kids.begin() + i);
-    kids.push_back(self);
+void DisplayObject::drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src,
+                                      const Affine& parentTransform, double parentAlpha) const {
+    double l, t, w, h;
+    localRect(l, t, w, h);
+    Point q[4];
+    quadOf(parentTransform * localTransform(), l, t, w, h, q);
+    renderer.drawTexture(texture, src, q, parentAlpha * alpha);
 }
 
-void DisplayObject::toBack() {
+void DisplayObject::toFront() { restack(true); }
+
+void DisplayObject::toBack() { restack(false); }
+
+void DisplayObject::restack(bool front) {
     if (!parent_) return;
     auto& kids = parent_->children_;
     int i = parent_->indexOf(this);
     if (i < 0) return;
     auto self = kids[i];
     kids.erase(kids.begin() + i);
-    kids.insert(kids.begin(), self);
+    kids.insert(front ? kids.end() : kids.begin(), self);
 }
 
 Affine DisplayObject::localTransform() const {

@@ -14,6 +14,8 @@ namespace engine {
 
 class Group;
 class Renderer;
+class Texture;
+struct TexRect;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
@@ -61,10 +63,15 @@ public:
 protected:
     /// Local rectangle of the object's own content, anchor applied.
     void localRect(double& left, double& top, double& w, double& h) const;
+    /// Draws the part `src` of `texture` over the object's own rectangle.
+    void drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src,
+                           const Affine& parentTransform, double parentAlpha) const;
     virtual void onRemoved() {}
 
 private:
     friend class Group;
+    /// Moves this object to the front (last drawn) or the back of its siblings.
+    void restack(bool front);
     Group* parent_ = nullptr;
     bool removed_ = false;
 };

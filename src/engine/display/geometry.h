@@ -49,7 +49,7 @@ struct Affine {
 
 struct Color {
     double r = 1, g = 1, b = 1, a = 1;  ///< 0..1
-    static Color rgb255(int r, int g, int b, int a = 255) { return {r / 255.0, g / 255.0, b / 255.0, a / 255.0}; }
+    static constexpr Color rgb255(int r, int g, int b, int a = 255) { return {r / 255.0, g / 255.0, b / 255.0, a / 255.0}; }
 };
 
 } // namespace engine

@@ -11,11 +11,7 @@ void quadOf(const Affine& m, double l, double t, double w, double h, Point out[4
 
 void Image::draw(Renderer& renderer, const Affine& parentTransform, double parentAlpha) {
     if (!texture_ || !isVisible || alpha <= 0) return;
-    double l, t, w, h;
-    localRect(l, t, w, h);
-    Point q[4];
-    quadOf(parentTransform * localTransform(), l, t, w, h, q);
-    renderer.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()}, q, parentAlpha * alpha);
+    drawOverLocalRect(renderer, *texture_, {0, 0, texture_->width(), texture_->height()}, parentTransform, parentAlpha);
 }
 
 } // namespace engine

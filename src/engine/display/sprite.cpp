@@ -18,8 +18,8 @@ void Sprite::addSequence(SpriteSequence seq) {
     if (first) setSequence(seq.name);
 }
 
-void Sprite::setSequence(const std::string& name) {
-    auto it = sequences_.find(name);
+void Sprite::setSequence(const std::string& sequence) {
+    auto it = sequences_.find(sequence);
     if (it == sequences_.end()) return;
     current_ = it->second;
     frame_ = current_.start;
@@ -63,11 +63,7 @@ void Sprite::draw(Renderer& renderer, const Affine& parentTransform, double pare
     int perRow = std::max(1, sheet_->width() / frameW_);
     int idx = frame_ - 1;
     TexRect src{(idx % perRow) * frameW_, (idx / perRow) * frameH_, frameW_, frameH_};
-    double l, t, w, h;
-    localRect(l, t, w, h);
-    Point q[4];
-    quadOf(parentTransform * localTransform(), l, t, w, h, q);
-    renderer.drawTexture(*sheet_, src, q, parentAlpha * alpha);
+    drawOverLocalRect(renderer, *sheet_, src, parentTransform, parentAlpha);
 }
 
 } // namespace engine

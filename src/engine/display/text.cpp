@@ -26,11 +26,7 @@ void Text::draw(Renderer& renderer, const Affine& parentTransform, double parent
     if (!isVisible || alpha <= 0) return;
     const auto& t = texture();
     if (!t || t->width() == 0) return;
-    double l, tp, w, h;
-    localRect(l, tp, w, h);
-    Point q[4];
-    quadOf(parentTransform * localTransform(), l, tp, w, h, q);
-    renderer.drawTexture(*t, {0, 0, t->width(), t->height()}, q, parentAlpha * alpha);
+    drawOverLocalRect(renderer, *t, {0, 0, t->width(), t->height()}, parentTransform, parentAlpha);
 }
 
 } // namespace engine

@@ -1,18 +1,11 @@
 #include "engine/net/http.h"
 
-#include <curl/curl.h>
-
 #include <cstddef>
+
+#include "engine/net/curl_handle.h"
 
 namespace engine {
 namespace {
-
-// libcurl wants one global initialisation before any handle; a function-local static runs it
-// exactly once and keeps it for the whole run.
-bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
 
 // Called from C: an exception must not cross it, so a failed append ends the transfer.
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -28,15 +21,8 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
 
 HttpResult httpGet(const std::string& url, int timeoutMs) {
     HttpResult result;
-    if (!curlReady()) {
-        result.error = "libcurl could not be initialised";
-        return result;
-    }
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) {
-        result.error = "libcurl handle could not be made";
-        return result;
-    }
+    CURL* curl = newCurlHandle(result.error);
+    if (curl == nullptr) return result;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);

@@ -189,13 +189,10 @@ double Box2dJoint::maxMotorTorque() const {
     return 0;
 }
 void Box2dJoint::enableMotor(bool on) {
-    if (auto* j = pivot()) j->EnableMotor(on);
-    if (auto* j = piston()) j->EnableMotor(on);
+    forMotorJoint([on](auto* j) { j->EnableMotor(on); });
 }
 bool Box2dJoint::isMotorEnabled() const {
-    if (auto* j = pivot()) return j->IsMotorEnabled();
-    if (auto* j = piston()) return j->IsMotorEnabled();
-    return false;
+    return withMotorJoint([](auto* j) { return j->IsMotorEnabled(); }, false);
 }
 double Box2dJoint::jointAngle() const {
     if (auto* j = pivot()) return degrees(j->GetJointAngle());
@@ -207,13 +204,10 @@ double Box2dJoint::jointSpeed() const {
     return 0;
 }
 void Box2dJoint::enableLimit(bool on) {
-    if (auto* j = pivot()) j->EnableLimit(on);
-    if (auto* j = piston()) j->EnableLimit(on);
+    forMotorJoint([on](auto* j) { j->EnableLimit(on); });
 }
 bool Box2dJoint::isLimitEnabled() const {
-    if (auto* j = pivot()) return j->IsLimitEnabled();
-    if (auto* j = piston()) return j->IsLimitEnabled();
-    return false;
+    return withMotorJoint([](auto* j) { return j->IsLimitEnabled(); }, false);
 }
 namespace {
 // Box2D 2.4.1's prismatic joint corrects a pair of (nearly) equal limits towards zero

@@ -60,23 +60,24 @@ public:
     Box2dJoint(b2Joint* joint, JointKind kind) : joint_(joint), kind_(kind) {}
 
     JointKind kind() const override { return kind_; }
+    bool isRemoved() const override { return joint_ == nullptr; }
     Point reactionForce() const override;
     double reactionTorque() const override;
-    bool isRemoved() const override { return joint_ == nullptr; }
-    void setMotorSpeed(double speed) override;
     double motorSpeed() const override;
-    void setMaxMotorTorque(double torque) override;
     double maxMotorTorque() const override;
-    void enableMotor(bool on) override;
     bool isMotorEnabled() const override;
     double jointAngle() const override;
     double jointSpeed() const override;
-    void enableLimit(bool on) override;
     bool isLimitEnabled() const override;
-    void setLimits(double lower, double upper) override;
     double lowerLimit() const override;
     double upperLimit() const override;
     double translation() const override;
+
+    void setMotorSpeed(double speed) override;
+    void setMaxMotorTorque(double torque) override;
+    void enableMotor(bool on) override;
+    void enableLimit(bool on) override;
+    void setLimits(double lower, double upper) override;
     void setMaxMotorForce(double force) override;
 
     b2Joint* raw() const { return joint_; }
@@ -85,6 +86,19 @@ private:
     friend class Box2dPhysics;
     b2RevoluteJoint* pivot() const;
     b2PrismaticJoint* piston() const;
+    /// What `f` gives for the joint as a pivot or as a piston (both have motors and
+    /// limits); `otherwise` for a joint of another kind or one that is gone.
+    template <class F, class R>
+    R withMotorJoint(F f, R otherwise) const {
+        if (auto* j = pivot()) return f(j);
+        if (auto* j = piston()) return f(j);
+        return otherwise;
+    }
+    template <class F>
+    void forMotorJoint(F f) const {
+        if (auto* j = pivot()) f(j);
+        if (auto* j = piston()) f(j);
+    }
     b2Joint* joint_;
     JointKind kind_;
     /// The speed last asked for, kept in the game's units: Box2D's single-precision

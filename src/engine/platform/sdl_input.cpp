@@ -51,7 +51,7 @@ bool SdlInput::handle(const SDL_Event& e, InputSink& sink, const WindowMapping& 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        Point p = map.toContent(e.tfinger.x * windowWidth, e.tfinger.y * windowHeight);
+        Point p = map.toContent(e.tfinger.x * static_cast<float>(windowWidth), e.tfinger.y * static_cast<float>(windowHeight));
         auto it = fingers_.find(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) {
             if (it != fingers_.end()) return false;

@@ -167,7 +167,7 @@ void SdlPlatform::present() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (nextFrame_ == 0 || now > nextFrame_ + 6 * budget) nextFrame_ = now;
     nextFrame_ += budget;
-    if (now < nextFrame_) SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000.0 / freq));
+    if (now < nextFrame_) SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - now) * 1000.0 / static_cast<double>(freq)));
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {

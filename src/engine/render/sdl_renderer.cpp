@@ -129,7 +129,7 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     // several times faster than triangles on the software renderer.
     // Within a thousandth of a pixel counts as upright: welded physics bodies sit a hair
     // off zero rotation, and the difference cannot show.
-    auto same = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+    auto same = [](double p, double q) { return std::abs(p - q) < 1e-3; };
     const bool upright = same(quad[0].y, quad[1].y) && same(quad[2].y, quad[3].y) && same(quad[0].x, quad[3].x) &&
                          same(quad[1].x, quad[2].x);
     if (upright) {
@@ -160,15 +160,16 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
     }
-    const float iw = 1.0f / t->width(), ih = 1.0f / t->height();
-    const float u0 = src.x * iw, v0 = src.y * ih, u1 = (src.x + src.w) * iw, v1 = (src.y + src.h) * ih;
+    const float iw = 1.0f / static_cast<float>(t->width()), ih = 1.0f / static_cast<float>(t->height());
+    const float u0 = static_cast<float>(src.x) * iw, v0 = static_cast<float>(src.y) * ih;
+    const float u1 = static_cast<float>(src.x + src.w) * iw, v1 = static_cast<float>(src.y + src.h) * ih;
     const SDL_Color c{255, 255, 255, a};
     // SDL 2.26's software renderer crashes, or samples the wrong texels, on big textured
     // triangles that reach past the target (a wide rotated picture, such as the garage's
     // swinging lamp). So a big quad is cut into cells of at most kCell pixels on screen,
     // and each cell is clipped to the target; the picture drawn is the same.
     constexpr double kCell = 256;
-    auto lerp = [](Point a, Point b, double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    auto lerp = [](Point p, Point q, double k) { return Point{p.x + (q.x - p.x) * k, p.y + (q.y - p.y) * k}; };
     const double across = std::hypot(quad[1].x - quad[0].x, quad[1].y - quad[0].y);
     const double down = std::hypot(quad[3].x - quad[0].x, quad[3].y - quad[0].y);
     const int nx = std::max(1, static_cast<int>(std::ceil(across / kCell)));

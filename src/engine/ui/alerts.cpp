@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/ui/palette.h"
+
 namespace engine {
 
 namespace {
 const Color kPanel = Color::rgb255(58, 54, 44);
-const Color kEdge = Color::rgb255(43, 36, 32);
 const Color kButton = Color::rgb255(92, 96, 62);
-const Color kLight = Color::rgb255(239, 230, 210);
+const Color& kEdge = palette::kInk;
+const Color& kLight = palette::kPaper;
 } // namespace
 
 void Alerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,

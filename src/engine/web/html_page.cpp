@@ -5,15 +5,11 @@
 #include <map>
 #include <set>
 
+#include "engine/web/url.h"
+
 namespace engine {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -104,7 +100,7 @@ size_t readTag(std::string_view html, size_t i, Tag& tag) {
     }
     size_t start = p;
     while (p < html.size() && (std::isalnum(static_cast<unsigned char>(html[p])) || html[p] == '-')) ++p;
-    tag.name = lower(html.substr(start, p - start));
+    tag.name = lowerAscii(html.substr(start, p - start));
     for (;;) {
         while (p < html.size() && isSpace(html[p])) ++p;
         if (p >= html.size()) return p;
@@ -116,7 +112,7 @@ size_t readTag(std::string_view html, size_t i, Tag& tag) {
         }
         size_t ns = p;
         while (p < html.size() && !isSpace(html[p]) && html[p] != '=' && html[p] != '>' && html[p] != '/') ++p;
-        std::string name = lower(html.substr(ns, p - ns));
+        std::string name = lowerAscii(html.substr(ns, p - ns));
         if (name.empty()) {
             ++p;  // a stray character; go on
             continue;
@@ -154,11 +150,11 @@ int toInt(const std::string& s) {
 
 bool asksForCentre(const Tag& t) {
     auto a = t.attrs.find("align");
-    if (a != t.attrs.end() && lower(a->second) == "center") return true;
+    if (a != t.attrs.end() && lowerAscii(a->second) == "center") return true;
     auto s = t.attrs.find("style");
     if (s == t.attrs.end()) return false;
     std::string style;
-    for (char c : lower(s->second))
+    for (char c : lowerAscii(s->second))
         if (!isSpace(c)) style += c;
     return style.find("text-align:center") != std::string::npos;
 }
@@ -206,7 +202,7 @@ public:
                                  tag.name == "noscript" || tag.name == "template")) {
                 // Raw content up to the matching end tag.
                 std::string endTag = "</" + tag.name;
-                size_t end = lower(html.substr(i)).find(endTag);
+                size_t end = lowerAscii(html.substr(i)).find(endTag);
                 size_t stop = end == std::string::npos ? html.size() : i + end;
                 if (tag.name == "title") page_.title = collapse(decodeEntities(html.substr(i, stop - i)), true);
                 size_t close = html.find('>', stop);

@@ -1,16 +1,10 @@
 #include "engine/web/page_fetch.h"
 
-#include <curl/curl.h>
-
+#include "engine/net/curl_handle.h"
 #include "engine/web/url.h"
 
 namespace engine {
 namespace {
-
-bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
 
 struct Sink {
     std::string* body;
@@ -42,15 +36,8 @@ PageFetch fetchPage(const std::string& url, FetchLimits limits) {
         result.error = "not an http or https address: " + url;
         return result;
     }
-    if (!curlReady()) {
-        result.error = "libcurl could not be initialised";
-        return result;
-    }
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) {
-        result.error = "libcurl handle could not be made";
-        return result;
-    }
+    CURL* curl = newCurlHandle(result.error);
+    if (curl == nullptr) return result;
     Sink sink{&result.body, limits.maxBytes};
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -7,12 +7,6 @@ namespace engine {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int defaultPort(const std::string& scheme) {
     if (scheme == "http") return 80;
     if (scheme == "https") return 443;
@@ -118,7 +112,7 @@ std::optional<Url> parseUrl(std::string_view text) {
     size_t colon = text.find("://");
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     Url u;
-    u.scheme = lower(text.substr(0, colon));
+    u.scheme = lowerAscii(text.substr(0, colon));
     if (!std::isalpha(static_cast<unsigned char>(u.scheme[0]))) return std::nullopt;
     for (char c : u.scheme)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
@@ -135,7 +129,7 @@ std::optional<Url> parseUrl(std::string_view text) {
     if (!authority.empty() && authority[0] == '[') {
         size_t close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;
-        u.host = lower(authority.substr(1, close - 1));
+        u.host = lowerAscii(authority.substr(1, close - 1));
         std::string_view after = authority.substr(close + 1);
         if (!after.empty()) {
             if (after[0] != ':') return std::nullopt;
@@ -143,7 +137,7 @@ std::optional<Url> parseUrl(std::string_view text) {
         }
     } else {
         size_t pc = authority.rfind(':');
-        u.host = lower(authority.substr(0, pc));
+        u.host = lowerAscii(authority.substr(0, pc));
         if (pc != std::string_view::npos) portText = authority.substr(pc + 1);
     }
     if (u.host.empty() || u.host.find_first_of(" \\") != std::string::npos) return std::nullopt;
@@ -223,6 +217,12 @@ std::string percentEncode(std::string_view value) {
 bool isWebScheme(std::string_view url) {
     auto u = parseUrl(url);
     return u && (u->scheme == "http" || u->scheme == "https");
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace engine

@@ -38,6 +38,9 @@ bool isUrlUnder(std::string_view url, std::string_view base);
 /// that a value can go into a query string: "iPhone OS" gives "iPhone%20OS".
 std::string percentEncode(std::string_view value);
 
+/// `text` with its ASCII letters in lower case (scheme and host names, HTML tag names).
+std::string lowerAscii(std::string_view text);
+
 /// True for the schemes the web views and the system browser accept: http and https.
 bool isWebScheme(std::string_view url);
 

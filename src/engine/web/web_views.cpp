@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/ui/palette.h"
 #include "engine/web/page_fetch.h"
 #include "engine/web/url.h"
 
@@ -17,8 +18,8 @@ namespace engine {
 
 namespace {
 
-const Color kPaper = Color::rgb255(239, 230, 210);
-const Color kInk = Color::rgb255(43, 36, 32);
+const Color& kPaper = palette::kPaper;
+const Color& kInk = palette::kInk;
 const Color kLinkOnPaper = Color::rgb255(31, 78, 140);
 const Color kLinkOnScene = Color::rgb255(156, 195, 255);
 constexpr double kDragThreshold = 6;  // content pixels a finger moves before a tap becomes a drag

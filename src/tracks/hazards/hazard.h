@@ -14,12 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/group.h"
-
-namespace engine {
-class Physics;
-class Clock;
-class Tweens;
-} // namespace engine
+#include "engine/engine_fwd.h"
 
 namespace tarvik {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/display_divisors.h"
 #include "framework/draw.h"
 
 namespace assetgen {
@@ -50,9 +51,13 @@ struct View {
   void stretch(cairo_t* cr) const { cairo_scale(cr, sx, sy); }
 };
 
+/// The platform's main profile: its content size and divisors, as the game has them.
+constexpr Platform platformOf(std::string_view name, const tarvik::display::Divisors& d) {
+  return {name, static_cast<int>(d.dWidth), static_cast<int>(d.dHeight), d.wQ, d.hQ};
+}
 inline constexpr std::array<Platform, 2> kPlatforms{{
-    {"Android", 800, 480, 1.2, 1.33},
-    {"iPhone OS", 960, 640, 1.0, 1.0},
+    platformOf("Android", tarvik::display::kAndroid),
+    platformOf("iPhone OS", tarvik::display::kIPhone),
 }};
 
 /// Folders relative to media/.

@@ -5,80 +5,20 @@
 // for the rubble band along the bottom. Behind the road, the town thins out into open
 // land; the dawn sky with the town and a far factory is the background.
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "framework/context.h"
 #include "framework/draw.h"
 #include "framework/props.h"
 #include "framework/scenery.h"
 #include "framework/targets.h"
-#include "tracks/surface_profile.h"
+#include "groups/track_common.h"
 
 namespace assetgen {
 namespace {
 
-constexpr int kWorldW = 6400, kSegW = 1600, kSegH = 480;
-const std::string kDir = playDir() + "race/1/";
+using namespace track;
 
-// ---- the surface line ----------------------------------------------------------
-
-struct Surface {
-  Poly line;  ///< world x, image y: exactly the top of the collision polygons
-  double y(double x) const {
-    if (x <= line.front().x) return line.front().y;
-    if (x >= line.back().x) return line.back().y;
-    size_t lo = 0, hi = line.size() - 1;
-    while (hi - lo > 1) {
-      size_t mid = (lo + hi) / 2;
-      (line[mid].x <= x ? lo : hi) = mid;
-    }
-    double t = (x - line[lo].x) / (line[hi].x - line[lo].x);
-    return line[lo].y + (line[hi].y - line[lo].y) * t;
-  }
-  /// The line moved down by `d` (a band that follows the surface).
-  Poly offset(double d, double x0 = 0, double x1 = kWorldW) const {
-    Poly p;
-    for (const Pt& q : line)
-      if (q.x >= x0 - 16 && q.x <= x1 + 16) p.push_back({q.x, q.y + d});
-    return p;
-  }
-};
-
-Surface loadSurface(const Context& ctx) {
-  std::filesystem::path file = ctx.dataDir() / "tracks" / "track1.json";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.contains("ground")) throw std::runtime_error(file.string() + ": no \"ground\"");
-  std::string error;
-  tarvik::surface::Profile profile = tarvik::surface::parseProfile(j["ground"], error);
-  if (!error.empty()) throw std::runtime_error(file.string() + ": " + error);
-  Surface s;
-  for (int i = 1; i <= tarvik::surface::kSegments; ++i) {
-    auto seg = profile.segmentLine(i);
-    for (size_t k = (i == 1 ? 0 : 1); k < seg.size(); ++k) s.line.push_back({seg[k].x + kSegW * (i - 1), seg[k].y});
-  }
-  return s;
-}
-
-/// A band between two lines (the second one walked backwards).
-Poly band(const Poly& top, const Poly& bottom) {
-  Poly p = top;
-  p.insert(p.end(), bottom.rbegin(), bottom.rend());
-  return p;
-}
-
-/// Cuts the 6400-wide picture into the four 1600-wide files prefix<i>suffix.png.
-void writeSegments(Context& ctx, const Canvas& world, const std::string& prefix, const std::string& suffix) {
-  for (int i = 0; i < tarvik::surface::kSegments; ++i) {
-    auto seg = world.crop(i * kSegW, 0, kSegW, kSegH);
-    ctx.png(*seg, kDir + prefix + std::to_string(i + 1) + suffix + ".png");
-  }
-}
+constexpr int kRace = 1;
 
 // ---- things behind the road ---------------------------------------------------------
 
@@ -291,19 +231,6 @@ void checkpoint(cairo_t* cr, Rng& rng, double x, double base) {
   }
 }
 
-/// A wrecked car on its roof or tipped on its side, long since stripped.
-void wreck(cairo_t* cr, Rng& rng, double x, double base, double angle) {
-  cairo_save(cr);
-  cairo_translate(cr, x, base + 4);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, 0.85, 0.85);
-  CarStyle style;
-  style.paint = pal::rust.mix(kConcrete, 0.35);
-  style.roofRack = false;
-  drawCar(cr, rng, style);
-  cairo_restore(cr);
-}
-
 /// Everything that stands behind the road, left to right: the last blocks of the town,
 /// its bus stop and lamps, then fences, poles and wrecks, then the hills and the
 /// checkpoint at the end of the road.
@@ -331,7 +258,7 @@ void backObjects(Canvas& c, const Surface& s, Rng& rng) {
   busStop(cr, rng, 930, base(980));
   roadSign(cr, rng, 1600, base(1600), false);
   fence(cr, rng, 1680, 2150, s, lift);
-  wreck(cr, rng, 2050, base(2050) - 40, M_PI * 1.04);
+  wreck(cr, rng, 2050, base(2050) - 40, M_PI * 1.04, 0.85, pal::rust.mix(kConcrete, 0.35));  // on its roof, long since stripped
   for (double x : {2320.0, 2900.0, 3450.0, 4050.0, 4560.0, 5560.0})
     deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(pal::ink, 0.35), 1.0);
   fence(cr, rng, 4300, 4700, s, lift);
@@ -439,21 +366,17 @@ void verge(Canvas& c, const Surface& s, Rng& rng) {
 // ---- generators -------------------------------------------------------------------
 
 const Register kSegments{"race1", "ground segments", [](Context& ctx) {
-  Surface s = loadSurface(ctx);
+  Surface s = loadSurface(ctx, kRace);
   Canvas world(kWorldW, kSegH);
   Canvas back(kWorldW, kSegH);
   Rng rng = ctx.rng("behind");
   backObjects(back, s, rng);
-  // A morning haze over everything behind the road.
-  cairo_set_operator(back.cr(), CAIRO_OPERATOR_ATOP);
-  setColor(back.cr(), pal::skyMid.mix(pal::apricot, 0.4).alpha(0.3));
-  cairo_paint(back.cr());
-  cairo_set_operator(back.cr(), CAIRO_OPERATOR_OVER);
+  haze(back, pal::skyMid.mix(pal::apricot, 0.4).alpha(0.3));  // a morning haze over everything behind the road
   world.paint(back, 0, 0);
   Rng vrng = ctx.rng("verge");
   verge(world, s, vrng);
   ground(world, s, ctx);
-  writeSegments(ctx, world, "", "");
+  writeSegments(ctx, world, kRace, "", "");
 }};
 
 /// Trees in front of the road, rooted below the bottom edge: dark, sparse, tall.
@@ -466,7 +389,7 @@ const Register kTrees{"race1", "trees", [](Context& ctx) {
     double h = rng.range(230, 300);
     deadTree(cr, rng, x, kSegH + 30, h, pal::ink.mix(pal::darkUmber, 0.35), 1.0);
   }
-  writeSegments(ctx, c, "", "tree");
+  writeSegments(ctx, c, kRace, "", "tree");
 }};
 
 /// The rubble band along the bottom edge in front of everything.
@@ -509,7 +432,7 @@ const Register kFront{"race1", "front band", [](Context& ctx) {
   drawShape(cr, heap, {.fill = pal::darkUmber.mix(pal::ink, 0.45), .rim = 2.5, .rimMix = 0.2, .shade = 0, .outline = 2.5});
   grass(cr, rng, y, 0, kWorldW, 0.35, 22, pal::oliveDark);
   grain(c, 0.05, ctx.seed("grain"));
-  writeSegments(ctx, c, "fg", "");
+  writeSegments(ctx, c, kRace, "fg", "");
 }};
 
 /// Dawn over the last of the town: the sun low on the left, the blocks of flats behind
@@ -564,7 +487,7 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
   mottle(c, 12, 5, 0.05, ctx.seed("mottle"));
   vignette(c, 0.25);
   grain(c, 0.035, ctx.seed("grain"));
-  ctx.jpg(c, kDir + "bg.jpg");
+  ctx.jpg(c, dirOf(kRace) + "bg.jpg");
 }};
 
 }  // namespace

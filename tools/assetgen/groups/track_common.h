@@ -1,4 +1,4 @@
-// What the pictures and loops of races 2 to 10 share: the surface line read from the
+// What the pictures and loops of the races share: the surface line read from the
 // track's table (the same line the game's collision polygons follow), the ground
 // painted under it and cut into the four segments, bands that repeat without a seam,
 // the props of the wasteland's places, and a composer for the race loops.

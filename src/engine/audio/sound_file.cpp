@@ -1,14 +1,16 @@
-// Reads how long a sound file plays without decoding it: the WAV header's data size
-// over its byte rate, or the MPEG audio frames of an MP3 counted one by one.
+// Finds a sound file, and reads how long it plays without decoding it: the WAV header's
+// data size over its byte rate, or the MPEG audio frames of an MP3 counted one by one.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "engine/audio/recording_audio.h"
+#include "engine/audio/sound_file.h"
 
 namespace engine {
 
@@ -75,6 +77,17 @@ double mp3Seconds(const std::vector<unsigned char>& f) {
 }
 
 } // namespace
+
+std::string soundFilePath(const std::string& resourceDir, const std::string& path) {
+    if (path.empty()) return {};
+    std::string full = path.front() == '/' ? path : resourceDir + "/" + path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
+        return {};
+    }
+    return full;
+}
 
 double soundFileSeconds(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
