@@ -100,10 +100,10 @@ engine::GroupPtr Garage::create() {
         const bool isLeft = k.keyName == "left" || k.keyName == "pad_left";
         const bool isRight = k.keyName == "right" || k.keyName == "pad_right";
         if (!isLeft && !isRight) return false;
-        auto arrow = (isLeft ? weakLeft : weakRight).lock();
-        if (!arrow) return false;
-        app.focus.focusOn(arrow.get());
-        FocusRing::tapControl(app.engine, arrow);
+        auto pressed = (isLeft ? weakLeft : weakRight).lock();
+        if (!pressed) return false;
+        app.focus.focusOn(pressed.get());
+        FocusRing::tapControl(app.engine, pressed);
         return true;
     });
 
