@@ -122,6 +122,7 @@ engine::GroupPtr RaceScene::create() {
 
     // The controls; the engine starts when the overlay goes.
     buildControls();
+    raceHud_ = std::make_unique<RaceHud>(eng.display(), *hud_, s.profile.dWidth);
     eng.clock.performWithDelay(500, [overlay = overlay_, sound = engineStart_, &fn = app.functions] {
         overlay->stop();
         fn.playSound(sound);
@@ -238,6 +239,7 @@ void RaceScene::onFrame() {
         lose(Ending::Flipped);
         return;
     }
+    if (raceHud_) raceHud_->update(raceSeconds(), bx / (groundWidth_ - 50 * S));
     if (tilt_ != Tilt::Center) {
         const double av = car_.body->angularVelocity();
         if (tilt_ == Tilt::Right && av < kTiltLimit - kTiltSlack) car_.body->setAngularVelocity(av + kTiltStep);

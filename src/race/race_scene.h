@@ -15,6 +15,7 @@
 #include "core/loader.h"
 #include "core/scene.h"
 #include "race/race_card.h"
+#include "race/race_hud.h"
 #include "race/roof_watch.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
@@ -76,6 +77,8 @@ public:
     void retry();
     /// The pause overlay or the result card while one shows.
     const RaceCard* card() const { return card_.get(); }
+    /// The elapsed time and the progress line at the top.
+    const RaceHud* raceHud() const { return raceHud_.get(); }
     RaceCard* card() { return card_.get(); }
     /// Seconds the body has lain on its roof on the ground (0 while upright).
     double roofSeconds() const { return roof_.seconds(); }
@@ -126,6 +129,7 @@ private:
     std::optional<long long> bestMs_;
     bool newBest_ = false;
     std::unique_ptr<RaceCard> card_;
+    std::unique_ptr<RaceHud> raceHud_;
     engine::EventBus::Id focusListener_ = 0;
 
     // The world goes last: the track and the vehicle hold its bodies.

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/director.h"
 #include "core/settings.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/engine.h"
+#include "race/race_hud.h"
 #include "race/race_result.h"
 #include "race/roof_watch.h"
 #include "race_fixture.h"
@@ -159,6 +161,29 @@ TEST_F(Race, RetryBuildsTheSameRaceAndVehicleAfresh) {
     ASSERT_TRUE(raceScene(h));
     EXPECT_TRUE(oldWorld.expired());
     EXPECT_FALSE(raceScene(h)->ended());
+}
+
+TEST_F(Race, TheHeadsUpShowsTheTimeAndWhereTheVehicleIsBetweenStartAndFinish) {
+    const RaceHud* hud = scene->raceHud();
+    ASSERT_TRUE(hud);
+    h.runFrames(1);
+    const double startX = hud->marker()->x;
+    EXPECT_EQ(hud->timeText()->text().substr(0, 4), "0:00");
+    const double finish = 6400 - 50 * h.settings().profile.scaleQ;
+    const double fromX = scene->car().carBody->x;
+    h.key("right");
+    h.runMs(4000);
+    ASSERT_FALSE(scene->ended());
+    const double moved = scene->car().carBody->x - fromX;
+    ASSERT_GT(moved, 300);
+    EXPECT_NEAR(hud->marker()->x - startX, moved / finish * RaceHud::kLineWidth, 1.0);
+    const double t = scene->raceSeconds();
+    char expect[16];
+    std::snprintf(expect, sizeof expect, "0:%02d.%d", static_cast<int>(t), static_cast<int>(t * 10) % 10);
+    EXPECT_EQ(hud->timeText()->text(), expect);
+    // Clear of the gas clock's height and inside the screen.
+    EXPECT_GT(hud->marker()->y, 76);
+    EXPECT_LT(hud->marker()->x, h.settings().profile.dWidth);
 }
 
 TEST(BestTimes, KeptOverANewGameAndARestartAndBeatenOnlyByAFasterWin) {
