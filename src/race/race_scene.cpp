@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "race/autopilot.h"
 #include "race/race_result.h"
+#include "race/vehicle.h"
 #include "shapes/shape_set.h"
 #include "store/best_times.h"
 #include "tracks/countdown.h"
@@ -123,9 +124,12 @@ engine::GroupPtr RaceScene::create() {
     // The controls; the engine starts when the overlay goes.
     buildControls();
     raceHud_ = std::make_unique<RaceHud>(eng.display(), *hud_, s.profile.dWidth);
-    eng.clock.performWithDelay(500, [overlay = overlay_, sound = engineStart_, &fn = app.functions] {
+    engineSound_ = std::make_unique<EngineSound>(eng.audio(), carIndex_, app.settings.store.getSound() > 0);
+    eng.clock.performWithDelay(500, [this, alive = aliveToken(), overlay = overlay_, sound = engineStart_,
+                                      &fn = app.functions] {
         overlay->stop();
         fn.playSound(sound);
+        if (alive && !ended_ && engineSound_) engineSound_->start();
     });
 
     // The world is zoomed and lifted into view; the race clock starts now.
@@ -235,9 +239,18 @@ void RaceScene::onFrame() {
         dispatchEnd();
         return;
     }
+    const bool onRoofBefore = roof_.seconds() > 0;
     if (overturned()) {
         lose(Ending::Flipped);
         return;
+    }
+    if (engineSound_) {
+        if (!onRoofBefore && roof_.seconds() > 0) engineSound_->roof();
+        const double vy = car_.body->linearVelocity().y;
+        if (prevVy_ > 0) engineSound_->landed(prevVy_ - vy);  // a fall stopped short: a landing
+        prevVy_ = vy;
+        const double wheel = car_.drivenWheel ? car_.drivenWheel->angularVelocity() : 0;
+        engineSound_->update(wheel, car_.vehicle ? car_.vehicle->model.maxSpeed : 0, car_.gasHeld && car_.gasHeld());
     }
     if (raceHud_) raceHud_->update(raceSeconds(), bx / (groundWidth_ - 50 * S));
     if (tilt_ != Tilt::Center) {
@@ -397,6 +410,7 @@ void RaceScene::endRace() {
     if (listening_) eng.clock.removeFrameListener(frameListener_);
     if (app.countdown) app.countdown->stop();
     if (track_ && track_->free) track_->free();
+    if (engineSound_) engineSound_->stop();
     if (listening_) {
         eng.events.removeEventListener(exitListener_);
         eng.events.removeEventListener(gameOverListener_);

@@ -14,6 +14,7 @@
 #include "core/button.h"
 #include "core/loader.h"
 #include "core/scene.h"
+#include "race/engine_sound.h"
 #include "race/race_card.h"
 #include "race/race_hud.h"
 #include "race/roof_watch.h"
@@ -79,6 +80,8 @@ public:
     const RaceCard* card() const { return card_.get(); }
     /// The elapsed time and the progress line at the top.
     const RaceHud* raceHud() const { return raceHud_.get(); }
+    /// The engine as heard (null before the race is built).
+    const EngineSound* engineSound() const { return engineSound_.get(); }
     RaceCard* card() { return card_.get(); }
     /// Seconds the body has lain on its roof on the ground (0 while upright).
     double roofSeconds() const { return roof_.seconds(); }
@@ -130,6 +133,8 @@ private:
     bool newBest_ = false;
     std::unique_ptr<RaceCard> card_;
     std::unique_ptr<RaceHud> raceHud_;
+    std::unique_ptr<EngineSound> engineSound_;
+    double prevVy_ = 0;  ///< the body's vertical speed at the last frame, pixels per second
     engine::EventBus::Id focusListener_ = 0;
 
     // The world goes last: the track and the vehicle hold its bodies.
