@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/install_paths.h"
+#include "app/quoted_text.h"
 
 #include <unistd.h>
 
@@ -111,6 +112,7 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
 }
 
 GameApp::~GameApp() {
+    saveWatch_.reset();
     if (!engine_) return;
     if (core_ && core_->director.currentScene()) {
         core_->director.currentScene()->unloadMe();
@@ -134,6 +136,7 @@ void GameApp::start() {
         settings_->store.keepInMemory();
         for (const auto& [id, count] : options_.items) settings_->store.setItemCount(id, count);
     }
+    saveWatch_ = std::make_unique<SaveWatch>(eng, settings_->store);
     startAppServices(ctx, services_);
     top_->insert(core_->director.directorView);
     std::string first = options_.scene.empty() ? std::string(scene::kMainMenu.text) : options_.scene;
@@ -157,9 +160,10 @@ int GameApp::run() {
         ++n;
     }
     if (!options_.screenshot.empty() && !engine_->saveScreenshot(options_.screenshot)) {
-        std::fprintf(stderr, "tarvik: could not write the screenshot %s\n", options_.screenshot.c_str());
+        std::fprintf(stderr, "tarvik: could not write the screenshot %s\n", quotedForLog(options_.screenshot).c_str());
         return 1;
     }
+    if (recorder_ && recorder_->failed()) return 1;  // said when it happened
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "app/app_services.h"
 #include "app/install_paths.h"
 #include "app/launch_options.h"
+#include "app/save_watch.h"
 #include "app/session_tape.h"
 #include "core/app_context.h"
 #include "core/director.h"
@@ -69,6 +70,7 @@ private:
     engine::GroupPtr top_;
     std::optional<TapeRecorder> recorder_;
     std::optional<TapePlayer> player_;
+    std::unique_ptr<SaveWatch> saveWatch_;
     engine::EventBus::Id exitListener_ = 0;
 };
 

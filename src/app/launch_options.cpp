@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/quoted_text.h"
+
 namespace tarvik {
 
 namespace {
@@ -93,6 +95,12 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
                 r.error = "option " + a + " needs a value";
                 return false;
             }
+            // An empty value would quietly stand for the default (the real save folder,
+            // the outside probe address) or for nothing at all: say so instead.
+            if (args[i + 1].empty()) {
+                r.error = "option " + a + " needs a value, not an empty text";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -101,7 +109,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
             if (!value(s)) return false;
             if (!toLong(s, out) || out < lo || out > hi) {
                 r.error = "option " + a + " wants a whole number from " + std::to_string(lo) + " to " +
-                          std::to_string(hi) + ", not \"" + s + "\"";
+                          std::to_string(hi) + ", not " + quotedForLog(s);
                 return false;
             }
             return true;
@@ -116,7 +124,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
         else if (a == "--device-name") value(o.deviceName);
         else if (a == "--window") {
             if (value(s) && !windowSize(s, o.windowWidth, o.windowHeight))
-                r.error = "option --window wants a size such as 1200x720, not \"" + s + "\"";
+                r.error = "option --window wants a size such as 1200x720, not " + quotedForLog(s);
         }
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--headless") o.headless = true;
@@ -132,13 +140,13 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
         else if (a == "--items") {
             if (value(s) && !itemCounts(s, o.items))
                 r.error = "option --items wants item:count pairs such as 5:1,6:3 (items 1-12, counts 0-999, "
-                          "each item once), not \"" + s + "\"";
+                          "each item once), not " + quotedForLog(s);
         }
         else if (a == "--probe-url") value(o.app.probeUrl);
         else if (a == "--banner-server") value(o.app.bannerServer);
         else if (a == "--browser") value(o.app.browserCommand);
         else if (a == "--digest-key") value(o.digestKey);
-        else r.error = "unknown option \"" + a + "\" (see --help)";
+        else r.error = "unknown option " + quotedForLog(a) + " (see --help)";
     }
     if (r.error.empty() && (o.race > 0) != (o.car > 0)) r.error = "--race and --car go together";
     if (r.error.empty() && o.autopilot && o.race == 0) r.error = "--autopilot needs --race N --car M";

@@ -6,6 +6,7 @@
 // and, first, the seed of the random numbers: "seed <n>". Lines starting with # are notes.
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +33,20 @@ struct Tape {
 
 /// Reads a tape; on a malformed line, returns false and names the line in `error`.
 bool readTape(const std::string& path, Tape& tape, std::string& error);
+/// The same from a stream; `path` names it in the message.
+bool parseTape(std::istream& in, const std::string& path, Tape& tape, std::string& error);
 std::string formatTapeEvent(const TapeEvent& e);
 
 class TapeRecorder {
 public:
     /// Starts recording everything `engine` receives into `path`.
     bool open(const std::string& path, engine::Engine& engine, std::uint32_t seed, std::string& error);
+    /// True once a write failed: the tape is incomplete.
+    bool failed() const { return failed_; }
 private:
+    void write(const std::string& line);
     std::ofstream out_;
+    bool failed_ = false;
 };
 
 class TapePlayer {

@@ -71,7 +71,10 @@ ButtonPtr newButton(engine::Engine& engine, const ButtonOptions& options) {
             return true;
         }
         normalLook();
-        if (e.phase == engine::TouchPhase::Ended && inside && btn._onRelease) btn._onRelease(e);
+        // A cancelled touch (the window lost focus) lets go of what it held: a held pedal
+        // must not stay pressed. Clicks still need a touch that ended inside.
+        const bool click = e.phase == engine::TouchPhase::Ended && inside;
+        if ((click || e.phase == engine::TouchPhase::Cancelled) && btn._onRelease) btn._onRelease(e);
         if (!btn.isRemoved()) {
             engine.touch.setFocus(nullptr, e.id);
             btn.isFocus = false;

@@ -193,7 +193,10 @@ void RaceScene::buildControls() {
     bar.defaultImage = "media/menu/total/button.png";
     bar.over = "media/menu/total/button_over.png";
     // Every release call leaves, also a touch that slides off the button.
-    bar.onRelease = [this](const engine::TouchEvent&) { release(Control::Leave); };
+    // A touch cancelled by the system (the window lost focus) is not the player leaving.
+    bar.onRelease = [this](const engine::TouchEvent& e) {
+        if (e.phase != engine::TouchPhase::Cancelled) release(Control::Leave);
+    };
     barButton_ = newButton(eng, bar);
     barButton_->name = "barButton";
     placeCornerButton(s, *barButton_, label.get());
@@ -258,10 +261,12 @@ void RaceScene::onFrame() {
         if (tilt_ == Tilt::Right && av < kTiltLimit - kTiltSlack) car_.body->setAngularVelocity(av + kTiltStep);
         if (tilt_ == Tilt::Left && av > -kTiltLimit + kTiltSlack) car_.body->setAngularVelocity(av - kTiltStep);
     }
-    // Once the world's right end is on screen the camera, the vehicle's regulation and
-    // the track's per-frame work all stand still; finish, fall and tilt still work.
-    if (-world_->x + s.profile.dWidth >= groundWidth_ * S) return;
+    // The pedals act everywhere: without the vehicle's regulation its speed would freeze
+    // on the last stretch, whatever the player pressed.
     if (car_.process) car_.process();
+    // Once the world's right end is on screen the camera and the track's per-frame work
+    // stand still; finish, fall, tilt and the pedals still work.
+    if (-world_->x + s.profile.dWidth >= groundWidth_ * S) return;
     if (bx * S > 300 && bx < groundWidth_ * S - (s.profile.dWidth + 100) * S) world_->x = -(bx * S) + 300;
     const double rise = by > 300 ? prevBodyY_ - by : 0;
     track_->processBackground(groundWidth_, world_->x / S / 2, rise);

@@ -32,18 +32,18 @@ void Aboard::show() {
     auto& eng = app_.engine;
     auto self = shared_from_this();  // the handler keeps the board alive until it is removed
     auto id = std::make_shared<engine::EventBus::Id>(0);
-    *id = eng.events.addKeyListener([self, id](const engine::KeyEvent& key) {
+    *id = eng.events.addKeyListener([self](const engine::KeyEvent& key) {
         if (key.keyName == "back" && !key.down) {
             auto& e = self->app_.engine;
-            e.clock.performWithDelay(5, [self, id] {
-                self->app_.banners->webViews.close();
-                self->app_.engine.events.removeKeyListener(*id);
-            });
+            e.clock.performWithDelay(5, [self] { self->app_.banners->webViews.close(); });
         }
         return true;  // while the board's handler is installed no key goes further
     });
     engine::WebViewOptions options;
     options.hasBackground = true;
+    // However the board closes (the back key, the banner's timer, another view opening),
+    // its key handler goes with it: no key may stay swallowed afterwards.
+    options.onClosed = [&eng, id] { eng.events.removeKeyListener(*id); };
     app_.banners->webViews.show(0, 0, deviceWidth, deviceHeight, boardUrl(), options);
 }
 

@@ -82,7 +82,9 @@ bool BottomBanner::urlFilter(const engine::UrlRequest& request) {
     // the base address and a path under it. A mere mention of the base address
     // elsewhere in a URL (http://elsewhere/?u=<base>) does not make it ours.
     if (!engine::isUrlUnder(request.url, banners_.baseUrl())) {
-        banners_.browser.open(request.url);
+        // Only a player's tap on a link leaves for the system browser; a server that
+        // redirects the strip elsewhere is simply declined.
+        if (!request.isRedirect) banners_.browser.open(request.url);
         return false;
     }
     return true;

@@ -86,6 +86,7 @@ public:
     }
 
     void unloadMe() override {
+        cancelBack();
         green_.reset();
         red_.reset();
     }
@@ -94,20 +95,32 @@ private:
     void tap() { app.functions.playSound(app.functions.tapSound); }
 
     void startRace(int race) {
+        cancelBack();  // the race chosen after the back button wins; the bar never follows
         tap();
         app.settings.currentRace = race;
         app.director.changeScene(scene::kPlay);
     }
 
     void goBack() {
+        if (backTimer_ != 0) return;  // already on the way back
         tap();
         green_->isVisible = false;
         red_->isVisible = true;
         Director& director = app.director;
-        app.engine.clock.performWithDelay(kLeaveDelayMs, [&director] { director.changeScene(scene::kBar); });
+        backTimer_ = app.engine.clock.performWithDelay(kLeaveDelayMs, [this, &director] {
+            backTimer_ = 0;
+            director.changeScene(scene::kBar);
+        });
+    }
+
+    // The delayed way back belongs to this visit of the map: it goes when the map goes.
+    void cancelBack() {
+        if (backTimer_ != 0) app.engine.clock.cancel(backTimer_);
+        backTimer_ = 0;
     }
 
     engine::ImagePtr green_, red_;
+    engine::Clock::Id backTimer_ = 0;
 };
 
 } // namespace

@@ -95,6 +95,11 @@ inline constexpr const char* kSetCar = "UPDATE gamedata SET currentcar = ?1, has
 inline constexpr const char* kSetQuest = "UPDATE gamedata SET quest = ?1, hash = ?2";
 inline constexpr const char* kSetMoney = "UPDATE gamedata SET money = ?1, hash = ?2";
 inline constexpr const char* kUnlockCar = "UPDATE cars SET unlock = 1 WHERE id = ?1";
+/// Everything the game changes in the game record, for a save that failed earlier.
+inline constexpr const char* kWriteGame =
+    "UPDATE gamedata SET currentday = ?1, currentcar = ?2, unlockrace = ?3, start = ?4, "
+    "lng = ?5, sound = ?6, music = ?7, dialog = ?8, quest = ?9, money = ?10, hash = ?11";
+inline constexpr const char* kSetCarUnlock = "UPDATE cars SET unlock = ?1 WHERE id = ?2";
 inline constexpr const char* kSetItemCount = "UPDATE inventar SET cnt = ?1 WHERE id = ?2";
 
 } // namespace tarvik::datascripts

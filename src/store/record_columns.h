@@ -3,6 +3,7 @@
 // by column name through these tables; a NULL or missing column keeps the record's default.
 #include "store/records.h"
 #include "store/sqlite_db.h"
+#include "store/value_checks.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +32,7 @@ void readField(typename MemberOf<decltype(Member)>::RecordType& record,
                const sqlite::Statement& row, int index) {
     using Field = typename MemberOf<decltype(Member)>::FieldType;
     if constexpr (std::is_same_v<Field, int>) {
-        record.*Member = static_cast<int>(row.integer(index));
+        record.*Member = clampToInt(row.integer(index));  // never wraps
     } else if constexpr (std::is_same_v<Field, double>) {
         record.*Member = row.real(index);
     } else {

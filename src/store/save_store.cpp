@@ -5,6 +5,11 @@
 #include "store/player_name.h"
 #include "store/record_columns.h"
 #include "store/save_hash.h"
+#include "store/value_checks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <iterator>
@@ -24,6 +29,31 @@ bool isDamage(int code) {
            code == SQLITE_FORMAT || code == SQLITE_SCHEMA || code == SQLITE_MISMATCH;
 }
 
+// What the player is told, in the game's languages.
+constexpr SaveStore::Notice kNoticeCannotWrite = {
+    "The game cannot be saved just now. It goes on and saves again when it can.",
+    "Игру сейчас не сохранить. Она идёт дальше и сохранится, когда сможет."};
+constexpr SaveStore::Notice kNoticeUnusable = {
+    "The save file cannot be used: this game is not saved.",
+    "Файл сохранения недоступен: эта игра не сохраняется."};
+constexpr SaveStore::Notice kNoticeInUse = {
+    "Another copy of the game is using the save: this game is not saved.",
+    "Сохранение занято другой копией игры: эта игра не сохраняется."};
+
+double defaultCarPrice(int id) {
+    for (const auto& row : datascripts::kDefaultCars) {
+        if (row.id == id) return row.price;
+    }
+    return 0;
+}
+
+double defaultItemPrice(int id) {
+    for (const auto& row : datascripts::kDefaultItems) {
+        if (row.id == id) return row.price;
+    }
+    return 0;
+}
+
 } // namespace
 
 SaveStore::SaveStore(std::filesystem::path documentsDir, std::string deviceName,
@@ -32,42 +62,94 @@ SaveStore::SaveStore(std::filesystem::path documentsDir, std::string deviceName,
       deviceName_(std::move(deviceName)),
       digestKey_(std::move(digestKey)) {}
 
+SaveStore::~SaveStore() {
+    db_.close();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // closing the file lets the lock go
+    }
+}
+
 void SaveStore::init() {
     std::error_code ignored;  // a directory that cannot be made shows up as an unusable file
     std::filesystem::create_directories(path_.parent_path(), ignored);
-    try {
-        openAndLoad(path_.string());
-        state_ = SaveFileState::Loaded;
-    } catch (const sqlite::Error& error) {
-        db_.close();
-        std::filesystem::path movedTo;
-        bool fresh = false;
-        if (isDamage(error.code()) && moveDamagedFileAside(movedTo)) {
-            std::cerr << "Save file " << path_.string() << " is damaged (" << error.what()
-                      << "); moved it to " << movedTo.string() << " and started a new save\n";
-            try {
-                openAndLoad(path_.string());
-                state_ = SaveFileState::Replaced;
-                fresh = true;
-            } catch (const std::exception&) {
-                db_.close();
+    db_.limitWait(kSaveWaitMs);
+    if (!lockFolder()) {
+        readCopyOfFile();
+    } else {
+        try {
+            openAndLoad(path_.string());
+            state_ = SaveFileState::Loaded;
+        } catch (const sqlite::Error& error) {
+            db_.close();
+            std::filesystem::path movedTo;
+            bool fresh = false;
+            if (isDamage(error.code()) && moveDamagedFileAside(movedTo)) {
+                std::cerr << "Save file " << path_.string() << " is damaged (" << error.what()
+                          << "); moved it to " << movedTo.string() << " and started a new save\n";
+                try {
+                    openAndLoad(path_.string());
+                    state_ = SaveFileState::Replaced;
+                    fresh = true;
+                } catch (const std::exception&) {
+                    db_.close();
+                }
             }
-        }
-        if (!fresh) {
-            std::cerr << "Save file " << path_.string() << " cannot be used (" << error.what()
-                      << "); the file is left as it is and this run is not saved\n";
-            try {
-                openAndLoad(":memory:");
-            } catch (const std::exception&) {
-                // Memory databases only fail when memory is out; the mirror keeps its defaults.
+            if (!fresh) {
+                tellOnce("Save file " + path_.string() + " cannot be used (" + error.what() +
+                             "); the file is left as it is and this run is not saved",
+                         kNoticeUnusable);
+                try {
+                    openAndLoad(":memory:");
+                } catch (const std::exception&) {
+                    // Memory databases only fail when memory is out; the mirror keeps its defaults.
+                }
+                state_ = SaveFileState::Unavailable;
             }
+        } catch (const std::exception& error) {
+            tellOnce("Save file " + path_.string() + " cannot be used (" + error.what() +
+                         "); this run is not saved",
+                     kNoticeUnusable);
+            db_.close();
             state_ = SaveFileState::Unavailable;
         }
-    } catch (const std::exception& error) {
-        std::cerr << "Save file " << path_.string() << " cannot be used (" << error.what()
-                  << "); this run is not saved\n";
-        db_.close();
-        state_ = SaveFileState::Unavailable;
+    }
+}
+
+// One copy of the game at a time writes the save: a second copy on the same folder would
+// overwrite the first one's progress with its own older state.
+bool SaveStore::lockFolder() {
+    if (lockFd_ >= 0) {
+        return true;  // held since an earlier init()
+    }
+    std::filesystem::path lockPath = path_;
+    lockPath += ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        return true;  // a folder we cannot write to: nobody else can save there either
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+// The copy that finds the save in use plays on a copy of it in memory and never writes
+// the file.
+void SaveStore::readCopyOfFile() {
+    state_ = SaveFileState::InUse;
+    tellOnce("Save file " + path_.string() +
+                 " is in use by another copy of the game; this copy plays without saving",
+             kNoticeInUse);
+    try {
+        db_.openCopyOf(path_.string());
+        load();
+    } catch (const std::exception&) {
+        try {
+            openAndLoad(":memory:");
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -78,16 +160,29 @@ void SaveStore::openAndLoad(const std::string& where) {
 
 void SaveStore::load() {
     ensureSchema();
-    ensureDefaultCars();
-    ensureDefaultItems();
-    {
+    // The tables, the default rows and the first game record appear together or not at
+    // all: a kill half-way leaves no file that looks like a save without one.
+    db_.exec("BEGIN");
+    try {
+        for (const char* sql : datascripts::kSchema) {
+            db_.exec(sql);
+        }
+        ensureDefaultCars();
+        ensureDefaultItems();
         auto count = db_.prepare(datascripts::kCountGame);
         count.step();
         if (count.integer(0) == 0) {
             db_.prepare(datascripts::kInsertGame).bind(1, playerNameFrom(deviceName_)).run();
             game = readGame();
-            setHash();
+            write(datascripts::kSetHash, saveHash());
         }
+        db_.exec("COMMIT");
+    } catch (...) {
+        try {
+            db_.exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+        throw;
     }
     game = readGame();
     if (game.hash != saveHash()) {
@@ -115,9 +210,6 @@ void SaveStore::ensureSchema() {
         if (exists.step() && exists.integer(0) > 0) {
             db_.prepare(probes[i]);
         }
-    }
-    for (const char* sql : datascripts::kSchema) {
-        db_.exec(sql);
     }
 }
 
@@ -165,6 +257,7 @@ void SaveStore::readCars() {
     auto select = db_.prepare(datascripts::kSelectCars);
     while (select.step()) {
         CarRecord car = readRecord(select, kCarColumns);
+        car.price = checkedPrice(car.price, defaultCarPrice(car.id));
         rows[car.id] = std::move(car);
     }
     cars = std::move(rows);
@@ -175,6 +268,7 @@ void SaveStore::readItems() {
     auto select = db_.prepare(datascripts::kSelectItems);
     while (select.step()) {
         ItemRecord item = readRecord(select, kItemColumns);
+        item.price = checkedPrice(item.price, defaultItemPrice(item.id));
         rows[item.id] = item;
     }
     inventory = std::move(rows);
@@ -182,7 +276,9 @@ void SaveStore::readItems() {
 
 GameRecord SaveStore::readGame() const {
     auto select = db_.prepare(datascripts::kSelectGame);
-    return select.step() ? readRecord(select, kGameColumns) : GameRecord{};
+    GameRecord record = select.step() ? readRecord(select, kGameColumns) : GameRecord{};
+    checkGameRecord(record);
+    return record;
 }
 
 bool SaveStore::moveDamagedFileAside(std::filesystem::path& movedTo) const {
@@ -215,27 +311,121 @@ bool SaveStore::moveDamagedFileAside(std::filesystem::path& movedTo) const {
 
 template <class... Values>
 void SaveStore::write(const char* sql, const Values&... values) {
+    auto statement = db_.prepare(sql);
+    int index = 1;
+    (statement.bind(index++, values), ...);
+    statement.run();
+}
+
+void SaveStore::save(const std::function<void()>& statements) {
+    if (nesting_ > 0) {
+        // Part of a larger change: the outermost save commits or rolls back all of it.
+        if (!failedInside_) {
+            try {
+                statements();
+            } catch (const std::exception& error) {
+                failedInside_ = true;
+                insideError_ = error.what();
+            }
+        }
+        return;
+    }
+    ++nesting_;
+    failedInside_ = false;
+    // Once a save has failed, later ones only try: a frame never waits twice.
+    db_.limitWait(pending_ ? 0 : kSaveWaitMs);
+    bool began = false;
     try {
-        auto statement = db_.prepare(sql);
-        int index = 1;
-        (statement.bind(index++, values), ...);
-        statement.run();
-    } catch (const std::exception&) {
-        // Not examined: the memory mirror keeps the new value.
+        db_.exec("BEGIN IMMEDIATE");
+        began = true;
+        statements();
+        if (failedInside_) {
+            throw sqlite::Error(SQLITE_ERROR, insideError_);
+        }
+        if (pending_) {
+            writeMirror();
+        }
+        db_.exec("COMMIT");
+        pending_ = false;
+    } catch (const std::exception& error) {
+        if (began) {
+            try {
+                db_.exec("ROLLBACK");
+            } catch (const std::exception&) {
+                // SQLite has rolled back by itself (disk full, I/O error).
+            }
+        }
+        // A run kept in memory on purpose has nothing to catch up with.
+        pending_ = !inMemoryOnly_;
+        if (pending_) tellOnce("Save file " + path_.string() + " cannot be written (" + error.what() +
+                     "); the game goes on and saves again when it can",
+                 kNoticeCannotWrite);
+    }
+    --nesting_;
+}
+
+void SaveStore::writeMirror() {
+    write(datascripts::kWriteGame, game.currentday, game.currentcar, game.unlockrace, game.start,
+          game.lng, game.sound, game.music, game.dialog, game.quest, game.money, saveHash());
+    for (const auto& [id, car] : cars) {
+        write(datascripts::kSetCarUnlock, car.unlock, id);
+    }
+    for (const auto& [id, item] : inventory) {
+        write(datascripts::kSetItemCount, item.cnt, id);
     }
 }
 
-void SaveStore::resetGame() {
-    for (const char* sql : datascripts::kNewGame) {
-        write(sql);
+void SaveStore::retryPendingWrite() {
+    if (pending_) {
+        save([] {});
     }
-    getCars();
-    getItems();
-    game = get();
-    setHash();
+}
+
+void SaveStore::changeTogether(const std::function<void()>& changes) { save(changes); }
+
+void SaveStore::tellOnce(const std::string& logLine, const Notice& notice) {
+    if (told_) {
+        return;
+    }
+    told_ = true;
+    std::cerr << logLine << '\n';
+    notice_ = game.lng == "rus" ? notice.rus : notice.eng;
+}
+
+std::string SaveStore::takeNotice() { return std::exchange(notice_, std::string()); }
+
+void SaveStore::resetGame() {
+    // The mirror takes the new game first, so that it holds even when the file cannot.
+    game.currentday = 1;
+    game.currentcar = 1;
+    game.start = 1;
+    game.dialog = "idx1";
+    game.money = 100;
+    game.unlockrace = 1;
+    game.quest = -1;
+    for (auto& [id, car] : cars) {
+        car.unlock = 0;
+    }
+    for (auto& [id, item] : inventory) {
+        item.cnt = 0;
+    }
+    save([this] {
+        for (const char* sql : datascripts::kNewGame) {
+            write(sql);
+        }
+        write(datascripts::kSetHash, saveHash());
+    });
+    if (!pending_) {
+        getCars();
+        getItems();
+        game = get();
+    }
 }
 
 GameRecord SaveStore::get() const {
+    if (pending_) {
+        return game;  // the file lags behind; the mirror is the saved game
+    }
     try {
         return readGame();
     } catch (const std::exception&) {
@@ -244,6 +434,9 @@ GameRecord SaveStore::get() const {
 }
 
 void SaveStore::getCars() {
+    if (pending_) {
+        return;
+    }
     try {
         readCars();
     } catch (const std::exception&) {
@@ -252,6 +445,9 @@ void SaveStore::getCars() {
 }
 
 void SaveStore::getItems() {
+    if (pending_) {
+        return;
+    }
     try {
         readItems();
     } catch (const std::exception&) {
@@ -260,22 +456,26 @@ void SaveStore::getItems() {
 
 void SaveStore::setDialogIdx(const std::string& key) {
     game.dialog = key;
-    write(datascripts::kSetDialog, game.dialog, saveHash());
+    save([this] { write(datascripts::kSetDialog, game.dialog, saveHash()); });
 }
 
 void SaveStore::setSound(double volume) {
     game.sound = volume;
-    write(datascripts::kSetSound, game.sound);
+    save([this] { write(datascripts::kSetSound, game.sound); });
 }
 
 void SaveStore::setMusic(double volume) {
     game.music = volume;
-    write(datascripts::kSetMusic, game.music);
+    save([this] { write(datascripts::kSetMusic, game.music); });
 }
 
 void SaveStore::setLang(const std::string& lng) {
+    // The language names a media folder: only the game's own languages are taken.
+    if (!isKnownLanguage(lng)) {
+        return;
+    }
     game.lng = lng;
-    write(datascripts::kSetLang, game.lng);
+    save([this] { write(datascripts::kSetLang, game.lng); });
 }
 
 void SaveStore::unlockRace(int race) {
@@ -283,23 +483,22 @@ void SaveStore::unlockRace(int race) {
         return;
     }
     game.unlockrace = race;
-    write(datascripts::kSetUnlockRace, game.unlockrace, saveHash());
+    save([this] { write(datascripts::kSetUnlockRace, game.unlockrace, saveHash()); });
 }
 
 void SaveStore::setCar(int id) {
     game.currentcar = id;
-    write(datascripts::kSetCar, game.currentcar, saveHash());
+    save([this] { write(datascripts::kSetCar, game.currentcar, saveHash()); });
 }
 
 void SaveStore::setQuest(int quest) {
     game.quest = quest;
-    write(datascripts::kSetQuest, game.quest, saveHash());
+    save([this] { write(datascripts::kSetQuest, game.quest, saveHash()); });
 }
 
 void SaveStore::changeMoney(int delta) {
-    game.money += delta;
-    write(datascripts::kSetMoney, game.money, saveHash());
-    setHash();
+    game.money = saturatingAdd(game.money, delta);
+    save([this] { write(datascripts::kSetMoney, game.money, saveHash()); });
 }
 
 void SaveStore::unlockCar(int id) {
@@ -308,8 +507,10 @@ void SaveStore::unlockCar(int id) {
         return;
     }
     car->second.unlock = 1;
-    write(datascripts::kUnlockCar, id);
-    setHash();
+    save([this, id] {
+        write(datascripts::kUnlockCar, id);
+        write(datascripts::kSetHash, saveHash());
+    });
 }
 
 int SaveStore::itemCount(Item item) const {
@@ -322,9 +523,11 @@ void SaveStore::addItem(int id) {
     if (item == inventory.end()) {
         return;
     }
-    item->second.cnt += 1;
-    write(datascripts::kSetItemCount, item->second.cnt, id);
-    setHash();
+    item->second.cnt = saturatingAdd(item->second.cnt, 1);
+    save([this, id, cnt = item->second.cnt] {
+        write(datascripts::kSetItemCount, cnt, id);
+        write(datascripts::kSetHash, saveHash());
+    });
 }
 
 void SaveStore::removeItem(int id) {
@@ -332,9 +535,11 @@ void SaveStore::removeItem(int id) {
     if (item == inventory.end()) {
         return;
     }
-    item->second.cnt -= 1;
-    write(datascripts::kSetItemCount, item->second.cnt, id);
-    setHash();
+    item->second.cnt = saturatingAdd(item->second.cnt, -1);
+    save([this, id, cnt = item->second.cnt] {
+        write(datascripts::kSetItemCount, cnt, id);
+        write(datascripts::kSetHash, saveHash());
+    });
 }
 
 void SaveStore::setItemCount(int id, int count) {
@@ -343,8 +548,10 @@ void SaveStore::setItemCount(int id, int count) {
         return;
     }
     item->second.cnt = count;
-    write(datascripts::kSetItemCount, item->second.cnt, id);
-    setHash();
+    save([this, id, count] {
+        write(datascripts::kSetItemCount, count, id);
+        write(datascripts::kSetHash, saveHash());
+    });
 }
 
 void SaveStore::keepInMemory() {
@@ -370,14 +577,20 @@ void SaveStore::sellItem(int id) {
     if (item == inventory.end()) {
         return;
     }
-    // Prices are whole coupons; rounding only guards against a fractional price in the file.
-    changeMoney(static_cast<int>(std::lround(item->second.cnt * item->second.price)));
-    item->second.cnt = 0;
-    write(datascripts::kSetItemCount, item->second.cnt, id);
-    setHash();
+    // The money and the emptied count are one change: a kill never keeps one of them.
+    changeTogether([this, id, &item] {
+        changeMoney(wholeCoupons(static_cast<double>(item->second.cnt) * item->second.price));
+        item->second.cnt = 0;
+        save([this, id] {
+            write(datascripts::kSetItemCount, 0, id);
+            write(datascripts::kSetHash, saveHash());
+        });
+    });
 }
 
-void SaveStore::setHash() { write(datascripts::kSetHash, saveHash()); }
+void SaveStore::setHash() {
+    save([this] { write(datascripts::kSetHash, saveHash()); });
+}
 
 bool SaveStore::availableCar() const {
     int owned = 0;

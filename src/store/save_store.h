@@ -1,6 +1,6 @@
 #pragma once
 // The save store: "data.db" in the documents directory, mirrored in memory as `game`,
-// `cars` and `inventory` (the tables gamedata, cars and inventar). Scenes read the mirror
+// `cars` and `inventory` (the tables gamedata, cars and inventory). Scenes read the mirror
 // directly and change it only through the operations below, each of which writes to the
 // file at once. A keyed digest over the
 // story-relevant state (the save hash) is stored with the game record; a game whose hash
@@ -9,6 +9,7 @@
 #include "store/sqlite_db.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tarvik {
@@ -22,13 +23,18 @@ enum class SaveFileState {
     Loaded,       ///< data.db was opened (or created) and read
     Replaced,     ///< data.db was damaged: moved aside, a new file started
     Unavailable,  ///< data.db could not be used: this run keeps its progress in memory only
+    InUse,        ///< another copy of the game holds data.db: this copy plays without saving
 };
+
+/// The longest a change of the saved game waits for a lock held by someone else before
+/// the game goes on without it.
+inline constexpr int kSaveWaitMs = 200;
 
 class SaveStore {
 public:
     explicit SaveStore(std::filesystem::path documentsDir, std::string deviceName = {},
                        std::string digestKey = kDefaultDigestKey);
-    ~SaveStore() = default;
+    ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
@@ -50,7 +56,7 @@ public:
     /// The first row of gamedata as read from the file (the memory copy if it cannot be read).
     GameRecord get() const;
     void getCars();      ///< reloads every cars row into `cars`
-    void getItems();  ///< reloads every inventar row into `inventory`
+    void getItems();  ///< reloads every inventory row into `inventory`
 
     const std::string& getDialogIdx() const { return game.dialog; }
     void setDialogIdx(const std::string& key);
@@ -87,6 +93,9 @@ public:
     int itemCount(Item item) const;
     /// Writes the save hash of the memory mirror.
     void setHash();
+    /// Runs `changes` (several operations above) as one change of the file: a kill
+    /// leaves all of them saved or none. Operations inside may nest further calls.
+    void changeTogether(const std::function<void()>& changes);
     /// True when the player owns a vehicle.
     bool availableCar() const;
 
@@ -96,6 +105,22 @@ public:
     SaveFileState fileState() const { return state_; }
     /// The open database, for tables outside the saved game (the best times).
     sqlite::Database& database() { return db_; }
+
+    /// True while changes live only in memory because the file could not take them
+    /// (locked, read-only, disk full). Each later change tries again, and so does
+    /// retryPendingWrite(), which the application calls every few seconds.
+    bool hasUnsavedChanges() const { return pending_; }
+    /// Writes the whole mirror if a write failed earlier; waits for no lock.
+    void retryPendingWrite();
+    /// The one notice for the player about a save that cannot be written, once per run;
+    /// empty afterwards (and when all is well).
+    std::string takeNotice();
+
+    /// A notice for the player in English and Russian.
+    struct Notice {
+        const char* eng;
+        const char* rus;
+    };
 
 private:
     void openAndLoad(const std::string& where);
@@ -107,11 +132,19 @@ private:
     void readItems();
     GameRecord readGame() const;
     bool moveDamagedFileAside(std::filesystem::path& movedTo) const;
+    bool lockFolder();
+    void readCopyOfFile();
+    void tellOnce(const std::string& logLine, const Notice& notice);
 
-    /// Runs one statement with bound values; its result is not examined, as the memory
-    /// mirror keeps the new value whatever the file did.
+    /// Runs one statement with bound values; throws on failure. Only called inside save().
     template <class... Values>
     void write(const char* sql, const Values&... values);
+    /// Writes `statements` and the new save hash in one transaction. When the file does not
+    /// take it (after waiting kSaveWaitMs at most for a lock), the mirror keeps the new
+    /// values, the player is told once, and the next save writes the whole mirror.
+    void save(const std::function<void()>& statements);
+    /// Every value the game changes, and the hash: what a failed save left unwritten.
+    void writeMirror();
 
     std::filesystem::path path_;
     std::string deviceName_;
@@ -119,6 +152,13 @@ private:
     sqlite::Database db_;
     SaveFileState state_ = SaveFileState::NotOpened;
     bool inMemoryOnly_ = false;
+    int lockFd_ = -1;         ///< data.db.lock, held for the whole run
+    int nesting_ = 0;         ///< depth of changeTogether / save
+    bool pending_ = false;    ///< a save failed; the file lags behind the mirror
+    bool told_ = false;       ///< the player has been told about the trouble
+    bool failedInside_ = false;  ///< a statement of a nested save failed
+    std::string insideError_;
+    std::string notice_;
 };
 
 } // namespace tarvik

@@ -1,5 +1,8 @@
 #include "store/sqlite_db.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace tarvik::sqlite {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -93,9 +96,46 @@ void Database::open(const std::string& path) {
         throw Error(rc, message);
     }
     sqlite3_extended_result_codes(db, 1);
-    // Another copy of the game holding the file briefly should not look like a damaged file.
-    sqlite3_busy_timeout(db, 2000);
     db_ = db;
+    // A lock held briefly by someone else is waited for, within the budget of limitWait.
+    sqlite3_busy_handler(db_, &Database::onBusy, this);
+    limitWait(200);
+}
+
+void Database::openCopyOf(const std::string& path) {
+    open(":memory:");
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source, 200);
+        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        } else {
+            rc = sqlite3_errcode(db_);
+        }
+    }
+    const std::string message = source != nullptr ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+    sqlite3_close(source);
+    if (rc != SQLITE_OK) {
+        throw Error(rc, message);
+    }
+}
+
+void Database::limitWait(int ms) {
+    waitUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+int Database::onBusy(void* self, int /*attempt*/) {
+    const auto until = static_cast<Database*>(self)->waitUntil_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) {
+        return 0;  // give up: the statement fails with SQLITE_BUSY
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        until - now, std::chrono::milliseconds(5)));
+    return 1;
 }
 
 void Database::close() {
@@ -117,6 +157,7 @@ void Database::moveToMemory() {
     close();
     db_ = copy.db_;
     copy.db_ = nullptr;
+    sqlite3_busy_handler(db_, &Database::onBusy, this);  // was bound to the copy
 }
 
 Statement Database::prepare(std::string_view sql) const { return Statement(db_, sql); }

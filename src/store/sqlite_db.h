@@ -3,6 +3,7 @@
 // bound parameters, columns read by name. Failures throw sqlite::Error with the SQLite code.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,11 +60,18 @@ public:
 
     /// Opens (and creates when missing) the file; ":memory:" gives a database in memory.
     void open(const std::string& path);
+    /// Opens a database in memory holding a copy of the file at `path`, which is only read.
+    void openCopyOf(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     /// Replaces the open database by a copy of it in memory: from now on nothing reaches
     /// the file. Throws on failure and then keeps the file open as it was.
     void moveToMemory();
+
+    /// From now on, a statement that meets a lock held by another connection waits for
+    /// it until `ms` milliseconds have passed in all (0: fails at once with SQLITE_BUSY).
+    /// The budget is shared by every statement until the next call.
+    void limitWait(int ms);
 
     Statement prepare(std::string_view sql) const;
     /// Runs a statement that takes no parameters.
@@ -71,7 +79,9 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    static int onBusy(void* self, int attempt);
     sqlite3* db_ = nullptr;
+    std::chrono::steady_clock::time_point waitUntil_{};
 };
 
 } // namespace tarvik::sqlite

@@ -114,16 +114,21 @@ bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.set
 
 void DialogData::buyItem(int id) {
     if (!app_.settings.store.inventory.count(id)) return;
-    app_.settings.store.addItem(id);
-    app_.settings.store.changeMoney(-priceOfItem(id));
-    // Quest 3 is the search for a gas mask: one bought ends it as one found does, and only it.
-    if (id == idOf(Item::GasMask) && app_.settings.store.getQuest() == 3) app_.settings.store.setQuest(-1);
+    // The goods and the payment are saved together: a kill never keeps just one of them.
+    app_.settings.store.changeTogether([&] {
+        app_.settings.store.addItem(id);
+        app_.settings.store.changeMoney(-priceOfItem(id));
+        // Quest 3 is the search for a gas mask: one bought ends it as one found does, and only it.
+        if (id == idOf(Item::GasMask) && app_.settings.store.getQuest() == 3) app_.settings.store.setQuest(-1);
+    });
 }
 
 void DialogData::buyCar(int id) {
     if (!app_.settings.store.cars.count(id)) return;
-    app_.settings.store.unlockCar(id);
-    app_.settings.store.changeMoney(-priceOfCar(id));
+    app_.settings.store.changeTogether([&] {
+        app_.settings.store.unlockCar(id);
+        app_.settings.store.changeMoney(-priceOfCar(id));
+    });
 }
 
 bool DialogData::checkFlashlight() const { return !hasItem(Item::SpecialFlashlight) && storyAtLeast(current_, held_, "idx6"); }
@@ -147,8 +152,10 @@ bool DialogData::canSellToStalker() const { return hasItem(Item::TinnedFood) || 
 int DialogData::stalkerSaleValue() const { return saleValue(app_.settings.store.inventory, Item::TinnedFood, Item::Sausage); }
 
 void DialogData::sellToStalker() {
-    app_.settings.store.sellItem(Item::TinnedFood);
-    app_.settings.store.sellItem(Item::Sausage);
+    app_.settings.store.changeTogether([&] {
+        app_.settings.store.sellItem(Item::TinnedFood);
+        app_.settings.store.sellItem(Item::Sausage);
+    });
 }
 
 bool DialogData::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
@@ -156,8 +163,10 @@ bool DialogData::canSellToBandit() const { return hasItem(Item::GoldNut) || hasI
 int DialogData::banditSaleValue() const { return saleValue(app_.settings.store.inventory, Item::GoldNut, Item::GoldChain); }
 
 void DialogData::sellToBandit() {
-    app_.settings.store.sellItem(Item::GoldNut);
-    app_.settings.store.sellItem(Item::GoldChain);
+    app_.settings.store.changeTogether([&] {
+        app_.settings.store.sellItem(Item::GoldNut);
+        app_.settings.store.sellItem(Item::GoldChain);
+    });
 }
 
 } // namespace tarvik

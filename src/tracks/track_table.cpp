@@ -11,7 +11,23 @@ std::string trackTablePath(const std::string& dataDir, int race) {
     return dataDir + "/tracks/track" + std::to_string(race) + ".json";
 }
 
+namespace {
+bool readTrackTable(const std::string& text, const std::string& where, TrackTable& table, std::string& error);
+} // namespace
+
+// A value of the wrong kind ("race": "one") makes the JSON library throw; it is a damaged
+// table like any other, told in `error`.
 bool parseTrackTable(const std::string& text, const std::string& where, TrackTable& table, std::string& error) {
+    try {
+        return readTrackTable(text, where, table, error);
+    } catch (const json::exception& e) {
+        error = where + ": " + e.what();
+        return false;
+    }
+}
+
+namespace {
+bool readTrackTable(const std::string& text, const std::string& where, TrackTable& table, std::string& error) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = where + ": not a JSON object";
@@ -66,10 +82,12 @@ bool parseTrackTable(const std::string& text, const std::string& where, TrackTab
     }
     return true;
 }
+} // namespace
 
 std::string TrackTable::hazardKind() const {
     if (!hazard.is_object()) return {};
-    return hazard.value("kind", std::string());
+    auto kind = hazard.find("kind");
+    return kind != hazard.end() && kind->is_string() ? kind->get<std::string>() : std::string();
 }
 
 bool loadTrackTable(const std::string& path, TrackTable& table, std::string& error) {

@@ -70,7 +70,23 @@ TEST_F(ButtonFixture, AButtonWithoutAPressedImageShrinksWhileHeld) {
     EXPECT_DOUBLE_EQ(b->defaultImage->xScale, 0.5);
     touch(TouchPhase::Cancelled, 600, 240);
     EXPECT_DOUBLE_EQ(b->defaultImage->xScale, 1.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"press:began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"press:began", "release:cancelled"}));
+}
+
+TEST_F(ButtonFixture, ACancelledTouchReleasesWhatItHeldWhereverItIs) {
+    auto b = make(true, false);
+    for (double x : {400.0, 600.0}) {  // cancelled on the button and beside it
+        log.clear();
+        touch(TouchPhase::Began, 400, 240);
+        touch(TouchPhase::Cancelled, x, 240);
+        EXPECT_EQ(log, (std::vector<std::string>{"press:began", "release:cancelled"})) << x;
+        EXPECT_FALSE(b->isFocus);
+        EXPECT_TRUE(b->defaultImage->isVisible);
+        EXPECT_FALSE(b->overImage->isVisible);
+    }
+    log.clear();
+    touch(TouchPhase::Cancelled, 400, 240);  // a cancel without a press releases nothing
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ButtonFixture, ADisabledButtonClaimsTouchesAndDoesNothing) {

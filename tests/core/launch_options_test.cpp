@@ -68,6 +68,15 @@ TEST(LaunchOptions, WrongValuesGetAClearMessage) {
         {{"--items", "5:-1"}, "item:count"},
         {{"--items", "5:1,"}, "item:count"},
         {{"--items", "5:1,5:2"}, "each item once"},
+        // An empty value never stands for a default: the real save folder, the outside
+        // probe address, no tape, no picture, the main menu.
+        {{"--data-dir", ""}, "empty"},
+        {{"--probe-url", ""}, "empty"},
+        {{"--banner-server", ""}, "empty"},
+        {{"--replay", ""}, "empty"},
+        {{"--record", ""}, "empty"},
+        {{"--screenshot", ""}, "empty"},
+        {{"--scene", ""}, "empty"},
     };
     for (const auto& c : cases) {
         auto r = parseLaunchOptions(c.args, noEnv);
@@ -89,8 +98,17 @@ TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
     ASSERT_EQ(tape.events.size(), 3u);
     EXPECT_EQ(tarvik::formatTapeEvent(tape.events[0]), "3 touch began 10.500 20.000 0");
     EXPECT_EQ(tarvik::formatTapeEvent(tape.events[2]), "7 key down back");
+    {
+        std::ofstream out(good);
+        out << "9 key down left shift \r\n";  // names with spaces, as the system gives them
+    }
+    tarvik::Tape spaced;
+    ASSERT_TRUE(tarvik::readTape(good, spaced, error)) << error;
+    EXPECT_EQ(spaced.events.at(0).key.keyName, "left shift");
 
-    for (std::string bad : {"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1"}) {
+    for (std::string bad : std::vector<std::string>{"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1",
+                            "-5 key down a", "+5 key down a", "3 key down", std::string("3 key down a\0b", 14), "3 touch began 1 2 0 extra",
+                            "seed 4 5"}) {
         auto path = (dir / "tarvik-tape-bad.txt").string();
         { std::ofstream out(path); out << bad << "\n"; }
         tarvik::Tape t;
@@ -100,6 +118,54 @@ TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
     }
     tarvik::Tape none;
     EXPECT_FALSE(tarvik::readTape((dir / "no-such-tape").string(), none, error));
+    // A folder is no tape, though it opens as a stream.
+    EXPECT_FALSE(tarvik::readTape(dir.string(), none, error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST(LaunchOptions, ABadValueIsQuotedShortAndOnOneLine) {
+    const std::string huge = "x\ny" + std::string(1 << 20, 'z');
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {huge}, {"--frames", huge}, {"--window", huge}, {"--items", huge}}) {
+        auto r = parseLaunchOptions(args, noEnv);
+        ASSERT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error.substr(0, 200);
+        EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 200);
+        EXPECT_NE(r.error.find("\"x\\ny"), std::string::npos) << r.error;
+    }
+    auto dir = std::filesystem::temp_directory_path();
+    auto path = (dir / "tarvik-tape-long.txt").string();
+    { std::ofstream out(path); out << "3 key down " << huge.substr(2) << " \x01\n"; }
+    tarvik::Tape t;
+    std::string e;
+    EXPECT_FALSE(tarvik::readTape(path, t, e));
+    EXPECT_LT(e.size(), 300u);
+    EXPECT_EQ(e.find('\x01'), std::string::npos);
+}
+
+TEST(LaunchOptions, AScreenshotOrATapeThatCannotBeWrittenFailsTheRun) {
+    std::string error;
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--frames", "2", "--probe-url", "http://127.0.0.1:9/",
+                                   "--banner-server", "http://127.0.0.1:9", "--browser", "true"});
+        return parseLaunchOptions(args, noEnv).options;
+    };
+    const auto docs = std::filesystem::temp_directory_path() / "tarvik-full-disk";
+    std::filesystem::create_directories(docs);
+    {
+        auto app = tarvik::GameApp::create(parse({"--data-dir", docs.string(), "--screenshot", "/dev/full"}), error);
+        ASSERT_TRUE(app) << error;
+        app->start();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app->run(), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("could not write the screenshot"), std::string::npos);
+    }
+    {
+        auto app = tarvik::GameApp::create(parse({"--data-dir", docs.string(), "--record", "/dev/full"}), error);
+        EXPECT_FALSE(app);
+        EXPECT_NE(error.find("cannot write the tape"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(docs);
 }
 
 TEST(Tape, AReplayReachesTheSameStateAsTheRecordedRun) {

@@ -141,8 +141,10 @@ TEST_F(Recording, MissingFilesGiveNothingWithALine) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(audio.loadSound("media/sounds/none.wav"), nullptr);
     EXPECT_EQ(audio.loadStream("media/sounds/none.mp3"), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(audio.loadSound("media/sounds/none.wav"), nullptr);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("tarvik: missing sound media/sounds/none.wav"), std::string::npos) << log;
+    EXPECT_EQ(log.find("none.wav"), log.rfind("none.wav")) << "said once: " << log;
     EXPECT_EQ(audio.play(nullptr), 0);
     EXPECT_TRUE(audio.log().empty());
 }
@@ -175,7 +177,10 @@ TEST(SdlAudio, PlaysOnTheDummyDeviceWithTheSameChannelRules) {
     EXPECT_DOUBLE_EQ(audio->masterVolume(), 0.5);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(audio->loadSound("none.wav"), nullptr);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("missing sound none.wav"), std::string::npos);
+    EXPECT_EQ(audio->loadSound("none.wav"), nullptr);
+    const std::string missing = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(missing.find("missing sound none.wav"), std::string::npos);
+    EXPECT_EQ(missing.find("none.wav"), missing.rfind("none.wav")) << "said once: " << missing;
     // Sounds may outlive the backend: the device closes after the last of them.
     audio.reset();
     tap.reset();

@@ -215,3 +215,36 @@ TEST_F(MapFixture, TheBackButtonShowsTheRedLampAndLeavesForTheBar100msLater) {
     const std::string err = testing::internal::GetCapturedStderr();
     expectSwitchAskedFor(h, "bar", err);
 }
+
+TEST_F(MapFixture, TheWayBackIsCancelledByAChosenRaceOrALeftSceneAndASecondPressAddsNothing) {
+    auto pressBack = [&] {
+        auto c = h.centreOf(h.find("mapBack"));
+        h.tap(c.x, c.y);
+    };
+    // Pressed twice: one tap sound more, one switch to the bar.
+    h.runMs(600);
+    const size_t before = taps();
+    pressBack();
+    pressBack();
+    EXPECT_EQ(taps(), before + 1);
+    h.runMs(120);
+    ASSERT_EQ(h.director().currentName(), "bar");
+    const auto* bar = h.director().currentScene();
+    h.runMs(300);
+    EXPECT_EQ(h.director().currentScene(), bar) << "the bar is not built a second time";
+
+    // A race chosen within the delay: the race it is, and it stays.
+    enterWithUnlocked(1);
+    pressBack();
+    tapMarker(1);
+    h.runMs(300);
+    EXPECT_EQ(h.director().currentName(), "play");
+
+    // The map left by other means within the delay: its timer goes with it.
+    ASSERT_TRUE(h.director().changeScene("map"));
+    h.runMs(600);
+    pressBack();
+    ASSERT_TRUE(h.director().changeScene("garage"));
+    h.runMs(300);
+    EXPECT_EQ(h.director().currentName(), "garage");
+}

@@ -312,13 +312,24 @@ TEST_F(BannersTest, TheBackKeyClosesTheBoardAndGoesNoFurther) {
 TEST_F(BannersTest, TheBannerTimerClosesTheBoardIfItIsTheOpenView) {
     boot();
     ASSERT_TRUE(banner().isShowBanner);
+    std::vector<std::string> reachedTheScreen;
+    // Stands for a screen's own key handler, installed before the board.
+    h->engine().events.addKeyListener([&](const engine::KeyEvent& k) {
+        reachedTheScreen.push_back(k.keyName + (k.down ? " down" : " up"));
+        return false;
+    });
     h->runMs(10000);
     ASSERT_TRUE(h->tapObject("board"));  // the board takes the one web view
     ASSERT_EQ(boardRequests().size(), 1u);
     EXPECT_TRUE(banner().isShowBanner);
+    h->key("back", true);  // the board's handler holds the keys while it is open
+    EXPECT_TRUE(reachedTheScreen.empty());
     h->runMs(51000);
     EXPECT_FALSE(banners().webViews.isOpen());
     EXPECT_FALSE(banner().isShowBanner);
+    // The board's key handler went with it: keys reach the screen again.
+    h->key("back", false);
+    EXPECT_EQ(reachedTheScreen, (std::vector<std::string>{"back up"}));
 }
 
 TEST_F(BannersTest, TheBoardChecksTheConnectionOnEveryPress) {
@@ -330,3 +341,15 @@ TEST_F(BannersTest, TheBoardChecksTheConnectionOnEveryPress) {
 }
 
 } // namespace
+
+TEST_F(BannersTest, ARedirectOutOfTheStripNeverOpensTheBrowser) {
+    boot();
+    server.handle("/baners/away.php", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:9/elsewhere");
+    });
+    EXPECT_FALSE(banners().webViews.request(server.url("/baners/away.php")));
+    EXPECT_TRUE(browser.opened(1, 500).empty()) << "the server sent it, no player asked";
+    // A player's tap on a link outside still leaves for the browser.
+    EXPECT_FALSE(banners().webViews.request("http://127.0.0.1:9/shop"));
+    EXPECT_EQ(browser.opened(1), (std::vector<std::string>{"http://127.0.0.1:9/shop"}));
+}

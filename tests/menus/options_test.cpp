@@ -85,8 +85,8 @@ TEST_F(DamperTest, MovingSnapsHalfStepsUpAndFollowsWithinAStep) {
         {100 + 175.9, 160, 5, true},    // just short of the half: back to 5, snapped
         {100, 0, 0, true},              // the left end, included
         {100 + 320, 320, 10, true},     // the right end, included
-        {99, 320, 10, false},           // outside: the knob stays
-        {421, 320, 10, false},
+        {99, 0, 0, true},               // past an end: the knob holds at that end
+        {421, 320, 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.touchX);
@@ -187,6 +187,8 @@ TEST_F(OptionsTest, SoundAtTheLeftEndSilencesEffectsAtOnceAndIsStored) {
     EXPECT_DOUBLE_EQ(s.store.get().sound, 0);  // in the file
     EXPECT_DOUBLE_EQ(recording(h).masterVolume(), 0);
     EXPECT_DOUBLE_EQ(recording(h).volume(1), 0.5);  // music keeps its own level
+    ASSERT_NE(recording(h).playing(1), nullptr);
+    EXPECT_DOUBLE_EQ(recording(h).audibleVolume(1), 0.5) << "and is heard with the effects at 0";
     const int before = taps(h);
     h.ctx().functions.playSound(h.ctx().functions.tapSound);
     EXPECT_EQ(taps(h), before);  // plays nothing
@@ -226,19 +228,37 @@ TEST_F(OptionsTest, RaisingMusicFromSilenceStartsTheMenuMusic) {
     EXPECT_EQ(music->loops, -1);
 }
 
-TEST_F(OptionsTest, AFingerThatSlidesOffTheKnobStopsMovingIt) {
+TEST_F(OptionsTest, TheFingerThatTookTheKnobKeepsItHoweverFastItMoves) {
     auto d = slider("sound_slider");
     auto knob = h.centreOf(d->slider);
+    const double left = trackLeft("sound_slider");
     h.touch(engine::TouchPhase::Began, knob.x, knob.y);
     h.runFrames(1);
-    h.touch(engine::TouchPhase::Moved, knob.x - 3, knob.y);
-    const double held = d->slider->x;
-    // Far below the knob (still over the track's span): the knob no longer hears it.
-    h.touch(engine::TouchPhase::Moved, knob.x - 200, knob.y + 120);
-    h.touch(engine::TouchPhase::Ended, knob.x - 200, knob.y + 120);
-    h.runFrames(1);
-    EXPECT_DOUBLE_EQ(d->slider->x, held);
+    // One fast move far off the knob (and below it): the knob is still under the finger.
+    h.touch(engine::TouchPhase::Moved, left + 2 * 32, knob.y + 120);
+    EXPECT_DOUBLE_EQ(d->getValue(), 2);
+    h.touch(engine::TouchPhase::Moved, left + 900, knob.y - 200);  // past the right end
     EXPECT_DOUBLE_EQ(d->getValue(), 10);
+    h.touch(engine::TouchPhase::Moved, left + 4 * 32, knob.y);
+    h.touch(engine::TouchPhase::Ended, left + 4 * 32, knob.y);
+    h.runFrames(1);
+    EXPECT_DOUBLE_EQ(d->getValue(), 4);
+    EXPECT_DOUBLE_EQ(h.settings().store.get().sound, 0.4);
+    // Lifted: a later finger elsewhere moves nothing.
+    h.touch(engine::TouchPhase::Moved, left + 9 * 32, knob.y + 150);
+    EXPECT_DOUBLE_EQ(d->getValue(), 4);
+}
+
+TEST_F(OptionsTest, ATapOnTheTrackMovesTheKnobThere) {
+    auto d = slider("music_slider");
+    const double left = trackLeft("music_slider");
+    const double y = h.centreOf(d->slider).y;
+    h.tap(left + 8 * 32 + 5, y);
+    EXPECT_DOUBLE_EQ(d->getValue(), 8);
+    EXPECT_DOUBLE_EQ(d->slider->x, 8 * 32);
+    EXPECT_DOUBLE_EQ(h.settings().store.get().music, 0.8);
+    h.tap(left + 1, y);
+    EXPECT_DOUBLE_EQ(d->getValue(), 0);
 }
 
 TEST_F(OptionsTest, ChoosingRussianStoresItAndRebuildsTheScreen) {

@@ -253,6 +253,49 @@ TEST_F(Race1, SlidingFromGasOntoBrakeReleasesTheGasWithoutPressingTheBrake) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"run+", "run-", "run-"}));
 }
 
+TEST_F(Race1, CancelledTouchesLetGoOfPedalsAndTiltButNeverLeaveTheRace) {
+    h.runMs(600);
+    PedalLog log;
+    log.attach(scene.car());
+    auto g = h.centreOf(h.find("btnrun")), b = h.centreOf(h.find("btnstop"));
+    auto l = h.centreOf(h.find("btnright")), bar = h.centreOf(h.find("barButton"));
+    h.touch(engine::TouchPhase::Began, g.x, g.y, 1);
+    h.touch(engine::TouchPhase::Began, b.x, b.y, 2);
+    h.touch(engine::TouchPhase::Began, l.x, l.y, 3);
+    h.touch(engine::TouchPhase::Began, bar.x, bar.y, 4);
+    h.runFrames(1);
+    EXPECT_EQ(scene.tilt(), RaceScene::Tilt::Right);
+    // The window loses focus: the system cancels every touch.
+    for (long finger : {1L, 2L, 3L, 4L}) h.touch(engine::TouchPhase::Cancelled, g.x, g.y, finger);
+    h.runFrames(5);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"run+", "stop+", "run-", "stop-"}));
+    EXPECT_EQ(scene.tilt(), RaceScene::Tilt::Center);
+    EXPECT_EQ(scene.state(), State::Play);
+    EXPECT_FALSE(scene.ended());
+}
+
+TEST_F(Race1, TheBrakeStillActsOnTheLastStretch) {
+    h.runMs(600);
+    auto g = h.centreOf(h.find("btnrun")), b = h.centreOf(h.find("btnstop"));
+    h.touch(engine::TouchPhase::Began, g.x, g.y);
+    h.runMs(1500);
+    h.touch(engine::TouchPhase::Ended, g.x, g.y);
+    // The camera at the world's right end, as on the last stretch: the scene leaves it there.
+    scene.worldGroup()->x = s.profile.dWidth - 6400 * s.profile.scaleQ;
+    auto speed = [&] {  // pixels per frame, over ten frames
+        const double x0 = scene.car().carBody->x;
+        h.runFrames(10);
+        return (scene.car().carBody->x - x0) / 10;
+    };
+    const double rolling = speed();
+    ASSERT_GT(rolling, 1) << "the vehicle is under way";
+    h.touch(engine::TouchPhase::Began, b.x, b.y);
+    h.runMs(1500);
+    // The brake slows the vehicle and turns it back, as anywhere else on the track.
+    EXPECT_LT(speed(), 0.2 * rolling);
+    h.touch(engine::TouchPhase::Ended, b.x, b.y);
+}
+
 TEST_F(Race1, KeysAndGamepadDriveTheSameControls) {
     PedalLog log;
     log.attach(scene.car());

@@ -41,6 +41,23 @@ TEST(HttpGet, ReportsNoAnswerFromAClosedPort) {
     EXPECT_FALSE(closed.error.empty());
 }
 
+TEST_F(HttpGetTest, KeepsOnlyTheStartOfALongAnswerAndFollowsNoRedirect) {
+    const HttpResult big = httpGet(server.url("/big"), 5000);
+    EXPECT_EQ(big.status, 200);
+    EXPECT_EQ(big.body.size(), kMaxBodyBytes);
+    const HttpResult moved = httpGet(server.url("/moved"), 2000);
+    EXPECT_EQ(moved.status, 302) << "a redirect is not an answer of the probed address";
+}
+
+TEST(HttpGet, AsksOnlyHttpAndHttpsAddresses) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "dict://127.0.0.1/"}) {
+        const HttpResult other = httpGet(url, 500);
+        EXPECT_EQ(other.status, 0) << url;
+        EXPECT_TRUE(other.body.empty()) << url;
+        EXPECT_FALSE(other.error.empty()) << url;
+    }
+}
+
 TEST(HttpGet, ReportsAMalformedAddressWithoutThrowing) {
     const HttpResult bad = httpGet("not a url at all", 500);
     EXPECT_EQ(bad.status, 0);

@@ -3,6 +3,8 @@
 //   /ok       200 "fine"
 //   /missing  404
 //   /slow     200 once released (or after 10 s): stands for a server that does not answer
+//   /big      200 with 8 MB of body
+//   /moved    302 to /ok
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -32,6 +34,12 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             res.set_content("late", "text/plain");
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(8 << 20, 'x'), "text/plain");
+        });
+        server_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://127.0.0.1:" + std::to_string(port_) + "/ok");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

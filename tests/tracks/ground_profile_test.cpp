@@ -178,6 +178,12 @@ TEST(TrackTableFile, DamagedOrMissingFilesSayWhichAndWhy) {
     EXPECT_FALSE(parseTrackTable(R"({"race": 1, "background": {"layers": []}, "front": {"layers": []},
                                      "bgHeight": "bg", "ground": {"surface": []}})", "t.json", t, error));
     EXPECT_NE(error.find("surface"), std::string::npos);
+    // A value of the wrong kind is a damaged table, not the end of the game.
+    error.clear();
+    EXPECT_FALSE(parseTrackTable(R"({"race": "one", "background": {"layers": []}})", "t.json", t, error));
+    EXPECT_NE(error.find("t.json"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(parseTrackTable(R"({"race": 1, "background": {"layers": [7]}, "front": []})", "t.json", t, error));
 }
 
 TEST(TrackTableFile, WinsAndHazardsAreCheckedWhenRead) {

@@ -155,3 +155,45 @@ TEST(PageLayout, NothingIsPlacedOutsideTheWidth) {
 }
 
 } // namespace
+
+// A hostile page may send one endless word or a million short ones: the layout measures
+// each word and each character of a cut word once, and leaves out text past its budget.
+TEST(PageLayout, TheWorkGrowsWithThePageNoFaster) {
+    struct Case {
+        const char* what;
+        std::string body;
+        size_t maxMeasures;
+    };
+    std::string shortWords;
+    for (int i = 0; i < 1500000; ++i) shortWords += (i % 2 ? "ab " : "cd ");
+    std::string manyWords;
+    for (int i = 0; i < 5000; ++i) manyWords += "w" + std::to_string(i) + " ";
+    const Case cases[] = {
+        {"a 40,000-character word", std::string(40000, 'x'), 10},
+        {"1.5 million short words", shortWords, 10},
+        {"5,000 different words", manyWords, 5010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t measured = 0, longest = 0;
+        LayoutMeasure m = tenPerCharacter();
+        m.textWidth = [&](const std::string& t, int) {
+            ++measured;
+            longest = std::max(longest, t.size());
+            return 10.0 * static_cast<double>(t.size());
+        };
+        Page p;
+        p.items = {text(c.body)};
+        LayoutBox box{300, 200, 10, 16};
+        auto layout = engine::layoutPage(p, box, m);
+        EXPECT_LE(measured, c.maxMeasures);
+        EXPECT_LE(longest, 64u) << "words are measured alone, never the whole line again";
+        size_t laidOut = 0;
+        for (const auto& t : layout.texts) {
+            laidOut += t.text.size();
+            EXPECT_LE(t.x + t.w, 290.5);
+        }
+        EXPECT_GT(laidOut, 0u);
+        EXPECT_LE(laidOut, box.maxTextBytes + box.maxTextBytes / 2) << "at most the budget, with its spaces";
+    }
+}

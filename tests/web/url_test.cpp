@@ -39,6 +39,13 @@ TEST(Url, ParsesAbsoluteAddresses) {
         {"http://h:80x/", false, "", "", 0, "", ""},
         {"http://h/\nx", false, "", "", 0, "", ""},
         {"javascript:alert('http://h/')", false, "", "", 0, "", ""},
+        // Hosts that the HTTP library could read otherwise than the filter does.
+        {"http://[::1]x]:80/", false, "", "", 0, "", ""},
+        {"http://[0\xce\xc8h]/", false, "", "", 0, "", ""},
+        {"http://h%2fevil.example/baners/", false, "", "", 0, "", ""},
+        {"http://h`x/", false, "", "", 0, "", ""},
+        {"http://caf\xc3\xa9.example/", false, "", "", 0, "", ""},
+        {"http://a_b-c.example~/", true, "http", "a_b-c.example~", 80, "/", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

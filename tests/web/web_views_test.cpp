@@ -13,6 +13,7 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
+#include "engine/web/picture_header.h"
 #include "engine/web/web_views.h"
 #include "support/harness.h"
 #include "web/page_server.h"
@@ -301,3 +302,55 @@ TEST_F(WebViewsTest, OneViewAtATime) {
 }
 
 } // namespace
+
+namespace {
+// The PNG header of a picture that claims `w` x `h` pixels (a few bytes; it would
+// decode to 4 x w x h bytes).
+std::string pngClaiming(std::uint32_t w, std::uint32_t h, std::string real) {
+    for (int i = 0; i < 4; ++i) {
+        real[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+        real[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+    }
+    return real;
+}
+} // namespace
+
+TEST_F(WebViewsTest, RedirectsShareTheLoadsOneTimeBudgetAndAreMarked) {
+    // Four hops of 200 ms each: every hop alone is well inside 500 ms, all of them are not.
+    for (int i = 1; i <= 4; ++i) {
+        server.handle("/baners/hop" + std::to_string(i), [this, i](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            res.set_redirect(server.url("/baners/hop" + std::to_string(i + 1)));
+        });
+    }
+    server.page("/baners/hop5", "<p>arrived</p>");
+    auto o = decliningFailures();
+    o.timeoutMs = 500;
+    views.show(0, 0, 400, 200, server.url("/baners/hop1"), o);
+    EXPECT_EQ(views.pagesLoaded(), 0);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().isError());
+    EXPECT_FALSE(asked.front().isRedirect);
+    EXPECT_TRUE(asked[1].isRedirect) << "the filter knows a redirect from a player's choice";
+    EXPECT_LT(server.requestsFor("/baners/hop4").size() + server.requestsFor("/baners/hop5").size(), 1u);
+}
+
+TEST_F(WebViewsTest, PicturesAreSizedByTheirHeaderBeforeDecodingAndBoundedPerPage) {
+    const std::string png = pictureBytes();
+    ASSERT_FALSE(png.empty());
+    const auto size = engine::readPictureSize(png);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 32);
+    server.page("/baners/a.png", png, "image/png");
+    server.page("/baners/b.png", png, "image/png");
+    server.page("/baners/huge.png", pngClaiming(30000, 30000, png), "image/png");
+    server.page("/baners/odd.bmp", "BM" + std::string(60, '\0'), "image/bmp");
+    server.page("/baners/index.php",
+                "<img src=\"huge.png\"><img src=\"odd.bmp\"><img src=\"a.png\"><img src=\"b.png\">");
+    auto o = recordingFilter();
+    o.maxPictureBytes = 64 * 32 * 4 * 1.5;  // room for one of the two real pictures
+    views.show(0, 0, 400, 300, server.url("/baners/index.php"), o);
+    ASSERT_EQ(views.layout().images.size(), 1u);
+    EXPECT_EQ(views.layout().images[0].item, 2u) << "the first real picture; the claimed giant is left out";
+}

@@ -39,6 +39,8 @@ public:
     virtual void stop(int channel) = 0;          ///< 0 stops every channel
     virtual bool isChannelPlaying(int channel) const = 0;
     virtual void reserveChannels(int count) = 0; ///< channels 1..count are never picked as free
+    /// The volume of every sound (effects); streams (music) play at their channel's
+    /// volume alone, so music stays audible with the effects silenced.
     virtual void setMasterVolume(double volume) = 0;
     virtual double masterVolume() const = 0;
     virtual void setVolume(double volume, int channel) = 0;

@@ -20,7 +20,7 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 } // namespace
 
 SoundPtr RecordingAudio::load(const std::string& path, bool stream) {
-    const std::string full = soundFilePath(resourceDir_, path);
+    const std::string full = soundFilePath(resourceDir_, path, reported_);
     if (full.empty()) return nullptr;
     return std::make_shared<RecordingSound>(path, stream, soundFileSeconds(full));
 }
@@ -96,6 +96,12 @@ void RecordingAudio::setVolume(double volume, int channel) {
 double RecordingAudio::volume(int channel) const {
     if (channel == 0) return master_;
     return channel >= 1 && channel <= kChannels ? volume_[channel] : 0;
+}
+
+double RecordingAudio::audibleVolume(int channel) const {
+    const Play* p = playing(channel);
+    if (p == nullptr) return 0;
+    return p->stream ? volume_[channel] : master_ * volume_[channel];
 }
 
 std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir) {

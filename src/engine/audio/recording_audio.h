@@ -9,6 +9,7 @@
 // Volume of channel 0 is the master volume, as with the device.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void setPaused(bool paused) override { paused_ = paused; }
     bool paused() const override { return paused_; }
     void update() override { ++frames_; }
+    /// How loud `channel` is heard now, as on the device: a stream at its channel's
+    /// volume, a sound at master x channel volume; 0 when the channel is silent.
+    double audibleVolume(int channel) const;
 
     /// Every play so far.
     const std::vector<Play>& log() const { return log_; }
@@ -62,6 +66,7 @@ private:
     bool live(const Play& p) const;
 
     std::string resourceDir_;
+    std::set<std::string> reported_;  // missing files already said once
     std::vector<Play> log_;
     std::vector<int> current_ = std::vector<int>(kChannels + 1, -1);      // index into log_, -1 silent
     std::vector<double> volume_ = std::vector<double>(kChannels + 1, 1.0);  // [0] unused

@@ -1,14 +1,15 @@
 // SDL_mixer backend. Our channel n is mixer channel n - 1, so reserving our channels
 // 1..k reserves mixer channels 0..k-1. Streams go to the mixer's one music player and
 // count as playing on the channel they were played on (channel 1 unless another is
-// named). SDL_mixer's own master volume leaves music alone, so master × channel volume
-// is applied to every channel and to the music by hand.
+// named). Master × channel volume is applied to every channel by hand; the music plays
+// at its channel's volume alone (the master volume is the effects' volume).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_file.h"
@@ -129,7 +130,7 @@ public:
 
 private:
     SoundPtr load(const std::string& path, bool stream) {
-        const std::string full = soundFilePath(resourceDir_, path);
+        const std::string full = soundFilePath(resourceDir_, path, reported_);
         if (full.empty()) return nullptr;
         Mix_Chunk* chunk = stream ? nullptr : Mix_LoadWAV(full.c_str());
         Mix_Music* music = stream ? Mix_LoadMUS(full.c_str()) : nullptr;
@@ -142,12 +143,13 @@ private:
 
     void applyVolumes() {
         for (int c = 1; c <= kChannels; ++c) Mix_Volume(c - 1, toMix(master_ * volume_[c]));
-        Mix_VolumeMusic(toMix(master_ * volume_[musicChannel_]));
+        Mix_VolumeMusic(toMix(volume_[musicChannel_]));
     }
 
     bool paused_ = false;
     std::shared_ptr<MixerSession> session_;
     std::string resourceDir_;
+    std::set<std::string> reported_;  // missing files already said once
     double volume_[kChannels + 1];
     double master_ = 1;
     int musicChannel_ = 1;

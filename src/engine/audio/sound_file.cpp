@@ -78,12 +78,12 @@ double mp3Seconds(const std::vector<unsigned char>& f) {
 
 } // namespace
 
-std::string soundFilePath(const std::string& resourceDir, const std::string& path) {
+std::string soundFilePath(const std::string& resourceDir, const std::string& path, std::set<std::string>& reported) {
     if (path.empty()) return {};
     std::string full = path.front() == '/' ? path : resourceDir + "/" + path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
-        std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
+        if (reported.insert(path).second) std::fprintf(stderr, "tarvik: missing sound %s\n", path.c_str());
         return {};
     }
     return full;

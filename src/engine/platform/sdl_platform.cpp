@@ -1,5 +1,8 @@
 #include "engine/platform/sdl_platform.h"
 
+#include <cstdio>
+#include <string>
+
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -173,8 +176,27 @@ void SdlPlatform::present() {
 bool SdlPlatform::saveScreenshot(const std::string& path) {
     SDL_Surface* frame = renderer_->readFrame();
     if (!frame) return false;
-    const bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+    // Encoded in memory first, then written with every write checked: a full disk (or
+    // /dev/full) must not pass for a saved picture.
+    SDL_RWops* memory = SDL_AllocRW();
+    std::string bytes;
+    bool ok = false;
+    if (memory) {
+        memory->hidden.unknown.data1 = &bytes;
+        memory->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+            return count;
+        };
+        memory->close = [](SDL_RWops* rw) -> int { SDL_FreeRW(rw); return 0; };
+        ok = IMG_SavePNG_RW(frame, memory, 1) == 0 && !bytes.empty();
+    }
     SDL_FreeSurface(frame);
+    if (!ok) return false;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
     return ok;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -14,7 +16,7 @@ int headingFontSize(int baseSize, int heading) {
 namespace {
 
 // Bytes in the first UTF-8 character at s[i].
-size_t charLength(const std::string& s, size_t i) {
+size_t charLength(std::string_view s, size_t i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     return std::min(n, s.size() - i);
@@ -22,7 +24,7 @@ size_t charLength(const std::string& s, size_t i) {
 
 class Flow {
 public:
-    Flow(const LayoutBox& box, const LayoutMeasure& m, PageLayout& out) : box_(box), m_(m), out_(out) {
+    Flow(const LayoutBox& box, const LayoutMeasure& m, PageLayout& out) : box_(box), m_(m), out_(out), budget_(box.maxTextBytes) {
         avail_ = std::max(1.0, box.width - 2 * box.padding);
         y_ = box.padding;
     }
@@ -37,6 +39,8 @@ public:
             std::string word = t.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
             i = sp == std::string::npos ? t.size() : sp + 1;
             if (word.empty()) continue;
+            if (word.size() > budget_) return;  // the rest of the page is left out
+            budget_ -= word.size();
             addWord(word, size, link);
         }
     }
@@ -89,39 +93,67 @@ private:
 
     double lineWidth() const { return pieces_.empty() ? 0 : x_; }
 
-    void addWord(std::string word, int size, int link) {
+    /// Width of `text` at `size`, measured once per text and size.
+    double widthOf(const std::string& text, int size) {
+        auto [it, added] = widths_.try_emplace({size, text}, 0.0);
+        if (added) it->second = m_.textWidth(text, size);
+        return it->second;
+    }
+
+    // Longer words are measured as the sum of their characters: a text as wide as
+    // thousands of pixels is never set just to learn its width.
+    static constexpr size_t kMeasuredWhole = 64;
+
+    double charsWidth(std::string_view text, int size) {
+        double w = 0;
+        for (size_t i = 0; i < text.size();) {
+            const size_t n = charLength(text, i);
+            w += widthOf(std::string(text.substr(i, n)), size);
+            i += n;
+        }
+        return w;
+    }
+
+    void addWord(const std::string& whole, int size, int link) {
         lastBreak_ = false;
+        std::string_view word = whole;
+        const double wordW = whole.size() <= kMeasuredWhole ? widthOf(whole, size) : charsWidth(whole, size);
+        const double spaceW = widthOf(" ", size);
         for (;;) {
             Piece* last = pieces_.empty() ? nullptr : &pieces_.back();
             const bool joins = last && last->kind == Piece::Text && last->fontSize == size && last->link == link;
-            const std::string candidate = joins ? last->text + " " + word : word;
-            const double startX = joins ? last->x : x_ + (last ? m_.textWidth(" ", size) : 0);
-            const double w = m_.textWidth(candidate, size);
-            if (startX + w <= avail_ + 0.5) {
+            // Widths add up: a word is never measured again as part of its line.
+            const double startX = joins ? last->x : x_ + (last ? spaceW : 0);
+            const double w = joins ? last->w + spaceW + wordW : wordW;
+            if (word.size() == whole.size() && startX + w <= avail_ + 0.5) {
                 if (joins) {
-                    last->text = candidate;
+                    last->text += ' ';
+                    last->text += word;
                     last->w = w;
                 } else {
-                    pieces_.push_back({Piece::Text, candidate, size, startX, w, m_.lineHeight(size), link, 0});
+                    pieces_.push_back({Piece::Text, std::string(word), size, startX, w, m_.lineHeight(size), link, 0});
                 }
                 x_ = startX + w;
                 return;
             }
             if (!pieces_.empty()) {
                 endLine();
-                continue;
+                if (word.size() == whole.size()) continue;
             }
-            // A word wider than the whole line is cut where it stops fitting.
+            // Too long for a line of its own: cut it where the line is full, measuring
+            // each character once.
+            double lineW = 0;
             size_t cut = 0;
             while (cut < word.size()) {
-                size_t next = cut + charLength(word, cut);
-                if (cut > 0 && m_.textWidth(word.substr(0, next), size) > avail_) break;
-                cut = next;
+                const size_t n = charLength(word, cut);
+                const double cw = widthOf(std::string(word.substr(cut, n)), size);
+                if (cut > 0 && lineW + cw > avail_) break;
+                lineW += cw;
+                cut += n;
             }
-            pieces_.push_back({Piece::Text, word.substr(0, cut), size, 0, m_.textWidth(word.substr(0, cut), size),
-                               m_.lineHeight(size), link, 0});
-            x_ = pieces_.back().w;
-            word = word.substr(cut);
+            pieces_.push_back({Piece::Text, std::string(word.substr(0, cut)), size, 0, lineW, m_.lineHeight(size), link, 0});
+            x_ = lineW;
+            word.remove_prefix(cut);
             if (word.empty()) return;
             endLine();
         }
@@ -155,6 +187,8 @@ private:
     bool centred_ = false;
     bool lastBreak_ = false;
     std::vector<Piece> pieces_;
+    size_t budget_;
+    std::map<std::pair<int, std::string>, double> widths_;
 };
 
 } // namespace

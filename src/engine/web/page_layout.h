@@ -2,7 +2,8 @@
 // Lays a page out in a web view's rectangle: words flow left to right and wrap at the
 // width, pictures sit in the flow (shrunk to fit the rectangle), headings are larger,
 // block ends start new lines. Pure arithmetic on the sizes the caller measures, so the
-// same page always gives the same places.
+// same page always gives the same places. Each word (and each character of a word too
+// long for a line) is measured once: the work grows with the page's length, no faster.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct LayoutBox {
     double width = 320, height = 480;  ///< the view's rectangle, content pixels
     double padding = 8;                ///< blank margin on every side
     int fontSize = 16;                 ///< body text; headings are larger
+    /// Text laid out at most; what follows is left out. Bounds the work a page can ask
+    /// for (a million short words), whatever the rectangle.
+    size_t maxTextBytes = 64 * 1024;
 };
 
 struct LayoutMeasure {

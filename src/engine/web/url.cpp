@@ -107,6 +107,19 @@ std::string Url::str() const {
     return out;
 }
 
+// A host the filter and the HTTP library read alike: an IPv6 literal of hex digits, ':'
+// and '.', or a name of letters, digits and "-._~". Anything else (other bytes, a second
+// ']', '%') could be read otherwise by the library that fetches it, so it is refused.
+static bool validHost(const std::string& host, bool bracketed) {
+    if (host.empty()) return false;
+    for (unsigned char c : host) {
+        const bool ok = bracketed ? (std::isxdigit(c) || c == ':' || c == '.')
+                                  : (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::optional<Url> parseUrl(std::string_view text) {
     if (text.empty() || hasControlCharacters(text)) return std::nullopt;
     size_t colon = text.find("://");
@@ -126,7 +139,8 @@ std::optional<Url> parseUrl(std::string_view text) {
         authority = authority.substr(at + 1);
     }
     std::string_view portText;
-    if (!authority.empty() && authority[0] == '[') {
+    const bool bracketed = !authority.empty() && authority[0] == '[';
+    if (bracketed) {
         size_t close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;
         u.host = lowerAscii(authority.substr(1, close - 1));
@@ -140,7 +154,7 @@ std::optional<Url> parseUrl(std::string_view text) {
         u.host = lowerAscii(authority.substr(0, pc));
         if (pc != std::string_view::npos) portText = authority.substr(pc + 1);
     }
-    if (u.host.empty() || u.host.find_first_of(" \\") != std::string::npos) return std::nullopt;
+    if (!validHost(u.host, bracketed)) return std::nullopt;
     u.port = defaultPort(u.scheme);
     if (!portText.empty()) {
         if (portText.size() > 5) return std::nullopt;

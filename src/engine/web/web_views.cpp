@@ -1,5 +1,9 @@
 #include "engine/web/web_views.h"
 
+#include "engine/web/picture_header.h"
+
+#include <utility>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +28,6 @@ const Color kLinkOnPaper = Color::rgb255(31, 78, 140);
 const Color kLinkOnScene = Color::rgb255(156, 195, 255);
 constexpr double kDragThreshold = 6;  // content pixels a finger moves before a tap becomes a drag
 
-using SteadyClock = std::chrono::steady_clock;
 
 int msLeft(SteadyClock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
@@ -79,10 +82,11 @@ void WebViews::show(double x, double y, double width, double height, const std::
         return onTouch(e);
     };
     catcher_ = catcher;
-    navigate(url, 5);
+    navigate(url, kMaxRedirects, loadDeadline(), false);
 }
 
 void WebViews::close() {
+    auto onClosed = std::exchange(options_.onClosed, nullptr);
     if (group_) group_->removeSelf();
     if (touchId_ >= 0) engine_.touch.setFocus(nullptr, touchId_);
     group_.reset();
@@ -94,11 +98,12 @@ void WebViews::close() {
     pagesLoaded_ = 0;
     scroll_ = 0;
     touchId_ = -1;
+    if (onClosed) onClosed();
 }
 
 bool WebViews::request(const std::string& url) {
     if (!isOpen()) return false;
-    return navigate(url, 5);
+    return navigate(url, kMaxRedirects, loadDeadline(), false);
 }
 
 std::string WebViews::resolve(const std::string& href) const {
@@ -108,22 +113,31 @@ std::string WebViews::resolve(const std::string& href) const {
     return u ? u->str() : std::string{};
 }
 
-bool WebViews::navigate(const std::string& url, int redirectsLeft) {
+SteadyClock::time_point WebViews::loadDeadline() const {
+    return SteadyClock::now() + std::chrono::milliseconds(std::max(1, options_.timeoutMs));
+}
+
+// One load, redirects included, keeps to one time budget: each hop gets what is left.
+bool WebViews::navigate(const std::string& url, int redirectsLeft, SteadyClock::time_point deadline, bool isRedirect) {
     const UrlFilter filter = options_.urlFilter;  // a copy: the filter may close this view
     std::weak_ptr<Group> view = group_;
-    if (filter && !filter({url, {}})) return false;
+    if (filter && !filter({url, {}, isRedirect})) return false;
     if (notExist(view)) return false;
 
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(1, options_.timeoutMs));
-    PageFetch answer = fetchPage(url, {msLeft(deadline), 4u << 20});
-    std::string failure = answer.error;
+    std::string failure;
+    PageFetch answer;
+    if (msLeft(deadline) <= 0) failure = "the page took too long";
+    else {
+        answer = fetchPage(url, {msLeft(deadline), 4u << 20});
+        failure = answer.error;
+    }
     if (failure.empty() && answer.status >= 300 && answer.status < 400 && !answer.redirectUrl.empty()) {
-        if (redirectsLeft > 0) return navigate(answer.redirectUrl, redirectsLeft - 1);
+        if (redirectsLeft > 0) return navigate(answer.redirectUrl, redirectsLeft - 1, deadline, true);
         failure = "too many redirects";
     }
     if (failure.empty() && answer.status >= 400) failure = "the server answered " + std::to_string(answer.status);
     if (!failure.empty()) {
-        const bool notice = !filter || filter({url, failure});
+        const bool notice = !filter || filter({url, failure, isRedirect});
         if (notice && !notExist(view)) showNotice(failure);
         return false;
     }
@@ -133,6 +147,7 @@ bool WebViews::navigate(const std::string& url, int redirectsLeft) {
     std::vector<std::string> imagePaths(page.items.size());
     auto pageUrl = parseUrl(url);
     int images = 0;
+    double decodedBytes = 0;
     for (size_t i = 0; i < page.items.size(); ++i) {
         const PageItem& item = page.items[i];
         if (item.kind != PageItem::Kind::Image || !pageUrl) continue;
@@ -141,6 +156,12 @@ bool WebViews::navigate(const std::string& url, int redirectsLeft) {
         if (!src || !isWebScheme(src->str())) continue;
         PageFetch picture = fetchPage(src->str(), {std::max(1, msLeft(deadline)), 4u << 20});
         if (!picture.error.empty() || picture.status != 200 || picture.body.empty()) continue;
+        // Sized by the header before anything is decoded: a small file may unpack to
+        // gigabytes. Pictures of other formats are not decoded at all.
+        auto size = readPictureSize(picture.body);
+        if (!size || size->width > options_.maxPictureSide || size->height > options_.maxPictureSide) continue;
+        if (decodedBytes + size->decodedBytes() > options_.maxPictureBytes) continue;
+        decodedBytes += size->decodedBytes();
         imagePaths[i] = saveImage(picture.body);
     }
     if (notExist(view)) return false;

@@ -7,6 +7,7 @@
 //
 // Pages load with one blocking request each (libcurl) bounded by the view's timeout, the
 // pictures included; redirects are loads of their own and go through the filter too.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 namespace engine {
 
 class Engine;
+using SteadyClock = std::chrono::steady_clock;
 
 /// What a web view asks its filter: may `url` load? With `errorMessage` set, the load of
 /// `url` has failed and the filter is told why (its answer then decides only whether the
@@ -28,6 +30,8 @@ class Engine;
 struct UrlRequest {
     std::string url;
     std::string errorMessage;
+    /// The server sent the view here (a 3xx answer): no player asked for this address.
+    bool isRedirect = false;
     bool isError() const { return !errorMessage.empty(); }
 };
 using UrlFilter = std::function<bool(const UrlRequest&)>;
@@ -35,9 +39,14 @@ using UrlFilter = std::function<bool(const UrlRequest&)>;
 struct WebViewOptions {
     bool hasBackground = true;  ///< an opaque page colour behind the page; false: the scene shows through
     UrlFilter urlFilter;        ///< nothing: every address loads
-    int timeoutMs = 3000;       ///< one page with its pictures
+    int timeoutMs = 3000;       ///< one page with its pictures and every redirect on the way
     int fontSize = 0;           ///< body text; 0 chooses one from the view's height
     int maxImages = 12;         ///< pictures beyond this many are left out
+    int maxPictureSide = 4096;  ///< a picture wider or taller (by its header) is left out
+    double maxPictureBytes = 48.0 * 1024 * 1024;  ///< decoded, all pictures of a page together
+    /// Called once when this view closes, however that happens (close(), or another view
+    /// opening in its place): what was installed for the view goes with it.
+    std::function<void()> onClosed;
 };
 
 class WebViews {
@@ -73,8 +82,12 @@ public:
     /// Scrolls the page to `offset` pixels from its top (clamped to the page).
     void scrollTo(double offset);
 
+    /// Redirects followed within one load at most.
+    static constexpr int kMaxRedirects = 5;
+
 private:
-    bool navigate(const std::string& url, int redirectsLeft);
+    SteadyClock::time_point loadDeadline() const;
+    bool navigate(const std::string& url, int redirectsLeft, SteadyClock::time_point deadline, bool isRedirect);
     void buildPage(const std::string& url, const Page& page, const std::vector<std::string>& imagePaths);
     void showNotice(const std::string& message);
     void updateVisibility();
