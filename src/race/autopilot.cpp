@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/app_context.h"
 #include "core/settings.h"
@@ -17,16 +18,30 @@ double normalised(double degrees) {
     if (a < -180) a += 360;
     return a;
 }
+constexpr double kCameraLead = 300;   ///< the camera keeps the body this far from the screen's left edge
 constexpr double kAirGap = 100;       ///< body centre this far above the ground: in the air
 constexpr double kLookAhead = 0.25;   ///< seconds of turning taken into account when leaning
 constexpr double kHalfLength = 80;    ///< from the body's centre to its bumpers, with room
 constexpr double kReach = 130;        ///< a danger whose bottom is higher above the ground is out of reach
-constexpr double kCrossSpeed = 110;   ///< pixels per second counted on for crossing a danger
-constexpr double kSpareMs = 1000;     ///< time kept in hand against a danger switching on
+constexpr double kWheelReach = 60;    ///< how high above the ground the wheels reach, bouncing a little
+constexpr double kCruise = 260;       ///< pixels per second counted on with the gas held
+constexpr double kAccel = 200;        ///< pixels per second squared counted on from a stand
+constexpr double kFastCruise = 500;   ///< the soonest a danger can be reached: downhill, at full speed
+constexpr double kFastAccel = 400;
+constexpr double kSpareMs = 500;      ///< time kept in hand against a danger switching on
+constexpr double kCaution = 1.3;      ///< crossing a danger is counted on to take this much longer
+constexpr double kRoomToStand = 2 * kHalfLength + 20;  ///< between two dangers, room for the vehicle
+constexpr double kCommitted = 0;     ///< a front this close to a danger drives on through it
+constexpr int kPatienceFrames = 60 * 12;  ///< waiting this long, an affordable hit is taken
 constexpr double kDangerLookAhead = 900;  ///< how far ahead dangers are watched
 constexpr double kSteepDownhill = 7;  ///< degrees: too steep to wait on
-constexpr double kStopShort = 40;     ///< where to wait before a danger
-constexpr double kBraking = 90;      ///< pixels per second squared that braking is counted on for
+constexpr double kRunUp = 250;        ///< a stand before the freeze leaves this much to gather speed
+constexpr double kSlopeSearch = 500;  ///< how far back from a danger a place to stand is sought
+constexpr double kStopShort = 60;     ///< where to wait before a danger
+constexpr double kBraking = 120;     ///< pixels per second squared that braking is counted on for
+constexpr double kLeastBraking = 30;  ///< pixels per second squared on the steepest way down
+constexpr double kHold = 4;           ///< pixels per second around the wanted speed left to roll
+constexpr double kNear = 40;          ///< pixels per second: slower than this near a stand, no gas
 } // namespace
 
 std::optional<Control> Autopilot::controlOf(Pedal p) {
@@ -49,36 +64,113 @@ std::optional<double> Autopilot::groundY(double x) const {
     return scene_.worldBottom() - track->table().ground.heightAt(x);
 }
 
+double Autopilot::freezeX() const {
+    auto* track = dynamic_cast<const TableTrack*>(scene_.track());
+    if (!track) return 1e9;
+    const auto& profile = track->app().settings.profile;
+    return scene_.groundWidth() - (profile.dWidth - kCameraLead) / profile.scaleQ;
+}
+
 double Autopilot::groundAngle(double x) const {
     auto a = groundY(x - 24), b = groundY(x + 24);
     if (!a || !b) return 0;
     return std::atan2(*b - *a, 48.0) * 180 / M_PI;
 }
 
-std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) const {
+double Autopilot::secondsToCover(double distance, double speed, bool soonest) {
+    if (distance <= 0) return 0;
+    const double cruise = soonest ? kFastCruise : kCruise, accel = soonest ? kFastAccel : kAccel;
+    const double v0 = std::clamp(speed, 0.0, cruise);
+    const double rampTime = (cruise - v0) / accel, rampWay = (v0 + cruise) / 2 * rampTime;
+    if (distance <= rampWay) return (-v0 + std::sqrt(v0 * v0 + 2 * accel * distance)) / accel;
+    return rampTime + (distance - rampWay) / cruise;
+}
+
+std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) {
     auto* track = dynamic_cast<const TableTrack*>(scene_.track());
     const Hazard* hazard = track ? track->hazard() : nullptr;
     if (!hazard) return std::nullopt;
     const double front = p.x + kHalfLength, rear = p.x - kHalfLength;
-    const double speed = std::max(v.x, kCrossSpeed);
-    std::optional<double> nearest;
+    // From the freeze on, dangers keep the state they have then, and the vehicle cannot
+    // be driven off a stand any more.
+    const double freeze = freezeX();
+    if (p.x >= freeze) return std::nullopt;
+    std::vector<DangerZone> zones;
     for (const DangerZone& z : hazard->dangerZones()) {
-        if (z.right < rear || z.left < front) continue;  // behind, or already being crossed
-        const double gap = z.left - front;
-        if (gap > kDangerLookAhead || (nearest && gap > *nearest)) continue;
         const auto ground = groundY((z.left + z.right) / 2);
         if (ground && *ground - z.bottom > kReach) continue;  // hovers out of reach
-        const double enterMs = gap / speed * 1000;
-        const double leaveMs = (z.right - rear) / kCrossSpeed * 1000 * 1.3;
-        const bool crossesBefore = z.hurtsInMs > 0 && leaveMs + kSpareMs < z.hurtsInMs;
-        const bool arrivesAfter = enterMs > z.hurtsInMs + z.hurtsForMs + kSpareMs;
-        if (crossesBefore || arrivesAfter) continue;
-        // Wait where the vehicle can stand: above a slope that runs down into the danger.
-        double stand = z.left;
-        while (stand > front && groundAngle(stand - 24) > kSteepDownhill) stand -= 16;
-        nearest = stand - front;
+        // Where the ground falls away below it, the wheels pass under its edges.
+        DangerZone reached = z;
+        const auto under = [&](double x) { auto g = groundY(x); return g && *g - kWheelReach > z.bottom; };
+        while (reached.right > reached.left && under(reached.right)) reached.right -= 8;
+        while (reached.left < reached.right && under(reached.left)) reached.left += 8;
+        if (reached.right > reached.left) zones.push_back(reached);
     }
-    return nearest;
+    std::sort(zones.begin(), zones.end(), [](const DangerZone& a, const DangerZone& b) { return a.left < b.left; });
+    // Dangers closer together than the vehicle can stand between are crossed in one go.
+    std::vector<std::vector<DangerZone>> groups;
+    for (const DangerZone& z : zones) {
+        if (!groups.empty() && z.left - groups.back().back().right < kRoomToStand) groups.back().push_back(z);
+        else groups.push_back({z});
+    }
+    double passedRight = -1e9;  ///< the end of the last danger passed or being crossed
+    for (const auto& group : groups) {
+        double left = group.front().left, right = group.front().right;
+        for (const auto& z : group) right = std::max(right, z.right);
+        if (right < rear) {                   // passed
+            passedRight = right;
+            continue;
+        }
+        if (left < front + kCommitted) {      // being crossed: drive on
+            waitedFrames_ = 0;
+            passedRight = right;
+            continue;
+        }
+        // Wait where the vehicle can stand: above a slope that runs down into the danger,
+        // unless it is already on that slope.
+        double stand = left - kStopShort;
+        while (stand > left - kStopShort - kSlopeSearch && stand - 2 * kHalfLength > passedRight &&
+               std::max(groundAngle(stand - 24), groundAngle(stand - 2 * kHalfLength)) > kSteepDownhill)
+            stand -= 16;
+        if (stand < front - kHalfLength) stand = left - kStopShort;
+        // Clear of the danger behind; where the room is short, in the middle of it.
+        const double clear = passedRight + 2 * kHalfLength;
+        if (stand < clear) stand = clear <= left - kStopShort ? clear : (clear + left - kCommitted) / 2;
+        stand = std::min(stand, freeze + kHalfLength - kRunUp);
+        const double gap = std::max(stand - front, std::min(0.0, left - kStopShort - front));
+        if (gap > kDangerLookAhead) return std::nullopt;
+        // Would it hurt while the vehicle is inside it, driving on from here?
+        int hurts = 0;
+        bool fatal = false;
+        for (const auto& z : group) {
+            double enterMs = secondsToCover(z.left - front, v.x, true) * 1000;
+            double leaveMs = secondsToCover(z.right - rear, v.x) * 1000 * kCaution + kSpareMs;
+            if (z.right + kHalfLength > freeze) {  // what it is at the freeze, it stays
+                const double freezeMs = secondsToCover(freeze - p.x, v.x) * 1000;
+                enterMs = std::min(enterMs, secondsToCover(freeze - p.x, v.x, true) * 1000);
+                leaveMs = std::min(leaveMs, freezeMs * kCaution + kSpareMs);
+            }
+            const bool before = z.hurtsInMs > 0 && leaveMs < z.hurtsInMs;
+            const double quietFrom = z.hurtsInMs + z.hurtsForMs + kSpareMs;
+            const bool between = enterMs > quietFrom && leaveMs < z.hurtsInMs + z.hurtsForMs + z.quietForMs;
+            if (before || between) continue;
+            if (z.fatal) fatal = true;
+            ++hurts;
+        }
+        if (hurts == 0) {  // drive through it, and look at the next one
+            passedRight = right;
+            continue;
+        }
+        // A careful driver waits for it to pass; after a long wait a hit that can be
+        // afforded is taken rather than waiting on, but never one that ends the race.
+        const bool patienceLost = waitedFrames_ > kPatienceFrames && hurts < hazard->hitsLeft();
+        if (!fatal && patienceLost) {
+            passedRight = right;
+            continue;
+        }
+        return gap;
+    }
+    return std::nullopt;
 }
 
 void Autopilot::setPedal(Pedal p) {
@@ -86,6 +178,13 @@ void Autopilot::setPedal(Pedal p) {
     if (auto c = controlOf(pedal_)) controls_.release(*c);
     pedal_ = p;
     if (auto c = controlOf(p)) controls_.press(*c);
+}
+
+void Autopilot::press(Pedal p) {
+    // A pedal pressed again holds the wheels at the speed they turn now and pulls them
+    // round from there, so pressing it every frame brakes without winding the motor up.
+    if (p == pedal_) setPedal(Pedal::None);
+    setPedal(p);
 }
 
 void Autopilot::setLean(Lean l) {
@@ -116,11 +215,19 @@ void Autopilot::drive() {
         --reverseFrames_;
         setPedal(Pedal::Brake);
     } else if (const auto gap = dangerAhead(p, v)) {
-        // Come to a stop short of it: no faster than braking can still undo.
+        // Come to a stop short of it: no faster than braking can still undo, and stand
+        // there (each press holds the wheels at their speed and then pulls them round).
         stuckFrames_ = 0;
-        const double allowed = std::sqrt(std::max(0.0, *gap - kStopShort) * kBraking);
-        if (v.x > allowed) setPedal(Pedal::Brake);
-        else setPedal(*gap > kStopShort + 40 ? Pedal::Gas : Pedal::None);
+        // Downhill the brakes hold less.
+        double downhill = 0;
+        for (double x = p.x; x < p.x + std::max(0.0, *gap) + kHalfLength; x += 16) downhill = std::max(downhill, groundAngle(x));
+        const double braking = std::max(kLeastBraking, kBraking - 3 * downhill);
+        const double target = std::sqrt(std::max(0.0, *gap) * 2 * braking);
+        if (inAir) setPedal(Pedal::None);  // a wheel spun up in the air would surge on landing
+        else if (v.x > target + kHold) setPedal(Pedal::Brake);
+        else if ((v.x < target / 2 && target > kNear) || v.x < -kHold) setPedal(Pedal::Gas);  // gas winds the wheels up: early off
+        else setPedal(Pedal::None);
+        if (std::abs(v.x) < 2 * kHold) ++waitedFrames_;
     } else {
         setPedal(Pedal::Gas);
         stuckFrames_ = (!inAir && std::abs(v.x) < 15) ? stuckFrames_ + 1 : 0;

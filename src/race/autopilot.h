@@ -31,14 +31,22 @@ private:
     static std::optional<Control> controlOf(Pedal p);
     static std::optional<Control> controlOf(Lean l);
     void setPedal(Pedal p);
+    /// Presses the pedal afresh (releasing it first when it is held).
+    void press(Pedal p);
     void setLean(Lean l);
     /// Height of the ground (world y) at world x, if the track shows its surface.
     std::optional<double> groundY(double x) const;
+    /// The body x from which the world's right end is on screen: from there on the track
+    /// (its dangers too) and the vehicle's motor regulation stand still.
+    double freezeX() const;
     /// The ground's slope angle at x, degrees clockwise (downhill is positive).
     double groundAngle(double x) const;
     /// The distance to the nearest danger ahead that would hurt while the vehicle
     /// crosses it, so that the vehicle should wait short of it; none when the way is safe.
-    std::optional<double> dangerAhead(engine::Point position, engine::Point velocity) const;
+    std::optional<double> dangerAhead(engine::Point position, engine::Point velocity);
+    /// Seconds to drive `distance` from `speed` with the gas held: a cautious guess, or
+    /// the soonest it can take.
+    static double secondsToCover(double distance, double speed, bool soonest = false);
 
     const RaceScene& scene_;
     ControlSink& controls_;
@@ -47,6 +55,7 @@ private:
     int stuckFrames_ = 0;
     int reverseFrames_ = 0;
     int frames_ = 0;
+    int waitedFrames_ = 0;  ///< frames stood before the danger ahead
 };
 
 } // namespace tarvik

@@ -54,6 +54,7 @@ public:
     int race() const { return race_; }
     /// The vehicle this race is driven with.
     int car() const { return context_.car; }
+    const AppContext& app() const { return app_; }
     const TrackTable& table() const { return table_; }
     SceneryLayers& layers() { return layers_; }
     /// The ground segments; on a track whose pictures are scenery only they have no

@@ -20,9 +20,7 @@ struct Drive {
 
 const Drive kDrives[] = {
     {2, 1, 21, "5:1,6:0,10:0"}, {3, 1, 25}, {3, 3, 45},
-    {5, 1, 90, "5:1,6:0,10:0", "the autopilot still runs into the anomalies"},
-    {6, 1, 90, "5:1,6:0,10:0", "the autopilot still takes too many smoke hits"},
-    {7, 1, 90, "5:1,6:0,10:0", "the autopilot still meets the bubbles at the top"},
+    {5, 1, 90, "5:1,6:0,10:0"}, {6, 1, 90, "5:1,6:0,10:0"}, {7, 1, 90, "5:1,6:0,10:0"},
     {8, 1, 90, "5:1,6:0,10:0", "the autopilot cannot break through the crate stacks"},
     {9, 1, 90, "5:1,6:0,10:0"}, {10, 1, 90},
 };
@@ -32,7 +30,7 @@ struct Autopilot : ::testing::TestWithParam<Drive> {};
 TEST_P(Autopilot, DrivesTheTrackToItsFinish) {
     const Drive d = GetParam();
     if (d.notYet) GTEST_SKIP() << d.notYet;
-    for (const Device& device : {kIPhone, kAndroid}) {
+    for (const Device& device : {kIPhone, kAndroid, kIPad}) {
         HarnessOptions o = deviceOptions(device);
         o.extraArgs = {"--race", std::to_string(d.race), "--car", std::to_string(d.car), "--autopilot"};
         if (*d.items) o.extraArgs.insert(o.extraArgs.end(), {"--items", d.items});

@@ -40,6 +40,7 @@ struct DangerZone {
     double top = 0, bottom = 0;  ///< world y (down) of its reach
     double hurtsInMs = 0;        ///< 0: it hurts now
     double hurtsForMs = 0;       ///< how long it then hurts (from now, when it hurts now)
+    double quietForMs = 0;       ///< how long it stays harmless after that
     bool fatal = false;          ///< touching it ends the race at once
 };
 
@@ -66,6 +67,9 @@ public:
 
     /// What hurts where and when, for drivers that look ahead (the autopilot).
     virtual std::vector<DangerZone> dangerZones() const { return {}; }
+    /// Hits the vehicle can still take before the race is lost (0: it takes none, or the
+    /// hazard does not count hits).
+    virtual int hitsLeft() const { return 0; }
 
     /// Why this hazard ended the race ("gas", "emission", "hits", "fire", "short"), or
     /// empty while it has not.

@@ -200,8 +200,9 @@ std::vector<DangerZone> HitHazard::dangerZones() const {
     const auto& s = context_.app.settings;
     std::vector<DangerZone> zones;
     for (const auto& d : dangers_) {
-        double in = 0, lasts = 0;
+        double in = 0, lasts = 0, quiet = 0;
         if (d.blinkMs > 0) {
+            quiet = d.blinkMs;
             const double toSwitch = d.list.msToSwitch(now);
             in = d.list.shown() ? 0 : toSwitch;
             lasts = d.list.shown() ? toSwitch : d.blinkMs;
@@ -212,13 +213,14 @@ std::vector<DangerZone> HitHazard::dangerZones() const {
                 in = since < kHurtFrom ? kHurtFrom - since : d.riseMs + kFrameMs - since + kHurtFrom;
                 lasts = kHurtTo - kHurtFrom;
             }
+            quiet = d.riseMs + kFrameMs - (kHurtTo - kHurtFrom);
         }
         for (const auto& sensor : d.list.sensors) {
             if (engine::notExist(sensor.sprite)) continue;
             const double w = sensor.sprite->width() / 2, h = sensor.sprite->height() / 2;
             // A rising bubble hurts at the top of its way.
             const double y = d.riseMs > 0 ? s.profile.dHeight - 100 / s.profile.hQ : sensor.sprite->y;
-            zones.push_back({sensor.sprite->x - w, sensor.sprite->x + w, y - h, y + h, in, lasts, d.effect == Effect::Fire});
+            zones.push_back({sensor.sprite->x - w, sensor.sprite->x + w, y - h, y + h, in, lasts, quiet, d.effect == Effect::Fire});
         }
     }
     return zones;

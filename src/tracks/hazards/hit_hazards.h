@@ -53,6 +53,7 @@ public:
 
     // What tests look at.
     int hits() const { return hits_; }
+    int hitsLeft() const override { return hits_; }
     const std::vector<Danger>& dangers() const { return dangers_; }
     const engine::SpritePtr& flash() const { return flash_; }
     const engine::TextPtr& label() const { return label_; }

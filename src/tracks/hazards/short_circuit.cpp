@@ -65,7 +65,7 @@ void ShortCircuit::buildFront(engine::Group& front) {
     for (double x = 0; x <= w; x += kStep) {
         if (ground.heightAt(x) >= h + kRoom) continue;
         if (!lowGround_.empty() && lowGround_.back().right >= x - kStep) lowGround_.back().right = x;
-        else lowGround_.push_back({x, x, H - h, H, 0, 0, true});
+        else lowGround_.push_back({x, x, H - h, H, 0, 0, 0, true});
     }
     label_->name = "shortLabel";
 }
@@ -121,6 +121,7 @@ std::vector<DangerZone> ShortCircuit::dangerZones() const {
     for (auto& z : zones) {
         z.hurtsInMs = in;
         z.hurtsForMs = lasts;
+        z.quietForMs = (waitFrames_ + 1) * kFrameMs;
     }
     return zones;
 }
