@@ -1,6 +1,6 @@
 #include "app/app_services.h"
 
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 
 #include "tracks/countdown.h"
 
@@ -16,8 +16,8 @@ void installAppServices(AppContext& context, AppServices& services) {
     services.countdown = std::make_unique<Countdown>(context);
     context.countdown = services.countdown.get();
     // The dialog engine: its state outlives every board and scene.
-    services.dialogdata = std::make_unique<DialogData>(context);
-    context.dialogdata = services.dialogdata.get();
+    services.dialog = std::make_unique<DialogRunner>(context);
+    context.dialog = services.dialog.get();
     // The promotion views: the bottom banner outlives the menu that opened it.
     services.banners = std::make_unique<Banners>(context);
     context.banners = services.banners.get();
@@ -25,7 +25,7 @@ void installAppServices(AppContext& context, AppServices& services) {
 
 void startAppServices(AppContext& context, AppServices& /*services*/) {
     // Once the save store is open: build the dialog script.
-    context.dialogdata->init();
+    context.dialog->init();
 }
 
 } // namespace tarvik

@@ -16,7 +16,7 @@ struct AppServices {
     AppServices& operator=(const AppServices&) = delete;
 
     std::unique_ptr<Countdown> countdown;
-    std::unique_ptr<DialogData> dialogdata;
+    std::unique_ptr<DialogRunner> dialog;
     std::unique_ptr<Banners> banners;
 };
 

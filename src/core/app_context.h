@@ -14,7 +14,7 @@ class Loader;
 class Functions;
 class FocusRing;
 class Countdown;
-class DialogData;
+class DialogRunner;
 class Banners;
 
 /// Addresses and commands that the player's machine may need to change; each also has
@@ -39,7 +39,7 @@ struct AppContext {
     FocusRing& focus;                 ///< keyboard and gamepad on the screens
     AppOptions options;
     Countdown* countdown = nullptr;   ///< the race and quest clock
-    DialogData* dialogdata = nullptr; ///< the dialog engine
+    DialogRunner* dialog = nullptr;   ///< the dialog: runner, board and story actions
     Banners* banners = nullptr;       ///< the promotion views
 };
 

@@ -7,7 +7,7 @@
 #include "core/functions.h"
 #include "core/settings.h"
 #include "engine/engine.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 #include "story/dialog_script.h"
 
 namespace tarvik {
@@ -108,8 +108,8 @@ engine::GroupPtr Bar::create() {
         if (!alive) return;
         const std::string& idx = app.settings.store.getDialogIdx();
         for (const char* opens : kBarmanOpens) {
-            if (idx == opens && app.dialogdata) {
-                app.dialogdata->showBoard(persona_, controlLayer_.get());
+            if (idx == opens && app.dialog) {
+                app.dialog->showBoard(persona_, controlLayer_.get());
                 break;
             }
         }
@@ -261,15 +261,15 @@ void Bar::focusPanelInView() {
 }
 
 bool Bar::ignoreTouch(const engine::DisplayObject& control) const {
-    if (app.dialogdata && app.dialogdata->isDialog()) return true;
+    if (app.dialog && app.dialog->isDialog()) return true;
     return !control.isShownInTree() || bagOpen_ || leaving_;
 }
 
 void Bar::openPersona(const std::string& persona) {
-    if (!app.dialogdata) return;
+    if (!app.dialog) return;
     app.functions.playSound(app.functions.tapSound);
     persona_ = persona;
-    app.dialogdata->showBoard(persona_, controlLayer_.get(), [this, alive = aliveToken()] {
+    app.dialog->showBoard(persona_, controlLayer_.get(), [this, alive = aliveToken()] {
         if (alive) startRace();
     });
 }
@@ -401,7 +401,7 @@ void Bar::startRace() {
     app.engine.tweens.to(root_, std::move(fade));
 
     app.engine.clock.performWithDelay(900, [this, alive = aliveToken()] {
-        if (alive && app.dialogdata) app.dialogdata->hideBoard();
+        if (alive && app.dialog) app.dialog->hideBoard();
     });
     app.engine.clock.performWithDelay(1500, [this, alive = aliveToken()] {
         if (!alive) return;

@@ -1,7 +1,7 @@
 #include "story/dialog_keys.h"
 
 #include "core/focus_ring.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 
 namespace tarvik {
 
@@ -12,7 +12,7 @@ int shownNumber(int entry) { return entry == 0 ? 1 : entry; }
 
 } // namespace
 
-void leaveDialog(DialogData& d) {
+void leaveDialog(DialogRunner& d) {
     if (!d.isDialog() || (d.listedEntries().empty() && !d.answerShown())) return;
     // An answer that led back to the held story position has taken it: give it back, so
     // that the board stores that position and not the default tree's node.
@@ -22,7 +22,7 @@ void leaveDialog(DialogData& d) {
     d.hideBoard();
 }
 
-bool dialogKey(DialogData& d, const engine::KeyEvent& key) {
+bool dialogKey(DialogRunner& d, const engine::KeyEvent& key) {
     if (!key.down) return false;
     if (const int n = digitKeyOf(key.keyName); n > 0) {
         const auto listed = d.listedEntries();

@@ -7,14 +7,14 @@
 
 namespace tarvik {
 
-class DialogData;
+class DialogRunner;
 
 /// Handles one key while a board is open; every key down is claimed (the board is modal).
-bool dialogKey(DialogData& dialog, const engine::KeyEvent& key);
+bool dialogKey(DialogRunner& dialog, const engine::KeyEvent& key);
 
 /// Closes the board keeping the story where it stands: the node now shown is stored (an
 /// answer not yet confirmed changes nothing), or, in a persona's default tree, the held
 /// story position. Does nothing while the board slides in or out.
-void leaveDialog(DialogData& dialog);
+void leaveDialog(DialogRunner& dialog);
 
 } // namespace tarvik

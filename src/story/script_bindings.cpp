@@ -1,11 +1,9 @@
 // The one table that binds the names of the dialog script (conditions, actions, text
-// producers) to the story functions of `dialogdata`.
+// producers) to the story actions. The names are the script's and keep its spelling.
 #include <cstdio>
 #include <string_view>
 
-#include "core/app_context.h"
-#include "core/settings.h"
-#include "story/dialog_data.h"
+#include "story/story_actions.h"
 
 namespace tarvik {
 
@@ -23,43 +21,42 @@ struct Arg {
 struct Binding {
     std::string_view name;
     Pending pending = Pending::None;
-    bool (*condition)(DialogData&, const Arg&) = nullptr;
-    void (*action)(DialogData&, const Arg&) = nullptr;
-    int (*modify)(DialogData&) = nullptr;
+    bool (*condition)(StoryActions&, const Arg&) = nullptr;
+    void (*action)(StoryActions&, const Arg&) = nullptr;
+    int (*modify)(StoryActions&) = nullptr;
 };
 
 const Binding kBindings[] = {
     // conditions
-    {"checkHelp", Pending::None, [](DialogData& d, const Arg& a) { return d.checkHelp(a.n); }},
-    {"checkMoneyQuest", Pending::None, [](DialogData& d, const Arg&) { return d.checkMoneyQuest(); }},
-    {"checkMoneyInventar", Pending::Item, [](DialogData& d, const Arg& a) { return d.checkMoneyItem(a.n); }},
-    {"checkMoneyCar", Pending::Car, [](DialogData& d, const Arg& a) { return d.checkMoneyCar(a.n); }},
-    {"checkFlashlight", Pending::None, [](DialogData& d, const Arg&) { return d.checkFlashlight(); }},
-    {"checkRespirator", Pending::None, [](DialogData& d, const Arg&) { return d.checkRespirator(); }},
-    {"checkBattery", Pending::None, [](DialogData& d, const Arg&) { return d.checkBattery(); }},
-    {"checkSaleStalker", Pending::None, [](DialogData& d, const Arg&) { return d.canSellToStalker(); }},
-    {"checkSaleBandit", Pending::None, [](DialogData& d, const Arg&) { return d.canSellToBandit(); }},
-    {"hasItem", Pending::None, [](DialogData& d, const Arg& a) { return d.hasItem(a.n); }},
-    {"hasCar", Pending::None, [](DialogData& d, const Arg& a) { return d.hasCar(a.n); }},
-    {"storyAtLeast", Pending::None,
-     [](DialogData& d, const Arg& a) { return storyAtLeast(d.currentIndex(), d.heldIndex(), a.index); }},
-    {"heldIndexAbove", Pending::None, [](DialogData& d, const Arg& a) { return indexAbove(d.heldIndex(), a.index); }},
+    {"checkHelp", Pending::None, [](StoryActions& d, const Arg& a) { return d.checkHelp(a.n); }},
+    {"checkMoneyQuest", Pending::None, [](StoryActions& d, const Arg&) { return d.checkMoneyQuest(); }},
+    {"checkMoneyInventar", Pending::Item, [](StoryActions& d, const Arg& a) { return d.checkMoneyItem(a.n); }},
+    {"checkMoneyCar", Pending::Car, [](StoryActions& d, const Arg& a) { return d.checkMoneyCar(a.n); }},
+    {"checkFlashlight", Pending::None, [](StoryActions& d, const Arg&) { return d.checkFlashlight(); }},
+    {"checkRespirator", Pending::None, [](StoryActions& d, const Arg&) { return d.checkRespirator(); }},
+    {"checkBattery", Pending::None, [](StoryActions& d, const Arg&) { return d.checkBattery(); }},
+    {"checkSaleStalker", Pending::None, [](StoryActions& d, const Arg&) { return d.canSellToStalker(); }},
+    {"checkSaleBandit", Pending::None, [](StoryActions& d, const Arg&) { return d.canSellToBandit(); }},
+    {"hasItem", Pending::None, [](StoryActions& d, const Arg& a) { return d.hasItem(a.n); }},
+    {"hasCar", Pending::None, [](StoryActions& d, const Arg& a) { return d.hasCar(a.n); }},
+    {"storyAtLeast", Pending::None, [](StoryActions& d, const Arg& a) { return d.storyAtLeast(a.index); }},
+    {"heldIndexAbove", Pending::None, [](StoryActions& d, const Arg& a) { return d.heldIndexAbove(a.index); }},
     // actions
-    {"setPendingItem", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.pendingItem = a.n; }},
-    {"setPendingCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.pendingCar = a.n; }},
-    {"bayInventar", Pending::Item, nullptr, [](DialogData& d, const Arg& a) { d.buyItem(a.n); }},
-    {"bayCar", Pending::Car, nullptr, [](DialogData& d, const Arg& a) { d.buyCar(a.n); }},
-    {"completequest", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.completeQuest(); }},
-    {"complete1", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.complete1(); }},
-    {"complete2", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.complete2(); }},
-    {"saleStalker", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToStalker(); }},
-    {"saleBandit", Pending::None, nullptr, [](DialogData& d, const Arg&) { d.sellToBandit(); }},
-    {"unlockCar", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.unlockCar(a.n); }},
-    {"unlockRace", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.unlockRace(a.n); }},
-    {"setQuest", Pending::None, nullptr, [](DialogData& d, const Arg& a) { d.settings().store.setQuest(a.n); }},
+    {"setPendingItem", Pending::None, nullptr, [](StoryActions& d, const Arg& a) { d.pendingItem = a.n; }},
+    {"setPendingCar", Pending::None, nullptr, [](StoryActions& d, const Arg& a) { d.pendingCar = a.n; }},
+    {"bayInventar", Pending::Item, nullptr, [](StoryActions& d, const Arg& a) { d.buyItem(a.n); }},
+    {"bayCar", Pending::Car, nullptr, [](StoryActions& d, const Arg& a) { d.buyCar(a.n); }},
+    {"completequest", Pending::None, nullptr, [](StoryActions& d, const Arg&) { d.completeQuest(); }},
+    {"complete1", Pending::None, nullptr, [](StoryActions& d, const Arg&) { d.complete1(); }},
+    {"complete2", Pending::None, nullptr, [](StoryActions& d, const Arg&) { d.complete2(); }},
+    {"saleStalker", Pending::None, nullptr, [](StoryActions& d, const Arg&) { d.sellToStalker(); }},
+    {"saleBandit", Pending::None, nullptr, [](StoryActions& d, const Arg&) { d.sellToBandit(); }},
+    {"unlockCar", Pending::None, nullptr, [](StoryActions& d, const Arg& a) { d.unlockCar(a.n); }},
+    {"unlockRace", Pending::None, nullptr, [](StoryActions& d, const Arg& a) { d.unlockRace(a.n); }},
+    {"setQuest", Pending::None, nullptr, [](StoryActions& d, const Arg& a) { d.setQuest(a.n); }},
     // text producers
-    {"countSaleStalker", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.stalkerSaleValue(); }},
-    {"countSaleBandit", Pending::None, nullptr, nullptr, [](DialogData& d) { return d.banditSaleValue(); }},
+    {"countSaleStalker", Pending::None, nullptr, nullptr, [](StoryActions& d) { return d.stalkerSaleValue(); }},
+    {"countSaleBandit", Pending::None, nullptr, nullptr, [](StoryActions& d) { return d.banditSaleValue(); }},
 };
 
 const Binding* findBinding(std::string_view name) {
@@ -68,7 +65,7 @@ const Binding* findBinding(std::string_view name) {
     return nullptr;
 }
 
-int argumentOf(const DialogData& d, const Binding& b, const ScriptCall& call) {
+int argumentOf(const StoryActions& d, const Binding& b, const ScriptCall& call) {
     if (!call.pending) return call.number;
     switch (b.pending) {
     case Pending::Item: return d.pendingItem;
@@ -85,7 +82,7 @@ void reportUnbound(const ScriptCall& call, const char* kind) {
 
 } // namespace
 
-bool DialogData::evalCondition(const ScriptCall& call) {
+bool StoryActions::evalCondition(const ScriptCall& call) {
     const Binding* b = findBinding(call.name);
     if (!b || !b->condition) {
         reportUnbound(call, "condition");
@@ -95,7 +92,7 @@ bool DialogData::evalCondition(const ScriptCall& call) {
     return call.negate ? !result : result;
 }
 
-void DialogData::runAction(const ScriptCall& call) {
+void StoryActions::runAction(const ScriptCall& call) {
     const Binding* b = findBinding(call.name);
     if (!b || !b->action) {
         reportUnbound(call, "action");
@@ -104,7 +101,7 @@ void DialogData::runAction(const ScriptCall& call) {
     b->action(*this, Arg{argumentOf(*this, *b, call), call.index});
 }
 
-int DialogData::evalModify(const ScriptCall& call) {
+int StoryActions::evalModify(const ScriptCall& call) {
     const Binding* b = findBinding(call.name);
     if (!b || !b->modify) {
         reportUnbound(call, "text producer");
@@ -113,7 +110,7 @@ int DialogData::evalModify(const ScriptCall& call) {
     return b->modify(*this);
 }
 
-std::vector<std::string> DialogData::unboundNames() {
+std::vector<std::string> StoryActions::unboundNames() {
     std::vector<std::string> missing;
     for (const CallDef& rule : kConditionNames)
         if (const Binding* b = findBinding(rule.name); !b || !b->condition) missing.emplace_back(rule.name);

@@ -1,5 +1,5 @@
-// The story actions of `dialogdata`: what the script's answers change in the saved game.
-// Every change goes through the save store, which writes it to the file at once.
+// The story actions: what the script's answers change in the saved game. Every change
+// goes through the save store, which writes it to the file at once.
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -8,68 +8,66 @@
 #include "core/director.h"
 #include "core/settings.h"
 #include "engine/engine.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
+#include "story/story_actions.h"
 
 namespace tarvik {
 
-int DialogData::countOf(int id) const {
+int StoryActions::countOf(int id) const {
     const auto it = app_.settings.store.inventory.find(id);
     return it == app_.settings.store.inventory.end() ? 0 : it->second.cnt;
 }
 
 /// A missing row has no price anybody can pay.
-int DialogData::priceOfItem(int id) const {
+int StoryActions::priceOfItem(int id) const {
     const auto it = app_.settings.store.inventory.find(id);
     return it == app_.settings.store.inventory.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
 }
 
-int DialogData::priceOfCar(int id) const {
+int StoryActions::priceOfCar(int id) const {
     const auto it = app_.settings.store.cars.find(id);
     return it == app_.settings.store.cars.end() ? INT_MAX : static_cast<int>(std::lround(it->second.price));
 }
 
-bool DialogData::hasItem(int id) const { return countOf(id) > 0; }
+bool StoryActions::hasItem(int id) const { return countOf(id) > 0; }
 
-bool DialogData::hasItem(Item item) const { return hasItem(idOf(item)); }
+bool StoryActions::hasItem(Item item) const { return hasItem(idOf(item)); }
 
-bool DialogData::hasCar(int id) const {
+bool StoryActions::hasCar(int id) const {
     const auto it = app_.settings.store.cars.find(id);
     return it != app_.settings.store.cars.end() && it->second.unlock > 0;
 }
 
-void DialogData::complete1() {
+void StoryActions::complete1() {
     auto& s = app_.settings;
-    answerTapConfirms_ = false;  // only the confirm control goes on from the send-off
+    dialog_.confirmAnswerByControlOnly();  // only the confirm control goes on from the send-off
     s.store.setDialogIdx("idx6");
-    current_ = "idx6";  // the closing of the board stores "idx6" again
+    dialog_.setCurrentIndex("idx6");  // the closing of the board stores "idx6" again
     s.store.setQuest(2);
     if (!hasItem(Item::OldFlashlight)) s.store.addItem(Item::OldFlashlight);
     if (!hasItem(Item::Battery)) s.store.addItem(Item::Battery);
-    if (onComplete_) {
-        auto callback = onComplete_;  // the callback may give the engine a new one
-        callback();
-    }
+    dialog_.runCompletion();
 }
 
-void DialogData::complete2() { app_.settings.store.setQuest(4); }
+void StoryActions::complete2() { app_.settings.store.setQuest(4); }
 
-bool DialogData::checkHelp(int quest) const { return app_.settings.store.getQuest() == quest; }
+bool StoryActions::checkHelp(int quest) const { return app_.settings.store.getQuest() == quest; }
 
-int DialogData::questHelpPrice() const {
+int StoryActions::questHelpPrice() const {
     const int quest = app_.settings.store.getQuest();
     if (quest >= 1 && quest <= 4) return kQuestHelpPrice[quest];
     return priceOfItem(idOf(Item::GasMask));
 }
 
-bool DialogData::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.store.game.money; }
+bool StoryActions::checkMoneyQuest() const { return questHelpPrice() <= app_.settings.store.game.money; }
 
-void DialogData::completeQuest() {
+void StoryActions::completeQuest() {
     auto& s = app_.settings;
     auto& clock = app_.engine.clock;
     // Quests 1 and 2 end in a rebuilt bar: the board goes first, then the scene, each from a
     // timer so that nothing is torn down inside the answer that asked for it.
     auto leaveForBar = [this, &clock] {
-        clock.performWithDelay(1, [this] { clearDialog(); });
+        clock.performWithDelay(1, [this] { dialog_.clearDialog(); });
         clock.performWithDelay(5, [this] { app_.director.changeScene(scene::kBar); });
     };
     switch (s.store.getQuest()) {
@@ -79,7 +77,7 @@ void DialogData::completeQuest() {
         s.store.unlockCar(Car::Zaz);
         s.store.changeMoney(-kQuestHelpPrice[1]);
         s.store.setDialogIdx("idx5");
-        held_.clear();
+        dialog_.setHeldIndex("");
         break;
     case 2:
         leaveForBar();
@@ -87,7 +85,7 @@ void DialogData::completeQuest() {
         s.store.setDialogIdx("idx7");
         s.store.setQuest(-1);
         s.store.addItem(Item::Pda);
-        held_.clear();
+        dialog_.setHeldIndex("");
         break;
     case 3:
         buyItem(idOf(Item::GasMask));
@@ -96,7 +94,7 @@ void DialogData::completeQuest() {
     case 4:
         s.store.setQuest(-1);
         for (int i = 0; i < 10; ++i) s.store.addItem(Item::Board);
-        held_ = "idx_16";
+        dialog_.setHeldIndex("idx_16");
         s.store.changeMoney(-kQuestHelpPrice[4]);
         break;
     case -1:
@@ -108,11 +106,11 @@ void DialogData::completeQuest() {
     }
 }
 
-bool DialogData::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.store.game.money; }
+bool StoryActions::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.store.game.money; }
 
-bool DialogData::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.store.game.money; }
+bool StoryActions::checkMoneyCar(int id) const { return priceOfCar(id) <= app_.settings.store.game.money; }
 
-void DialogData::buyItem(int id) {
+void StoryActions::buyItem(int id) {
     if (!app_.settings.store.inventory.count(id)) return;
     // The goods and the payment are saved together: a kill never keeps just one of them.
     app_.settings.store.changeTogether([&] {
@@ -123,7 +121,7 @@ void DialogData::buyItem(int id) {
     });
 }
 
-void DialogData::buyCar(int id) {
+void StoryActions::buyCar(int id) {
     if (!app_.settings.store.cars.count(id)) return;
     app_.settings.store.changeTogether([&] {
         app_.settings.store.unlockCar(id);
@@ -131,11 +129,11 @@ void DialogData::buyCar(int id) {
     });
 }
 
-bool DialogData::checkFlashlight() const { return !hasItem(Item::SpecialFlashlight) && storyAtLeast(current_, held_, "idx6"); }
+bool StoryActions::checkFlashlight() const { return !hasItem(Item::SpecialFlashlight) && storyAtLeast("idx6"); }
 
-bool DialogData::checkRespirator() const { return !hasItem(Item::GasMask) && storyAtLeast(current_, held_, "idx9"); }
+bool StoryActions::checkRespirator() const { return !hasItem(Item::GasMask) && storyAtLeast("idx9"); }
 
-bool DialogData::checkBattery() const { return app_.settings.store.itemCount(Item::Battery) < 2; }
+bool StoryActions::checkBattery() const { return app_.settings.store.itemCount(Item::Battery) < 2; }
 
 namespace {
 /// What the stock of two goods fetches: the save store credits each item's count x price.
@@ -147,26 +145,42 @@ int saleValue(const ItemRows& inventory, Item a, Item b) {
 }
 } // namespace
 
-bool DialogData::canSellToStalker() const { return hasItem(Item::TinnedFood) || hasItem(Item::Sausage); }
+bool StoryActions::canSellToStalker() const { return hasItem(Item::TinnedFood) || hasItem(Item::Sausage); }
 
-int DialogData::stalkerSaleValue() const { return saleValue(app_.settings.store.inventory, Item::TinnedFood, Item::Sausage); }
+int StoryActions::stalkerSaleValue() const { return saleValue(app_.settings.store.inventory, Item::TinnedFood, Item::Sausage); }
 
-void DialogData::sellToStalker() {
+void StoryActions::sellToStalker() {
     app_.settings.store.changeTogether([&] {
         app_.settings.store.sellItem(Item::TinnedFood);
         app_.settings.store.sellItem(Item::Sausage);
     });
 }
 
-bool DialogData::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
+bool StoryActions::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
 
-int DialogData::banditSaleValue() const { return saleValue(app_.settings.store.inventory, Item::GoldNut, Item::GoldChain); }
+int StoryActions::banditSaleValue() const { return saleValue(app_.settings.store.inventory, Item::GoldNut, Item::GoldChain); }
 
-void DialogData::sellToBandit() {
+void StoryActions::sellToBandit() {
     app_.settings.store.changeTogether([&] {
         app_.settings.store.sellItem(Item::GoldNut);
         app_.settings.store.sellItem(Item::GoldChain);
     });
 }
+
+} // namespace tarvik
+
+namespace tarvik {
+
+bool StoryActions::storyAtLeast(const std::string& index) const {
+    return tarvik::storyAtLeast(dialog_.currentIndex(), dialog_.heldIndex(), index);
+}
+
+bool StoryActions::heldIndexAbove(const std::string& index) const { return indexAbove(dialog_.heldIndex(), index); }
+
+void StoryActions::unlockCar(int id) { app_.settings.store.unlockCar(id); }
+
+void StoryActions::unlockRace(int race) { app_.settings.store.unlockRace(race); }
+
+void StoryActions::setQuest(int quest) { app_.settings.store.setQuest(quest); }
 
 } // namespace tarvik

@@ -15,7 +15,7 @@
 #include "engine/display/text.h"
 #include "engine/engine.h"
 #include "scenes/bar.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 #include "support/harness.h"
 
 namespace tarvik::bartest {
@@ -43,7 +43,7 @@ protected:
     BarTest() : h(standInStart()) {}
 
     Settings& st() { return h.settings(); }
-    DialogData& dd() { return *h.ctx().dialogdata; }
+    DialogRunner& dd() { return *h.ctx().dialog; }
     Bar* bar() { return dynamic_cast<Bar*>(h.director().currentScene()); }
     std::string scene() { return h.director().currentName(); }
     engine::RecordingAudio& audio() { return dynamic_cast<engine::RecordingAudio&>(h.engine().audio()); }

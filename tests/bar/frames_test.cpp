@@ -108,7 +108,7 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
         shot("questions");
         h.tapObject("dialog_confirm");
         shot("answer");
-        h.ctx().dialogdata->clearDialog();
+        h.ctx().dialog->clearDialog();
         h.tapObject("bar_bag");
         h.runMs(420);
         shot("bag");

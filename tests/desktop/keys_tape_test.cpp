@@ -11,7 +11,7 @@
 #include "core/director.h"
 #include "core/scene.h"
 #include "core/settings.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 #include "support/harness.h"
 
 namespace tarvik::test {
@@ -38,7 +38,7 @@ TEST(KeysTape, ANewGameUpToTheWiringPuzzleWithoutATouch) {
     std::set<std::string> nodes, scenes;
     for (int frame = 0; frame < 520; ++frame) {
         h.runFrames(1);
-        nodes.insert(h.ctx().dialogdata->currentIndex());
+        nodes.insert(h.ctx().dialog->currentIndex());
         scenes.insert(h.director().currentName());
     }
     for (const char* scene : {"mainmenu", "intro", "bar"}) EXPECT_TRUE(scenes.count(scene)) << scene;

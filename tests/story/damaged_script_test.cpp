@@ -48,7 +48,7 @@ TEST(DamagedScript, ABrokenTranslationLeavesTheOtherLanguage) {
     test::Harness h(blankScene());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("rus.json"), std::string::npos) << err;
-    auto& dd = *h.ctx().dialogdata;
+    auto& dd = *h.ctx().dialog;
     ASSERT_NE(dd.script("eng"), nullptr);
     EXPECT_EQ(dd.script("rus"), dd.script("eng")) << "Russian players read English rather than nothing";
 
@@ -67,7 +67,7 @@ TEST(DamagedScript, WithNoScriptAtAllEveryBoardStillLetsThePlayerGo) {
     test::Harness h(blankScene());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("dialog script"), std::string::npos) << err;
-    auto& dd = *h.ctx().dialogdata;
+    auto& dd = *h.ctx().dialog;
     EXPECT_EQ(dd.script("eng"), nullptr);
 
     h.settings().store.setDialogIdx("idx5");

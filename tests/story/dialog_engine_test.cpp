@@ -254,7 +254,7 @@ TEST_F(DialogEngine, ANodeWithNothingListedOffersTheLeaveLineWhichClosesTheBoard
         SCOPED_TRACE(lng);
         st().store.setLang(lng);
         open("barmen", "idx13");
-        EXPECT_EQ(questions(), (std::vector<std::string>{"1. " + DialogData::leaveLine(lng)}));
+        EXPECT_EQ(questions(), (std::vector<std::string>{"1. " + DialogRunner::leaveLine(lng)}));
         EXPECT_TRUE(h.find("dialog_highlight")->isVisible);
         tapControl("dialog_down");
         EXPECT_EQ(dd().selection(), 1);
@@ -265,7 +265,7 @@ TEST_F(DialogEngine, ANodeWithNothingListedOffersTheLeaveLineWhichClosesTheBoard
         EXPECT_FALSE(dd().isDialog()) << "the player is never trapped in a board";
         EXPECT_EQ(st().store.getDialogIdx(), "idx13");
     }
-    EXPECT_NE(DialogData::leaveLine("eng"), DialogData::leaveLine("rus"));
+    EXPECT_NE(DialogRunner::leaveLine("eng"), DialogRunner::leaveLine("rus"));
 }
 
 TEST_F(DialogEngine, TheLeaveLineOfADefaultTreeStoresTheHeldStoryIndex) {
@@ -343,7 +343,7 @@ TEST_F(DialogEngine, TouchesOnTheBoardGoNoFurther) {
 }
 
 TEST_F(DialogEngine, EveryNameOfTheScriptIsBound) {
-    EXPECT_TRUE(DialogData::unboundNames().empty()) << ::testing::PrintToString(DialogData::unboundNames());
+    EXPECT_TRUE(StoryActions::unboundNames().empty()) << ::testing::PrintToString(StoryActions::unboundNames());
 }
 
 TEST(DialogIndexOrder, TheThresholdsTheStoryTestsCompareAsText) {

@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 #include "story/dialog_script.h"
 #include "support/harness.h"
 
@@ -44,7 +44,7 @@ protected:
         parent->name = "test_parent";
     }
 
-    DialogData& dd() { return *h.ctx().dialogdata; }
+    DialogRunner& dd() { return *h.ctx().dialog; }
     Settings& st() { return h.settings(); }
 
     /// Opens a board for `persona` at the saved index `idx` and waits until it has slid in.

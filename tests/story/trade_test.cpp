@@ -34,7 +34,7 @@ TEST_F(Trade, TheBarmanSellsBatteriesUntilTheCouponsRunOut) {
     say(2);
     EXPECT_EQ(listed(), (Listed{1, 4})) << "no gas mask, and the basement hint waits for idx9";
     EXPECT_NE(say(1).find("50"), std::string::npos) << "the quote names the price";
-    EXPECT_EQ(dd().pendingItem, 8);
+    EXPECT_EQ(dd().actions().pendingItem, 8);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
     EXPECT_EQ(st().store.inventory[8].cnt, 1);
@@ -61,7 +61,7 @@ TEST_F(Trade, TheBarmanSellsFiltersForAGasMask) {
     say(2);
     EXPECT_EQ(listed(), (Listed{2, 3, 4})) << "filters and the basement hint";
     say(2);
-    EXPECT_EQ(dd().pendingItem, 6);
+    EXPECT_EQ(dd().actions().pendingItem, 6);
     say(1);
     EXPECT_EQ(st().store.inventory[6].cnt, 1);
     EXPECT_EQ(st().store.game.money, 50);
@@ -93,7 +93,7 @@ TEST_F(Trade, BuyingAVehicleTakesItOffTheOffer) {
     say(3);
     EXPECT_EQ(listed(), (Listed{1, 2, 3, 4}));
     EXPECT_NE(say(2).find("1500"), std::string::npos);
-    EXPECT_EQ(dd().pendingCar, 4);
+    EXPECT_EQ(dd().actions().pendingCar, 4);
     EXPECT_EQ(listed(), (Listed{1, 3}));
     say(1);
     EXPECT_EQ(st().store.cars[4].unlock, 1);
@@ -228,7 +228,7 @@ TEST_F(Trade, DuringQuestFourTheGasMaskOfferSellsTheMaskForItsPrice) {
         EXPECT_EQ(listed(), (Listed{1, 2, 4}));
         const std::string quote = say(2);
         EXPECT_NE(quote.find("500"), std::string::npos) << quote;
-        EXPECT_EQ(dd().pendingItem, 5);
+        EXPECT_EQ(dd().actions().pendingItem, 5);
         EXPECT_EQ(listed(), (Listed{1, 3}));
         say(1);
         EXPECT_EQ(st().store.inventory[5].cnt, 1);
@@ -248,7 +248,7 @@ TEST_F(Trade, TheSpecialFlashlight) {
     say(2);
     EXPECT_EQ(listed(), (Listed{1, 4}));
     say(1);
-    EXPECT_EQ(dd().pendingItem, 9);
+    EXPECT_EQ(dd().actions().pendingItem, 9);
     say(1);
     EXPECT_EQ(st().store.inventory[9].cnt, 1);
     EXPECT_EQ(st().store.game.money, 0);

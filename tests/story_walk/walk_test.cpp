@@ -23,7 +23,7 @@
 #include "race/race_scene.h"
 #include "scenes/bar.h"
 #include "scenes/flashlight_search.h"
-#include "story/dialog_data.h"
+#include "story/dialog_runner.h"
 #include "support/harness.h"
 
 namespace tarvik::walktest {
@@ -64,7 +64,7 @@ protected:
     Walk() : h(onTheIPhone()) {}
 
     Settings& st() { return h.settings(); }
-    DialogData& dd() { return *h.ctx().dialogdata; }
+    DialogRunner& dd() { return *h.ctx().dialog; }
     std::string scene() { return h.director().currentName(); }
     Bar* bar() { return dynamic_cast<Bar*>(h.director().currentScene()); }
     FlashlightSearch* search() { return dynamic_cast<FlashlightSearch*>(h.director().currentScene()); }
