@@ -19,7 +19,7 @@ constexpr double kSlideMs = 350;
 } // namespace
 
 RaceCard::RaceCard(engine::Engine& engine, engine::Group& parent, double W, double H, RaceCardDef def)
-    : engine_(engine), def_(std::move(def)), alive_(std::make_shared<RaceCard*>(this)) {
+    : engine_(engine), def_(std::move(def)) {
     auto& d = engine_.display();
     group_ = d.newGroup(&parent);
     group_->name = def_.name;
@@ -68,9 +68,8 @@ RaceCard::RaceCard(engine::Engine& engine, engine::Group& parent, double W, doub
         b->strokeWidth = 2;
         b->name = def_.name + "_button_" + std::to_string(i + 1);
         d.newText(panel.get(), def_.buttons[static_cast<size_t>(i)], cx, cy, {21, kLight, 0, engine::TextAlign::Center});
-        b->onTouch = [alive = std::weak_ptr<RaceCard*>(alive_), i](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended)
-                if (auto self = alive.lock()) (*self)->choose(i + 1);
+        b->onTouch = [this, alive = liveness_.token(), i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && alive) choose(i + 1);
             return true;
         };
     }
@@ -82,13 +81,11 @@ RaceCard::RaceCard(engine::Engine& engine, engine::Group& parent, double W, doub
     slide.easing = engine::Easing::OutQuad;
     engine_.tweens.to(panel, slide);
 
-    keys_ = engine_.events.addKeyListener([alive = std::weak_ptr<RaceCard*>(alive_)](const engine::KeyEvent& k) {
-        auto self = alive.lock();
-        if (!self) return false;
-        RaceCard& card = **self;
-        const int count = static_cast<int>(card.def_.buttons.size());
-        if (k.down && k.keyName == "return") card.choose(1);
-        else if (k.down && k.keyName == "back") card.choose(card.def_.escapeChoice > 0 ? card.def_.escapeChoice : count);
+    keys_ = engine_.events.addKeyListener([this, alive = liveness_.token()](const engine::KeyEvent& k) {
+        if (!alive) return false;
+        const int count = static_cast<int>(def_.buttons.size());
+        if (k.down && k.keyName == "return") choose(1);
+        else if (k.down && k.keyName == "back") choose(def_.escapeChoice > 0 ? def_.escapeChoice : count);
         return true;  // the race beneath hears no key while the card shows
     });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/liveness.h"
 #include "engine/display/group.h"
 #include "engine/input/event_bus.h"
 
@@ -47,8 +48,8 @@ private:
     RaceCardDef def_;
     engine::GroupPtr group_;
     engine::EventBus::Id keys_ = 0;
-    /// Handlers reach the card through this; it dies with the card.
-    std::shared_ptr<RaceCard*> alive_;
+    /// Handlers test its tokens: it dies with the card.
+    Liveness liveness_;
 };
 
 } // namespace tarvik

@@ -317,7 +317,7 @@ void FlashlightSearch::leaveSoon() {
 
 void FlashlightSearch::unloadMe() {
     if (app.countdown) app.countdown->stop();
-    alive_.reset();  // callbacks still pending (clock, timers, alert) find no scene
+    endLiveness();  // callbacks still pending (clock, timers, alert) find no scene
     if (alertOpen_) app.engine.alerts().cancel();
     alertOpen_ = false;
 }

@@ -104,8 +104,8 @@ private:
     /// A callback that runs `fn` only while this scene still stands.
     template <class F>
     auto whileAlive(F fn) {
-        return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)](auto&&... args) {
-            if (alive.lock()) fn(std::forward<decltype(args)>(args)...);
+        return [alive = aliveToken(), fn = std::move(fn)](auto&&... args) {
+            if (alive) fn(std::forward<decltype(args)>(args)...);
         };
     }
 
@@ -122,7 +122,6 @@ private:
     double dragDx_ = 0, dragDy_ = 0;
     bool leaving_ = false;
     bool alertOpen_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tarvik

@@ -33,8 +33,8 @@ public:
         CountdownOptions o;
         o.m = allowance_.minutes;
         o.s = allowance_.seconds;
-        o.onComplete = [alive = std::weak_ptr<GasClock*>(alive_)] {
-            if (auto self = alive.lock()) (*self)->gasTimeOut();
+        o.onComplete = [this, alive = aliveToken()] {
+            if (alive) gasTimeOut();
         };
         app.countdown->newCountdown(&front, s.profile.dWidth / s.profile.scaleQ / 2, 0, o);
         app.countdown->run();
@@ -55,15 +55,13 @@ private:
             app.countdown->run(o);
             return;
         }
-        context_.clock.performWithDelay(1, [alive = std::weak_ptr<GasClock*>(alive_)] {
-            if (auto self = alive.lock()) (*self)->lose("gas");
+        context_.clock.performWithDelay(1, [this, alive = aliveToken()] {
+            if (alive) lose("gas");
         });
     }
 
     int bareSeconds_ = 15;
     GasAllowance allowance_;
-    /// Callbacks of the clock and timers may come after the race: they hold this weakly.
-    std::shared_ptr<GasClock*> alive_ = std::make_shared<GasClock*>(this);
 };
 
 } // namespace

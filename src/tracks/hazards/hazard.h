@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/liveness.h"
 #include "engine/display/group.h"
 #include "engine/engine_fwd.h"
 
@@ -75,6 +76,10 @@ public:
     /// empty while it has not.
     const std::string& lossCause() const { return cause_; }
 
+    /// For clock, timer and tween callbacks that may come after the race: dead once the
+    /// hazard is destroyed (see core/liveness.h).
+    AliveToken aliveToken() const { return liveness_.token(); }
+
 protected:
     /// Ends the race as lost by this hazard; only the first call counts.
     void lose(const std::string& cause);
@@ -83,6 +88,7 @@ protected:
 
 private:
     std::string cause_;
+    Liveness liveness_;
 };
 
 using HazardFactory = std::unique_ptr<Hazard> (*)(HazardContext&);

@@ -25,7 +25,7 @@ std::unique_ptr<Hazard> makeHitHazard(HazardContext& c) { return std::make_uniqu
 
 HitHazard::HitHazard(HazardContext& context) : Hazard(context) {}
 
-HitHazard::~HitHazard() { *alive_ = false; }
+HitHazard::~HitHazard() = default;
 
 void HitHazard::buildWorld(engine::Group& world) {
     const auto& p = context_.params;
@@ -159,8 +159,8 @@ void HitHazard::rise(Danger& danger) {
         engine::TweenDef up;
         up.time = kRiseMs;
         up.y = top;
-        up.onComplete = [this, alive = std::weak_ptr<bool>(alive_), bubble, body = b.body] {
-            if (alive.expired()) return;
+        up.onComplete = [this, alive = aliveToken(), bubble, body = b.body] {
+            if (!alive) return;
             arrive(bubble, body);
         };
         context_.tweens.to(b.sprite, up);
@@ -175,14 +175,14 @@ void HitHazard::arrive(const std::weak_ptr<engine::Sprite>& bubble, const engine
     body->setEnabled(true);
     sprite->setSequence(sprite->name);
     sprite->play();
-    sprite->onEnded = [this, alive = std::weak_ptr<bool>(alive_), bubble, body](engine::Sprite& s) {
-        if (alive.expired()) return;
+    sprite->onEnded = [this, alive = aliveToken(), bubble, body](engine::Sprite& s) {
+        if (!alive) return;
         engine::TweenDef fade;
         fade.time = kFadeMs;
         fade.alpha = 0;
         fade.onComplete = [alive, bubble, body, bottom = context_.app.settings.profile.dHeight] {
             auto b = bubble.lock();
-            if (alive.expired() || engine::notExist(b)) return;
+            if (!alive || engine::notExist(b)) return;
             b->y = bottom + kRestBelow;
             b->alpha = 1;
             b->setFrame(1);
@@ -227,7 +227,6 @@ std::vector<DangerZone> HitHazard::dangerZones() const {
 }
 
 void HitHazard::free() {
-    *alive_ = false;
     if (flash_) flash_->removeSelf();
     // The fire list goes first, then the smoke: the reverse of their making.
     for (auto it = dangers_.rbegin(); it != dangers_.rend(); ++it) clearSensors(context_.physics, it->list.sensors);

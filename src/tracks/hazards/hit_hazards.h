@@ -75,7 +75,6 @@ private:
     engine::SpritePtr flash_;
     engine::TextPtr label_;
     engine::SoundPtr hitSound_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace tarvik

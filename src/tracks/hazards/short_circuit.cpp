@@ -23,7 +23,7 @@ ShortCircuit::ShortCircuit(HazardContext& context) : Hazard(context) {
     strikeDelayMs_ = p.value("strikeDelayMs", 300.0);
 }
 
-ShortCircuit::~ShortCircuit() { *alive_ = false; }
+ShortCircuit::~ShortCircuit() = default;
 
 void ShortCircuit::buildWorld(engine::Group& world) {
     auto& app = context_.app;
@@ -107,8 +107,8 @@ void ShortCircuit::onContact(const engine::ContactEvent& e) {
         flash_->isVisible = true;
     }
     if (strike_) context_.app.functions.playSound(strike_);
-    context_.clock.performWithDelay(strikeDelayMs_, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) lose("short");
+    context_.clock.performWithDelay(strikeDelayMs_, [this, alive = aliveToken()] {
+        if (alive) lose("short");
     });
 }
 

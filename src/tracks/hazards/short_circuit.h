@@ -60,7 +60,6 @@ private:
     engine::TextPtr label_;
     engine::SoundPtr hum_, strike_;
     std::vector<DangerZone> lowGround_;  ///< where the ground dips into the strip
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace tarvik
