@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "race/autopilot.h"
 #include "race/race_result.h"
+#include "store/preferences.h"
 #include "race/vehicle.h"
 #include "shapes/shape_set.h"
 #include "store/best_times.h"
@@ -84,8 +85,9 @@ engine::GroupPtr RaceScene::create() {
     });
     // Reseeded per race from the game's own generator (seeded from the clock at launch,
     // or by --seed) and the virtual time, so that a recorded session replays the same.
-    eng.random.seed(static_cast<std::uint32_t>(eng.random.range(0, INT_MAX)) ^
-                    static_cast<std::uint32_t>(eng.clock.frame()));
+    raceSeed_ = static_cast<std::uint32_t>(eng.random.range(0, INT_MAX)) ^ static_cast<std::uint32_t>(eng.clock.frame());
+    eng.random.seed(raceSeed_);
+    ghostRecorder_.run().seed = raceSeed_;
 
     // The overlay covers the build; two fingers may drive (a pedal and a tilt button).
     overlay_ = app.loader.newLoader({s.profile.dWidth, s.profile.dHeight, false});
@@ -124,6 +126,7 @@ engine::GroupPtr RaceScene::create() {
     // The controls; the engine starts when the overlay goes.
     buildControls();
     raceHud_ = std::make_unique<RaceHud>(eng.display(), *hud_, s.profile.dWidth);
+    startGhost();
     engineSound_ = std::make_unique<EngineSound>(eng.audio(), carIndex_, app.settings.store.getSound() > 0);
     eng.clock.performWithDelay(500, [this, alive = aliveToken(), overlay = overlay_, sound = engineStart_,
                                       &fn = app.functions] {
@@ -203,7 +206,33 @@ void RaceScene::buildControls() {
     hud_->insert(barButton_);
 }
 
+namespace {
+const char* controlName(Control c) {
+    switch (c) {
+    case Control::Gas: return "gas";
+    case Control::Brake: return "brake";
+    case Control::TiltLeft: return "tiltLeft";
+    case Control::TiltRight: return "tiltRight";
+    case Control::Leave: return "leave";
+    }
+    return "";
+}
+} // namespace
+
+void RaceScene::startGhost() {
+    if (!Preferences(app.settings.store.database()).ghost()) return;
+    GhostRun run;
+    if (!loadGhost(app.engine.system.documentsDir, race_, carIndex_, run)) return;
+    ghost_ = std::make_unique<GhostPlayer>(app.engine.display(), *world_, car_.poseParts, std::move(run));
+    // Behind the vehicle, in front of the ground and the dangers built before it.
+    if (!car_.poseParts.empty()) {
+        const int at = world_->indexOf(car_.poseParts.front().get());
+        if (at >= 0) world_->insert(static_cast<size_t>(at), ghost_->view());
+    }
+}
+
 void RaceScene::press(Control c) {
+    if (state_ == State::Play && !ended_) ghostRecorder_.control(std::string("press ") + controlName(c));
     switch (c) {
     case Control::Gas: if (car_.run) car_.run(true); break;
     case Control::Brake: if (car_.stop) car_.stop(true); break;
@@ -214,6 +243,7 @@ void RaceScene::press(Control c) {
 }
 
 void RaceScene::release(Control c) {
+    if (state_ == State::Play && !ended_) ghostRecorder_.control(std::string("release ") + controlName(c));
     switch (c) {
     case Control::Gas: if (car_.run) car_.run(false); break;
     case Control::Brake: if (car_.stop) car_.stop(false); break;
@@ -256,6 +286,8 @@ void RaceScene::onFrame() {
         engineSound_->update(wheel, car_.vehicle ? car_.vehicle->model.maxSpeed : 0, car_.gasHeld && car_.gasHeld());
     }
     if (raceHud_) raceHud_->update(raceSeconds(), bx / (groundWidth_ - 50 * S));
+    ghostRecorder_.record(car_.poseParts);
+    if (ghost_) ghost_->step();
     if (tilt_ != Tilt::Center) {
         const double av = car_.body->angularVelocity();
         if (tilt_ == Tilt::Right && av < kTiltLimit - kTiltSlack) car_.body->setAngularVelocity(av + kTiltStep);
@@ -354,6 +386,8 @@ void RaceScene::recordBest() {
     // Whole milliseconds of the race's time: a win ties an equal best, never beats it.
     const auto ms = static_cast<long long>(std::llround(raceSeconds() * 1000));
     if (ending_ == Ending::Won) newBest_ = times.recordWin(race_, carIndex_, ms);
+    if (newBest_ && !app.settings.store.inMemoryOnly())
+        saveGhost(app.engine.system.documentsDir, race_, carIndex_, ghostRecorder_.run(), ghostRecorder_.controls());
     bestMs_ = times.best(race_, carIndex_);
     if (!bestMs_ && newBest_) bestMs_ = ms;  // kept for this run only
 }

@@ -15,6 +15,7 @@
 #include "core/loader.h"
 #include "core/scene.h"
 #include "race/engine_sound.h"
+#include "race/ghost.h"
 #include "race/race_card.h"
 #include "race/race_hud.h"
 #include "race/roof_watch.h"
@@ -82,6 +83,8 @@ public:
     const RaceHud* raceHud() const { return raceHud_.get(); }
     /// The engine as heard (null before the race is built).
     const EngineSound* engineSound() const { return engineSound_.get(); }
+    /// The best run's ghost driving alongside, or null.
+    const GhostPlayer* ghost() const { return ghost_.get(); }
     RaceCard* card() { return card_.get(); }
     /// Seconds the body has lain on its roof on the ground (0 while upright).
     double roofSeconds() const { return roof_.seconds(); }
@@ -111,8 +114,11 @@ private:
     /// touches the ground.
     bool overturned();
     bool raceKey(const std::string& keyName, bool down);
-    /// Keeps a won race's time when it is the best of this race and vehicle.
+    /// Keeps a won race's time (and its run for the ghost) when it is the best of this race
+    /// and vehicle.
     void recordBest();
+    /// The ghost of the best run of this race and vehicle, if there is one and it is on.
+    void startGhost();
 
     int race_ = 1;
     int carIndex_ = 1;
@@ -134,6 +140,9 @@ private:
     std::unique_ptr<RaceCard> card_;
     std::unique_ptr<RaceHud> raceHud_;
     std::unique_ptr<EngineSound> engineSound_;
+    std::uint32_t raceSeed_ = 0;
+    GhostRecorder ghostRecorder_;
+    std::unique_ptr<GhostPlayer> ghost_;
     double prevVy_ = 0;  ///< the body's vertical speed at the last frame, pixels per second
     engine::EventBus::Id focusListener_ = 0;
 

@@ -1,6 +1,6 @@
-// The options screen: the language of the game and the sound and music volumes. Every
-// change is stored at once and heard at once; a new language rebuilds this screen so
-// that its own captions reload in that language.
+// The options screen: the language of the game, the sound and music volumes and the
+// ghost of the best run in races. Every change is stored at once and heard at once; a
+// new language rebuilds this screen so that its own captions reload in that language.
 #include <algorithm>
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "scenes/damper.h"
+#include "store/preferences.h"
 
 namespace tarvik {
 namespace {
@@ -46,6 +47,7 @@ public:
         music->name = "music_slider";
         root->insert(music);
         for (const auto& slider : {sound, music}) focusSlider(slider);
+        ghostChoice(*root);
 
         uncoverSoon(app, loader);
         return root;
@@ -111,6 +113,37 @@ private:
             };
             app.focus.add(area);  // only the other language's area is shown, so only it is reached
         }
+    }
+
+    // Whether the ghost of the best run drives beside the vehicle: a plate that says so
+    // and turns it on and off with a tap.
+    void ghostChoice(engine::Group& root) {
+        auto& d = app.engine.display();
+        auto& s = app.settings;
+        const double x = 480 / s.profile.wQ, y = 560 / s.profile.hQ;
+        auto plate = d.newRect(&root, x, y, 300, 36);
+        plate->fill = engine::Color::rgb255(58, 54, 44);
+        plate->strokeColor = engine::Color::rgb255(43, 36, 32);
+        plate->strokeWidth = 2;
+        plate->name = "ghost_toggle";
+        auto label = d.newText(&root, ghostText(), x, y, {22, engine::Color::rgb255(239, 230, 210), 0, engine::TextAlign::Center});
+        label->name = "ghost_text";
+        std::weak_ptr<engine::Text> weak = label;
+        plate->onTouch = [this, weak](const engine::TouchEvent& e) {
+            if (e.phase != engine::TouchPhase::Ended) return true;
+            Preferences prefs(app.settings.store.database());
+            prefs.setGhost(!prefs.ghost());
+            app.functions.playSound(app.functions.tapSound);
+            if (auto t = weak.lock()) t->setText(ghostText());
+            return true;
+        };
+        app.focus.add(plate);
+    }
+
+    std::string ghostText() {
+        const bool on = Preferences(app.settings.store.database()).ghost();
+        if (app.settings.store.game.lng == "rus") return on ? "Призрак рекорда: вкл" : "Призрак рекорда: выкл";
+        return on ? "Ghost of the best run: on" : "Ghost of the best run: off";
     }
 
     void soundChanged(double v) {

@@ -3,6 +3,8 @@
 // Escape leaves every screen that has a back action.
 #include <gtest/gtest.h>
 
+#include "store/preferences.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,7 +74,10 @@ const std::vector<Screen>& screens() {
          {{"back", "mainmenu"},
           {"lng_rus", "options", [](Harness& h) { EXPECT_EQ(h.settings().store.game.lng, "rus"); }},
           {"sound_slider", "options"},
-          {"music_slider", "options"}}},
+          {"music_slider", "options"},
+          {"ghost_toggle", "options", [](Harness& h) {
+               EXPECT_FALSE(Preferences(h.settings().store.database()).ghost()) << "pressed: the ghost is off";
+           }}}},
         {"about", "about", [](Harness&) {}, {{"back", "mainmenu"}}},
         {"map, three races", "map", [](Harness& h) { h.settings().store.unlockRace(3); },
          {{"mapMarker3", "play", [](Harness& h) { EXPECT_EQ(h.settings().currentRace, 3); }},
