@@ -19,6 +19,12 @@ ScreenOpening openScreen(AppContext& app, SceneName scene, ScreenMusic music) {
     return screen;
 }
 
+engine::GroupPtr addLayer(AppContext& app, engine::Group& parent, const std::string& name) {
+    auto layer = app.engine.display().newGroup(&parent);
+    layer->name = name;
+    return layer;
+}
+
 void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader) {
     app.engine.clock.performWithDelay(kBuildMs, [loader] { loader->stop(); });
 }

@@ -26,6 +26,9 @@ struct ScreenOpening {
 /// Starts the music, covers the screen and makes the root, named as the scene, in this order.
 ScreenOpening openScreen(AppContext& app, SceneName scene, ScreenMusic music = ScreenMusic::Menu);
 
+/// A named group at the front of `parent`: a layer of the screen.
+engine::GroupPtr addLayer(AppContext& app, engine::Group& parent, const std::string& name);
+
 /// Takes the overlay away after the half second every screen gives itself to build.
 void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader);
 

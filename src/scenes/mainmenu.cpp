@@ -30,10 +30,8 @@ public:
         auto& d = eng.display();
         auto& s = app.settings;
         auto [root, loader] = openScreen(app, scene::kMainMenu);
-        auto skyLayer = d.newGroup(root.get());
-        skyLayer->name = "sky";
-        auto menuLayer = d.newGroup(root.get());
-        menuLayer->name = "menu";
+        auto skyLayer = addLayer(app, *root, "sky");
+        auto menuLayer = addLayer(app, *root, "menu");
 
         auto picture = app.functions.newScreenPicture(menuLayer.get(), s.getImgPathTotal() + "menu/menu.png");
         auto captions = app.functions.newScreenPicture(menuLayer.get(), s.getImgPath() + "menu/menutext.png");

@@ -32,11 +32,9 @@ public:
 
         // The overlay goes into the scene between the map and the PDA, so the PDA's
         // frame and its red lamp stay in sight while the map is covered.
-        auto mapLayer = d.newGroup(root.get());
-        mapLayer->name = "mapLayer";
+        auto mapLayer = addLayer(app, *root, "mapLayer");
         root->insert(loader->group());
-        auto pdaLayer = d.newGroup(root.get());
-        pdaLayer->name = "pdaLayer";
+        auto pdaLayer = addLayer(app, *root, "pdaLayer");
 
         auto frame = app.functions.newScreenPicture(pdaLayer.get(), s.getImgPathTotal() + "menu/mapfront.png");
         frame->name = "mapFront";
