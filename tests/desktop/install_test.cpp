@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "app/install_paths.h"
@@ -75,14 +75,17 @@ TEST(ManualPage, NamesEveryOptionOfTheCommandLine) {
     std::stringstream text;
     text << in.rdbuf();
     std::string page = text.str();
-    // The page writes "--" as "\-\-" and "-" inside names as "\-".
-    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    // The page writes "--" as \-\- and a "-" inside a name as \-.
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
     const std::string usage = usageText();
-    const std::regex option(R"(--[a-z][a-z-]*)");
     int seen = 0;
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < usage.size() && (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) ++end;
+        const std::string option = usage.substr(at, end - at);
+        if (option.size() < 3) continue;
         ++seen;
-        EXPECT_NE(page.find(it->str()), std::string::npos) << it->str() << " is not in the manual page";
+        EXPECT_NE(page.find(option), std::string::npos) << option << " is not in the manual page";
     }
     EXPECT_GT(seen, 10) << "the usage text lists the options";
 }

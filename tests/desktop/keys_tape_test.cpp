@@ -19,21 +19,11 @@ namespace {
 
 const std::filesystem::path kTape = std::filesystem::path(__FILE__).parent_path() / "new_game_by_keys.tape";
 
-class Empty : public Scene {
-public:
-    using Scene::Scene;
-    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
-};
-
 TEST(KeysTape, ANewGameUpToTheWiringPuzzleWithoutATouch) {
     std::ifstream in(kTape);
     ASSERT_TRUE(in) << kTape;
     for (std::string line; std::getline(in, line);)
         ASSERT_EQ(line.find(" touch "), std::string::npos) << "keys only: " << line;
-    // While the puzzle scene is not in the game yet, the switch to it is what is seen.
-    if (!findScene("quest1"))
-        static const SceneRegistration reg("quest1", [](AppContext& a) { return std::make_unique<Empty>(a); });
-
     Harness h(HarnessOptions{.extraArgs = {"--replay", kTape.string()}});
     std::set<std::string> nodes, scenes;
     for (int frame = 0; frame < 520; ++frame) {
@@ -47,6 +37,7 @@ TEST(KeysTape, ANewGameUpToTheWiringPuzzleWithoutATouch) {
     EXPECT_EQ(h.settings().store.getDialogIdx(), "idx4");
     EXPECT_EQ(h.settings().store.game.start, 1) << "a new game was started";
     EXPECT_EQ(h.director().currentName(), "quest1") << "the garage door leads to the wiring puzzle";
+    EXPECT_NE(h.find("quest1_wire1_loose"), nullptr) << "the puzzle is on screen: its first wire";
 }
 
 } // namespace
