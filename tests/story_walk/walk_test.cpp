@@ -4,8 +4,9 @@
 // touching what lies in the dark. Each step it passes is printed, and after each one the
 // vehicles, items, coupons, quest and dialog index are what the story gives.
 //
-// The walk ends after quest 4 at "idx_16": race 4's bridge and the hazards after it come
-// with their own issue. It runs on the 960 x 640 layout (the iPhone profile).
+// The walk goes on after quest 4 over race 4's bridge and through races 5 to 7 to
+// "idx_211"; it ends there while the autopilot cannot get vehicle 1 through race 8's
+// crates. It runs on the 960 x 640 layout (the iPhone profile).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -165,6 +166,16 @@ protected:
         ASSERT_NE(h.director().currentScene(), play) << "race " << race << " never ended";
     }
 
+    /// Opens the map from the PDA, picks the race's marker and drives it back to the bar.
+    void driveFromTheMap(int race) {
+        tap("bar_pda");
+        ASSERT_NO_FATAL_FAILURE(waitForScene("map", 100));
+        tap("mapMarker" + std::to_string(race));
+        ASSERT_NO_FATAL_FAILURE(waitForScene("play", 3000));
+        ASSERT_NO_FATAL_FAILURE(driveRace(race));
+        ASSERT_NO_FATAL_FAILURE(waitForScene("bar", 100));
+    }
+
     /// Drags the light from where it stands to the point, as a finger would.
     void dragLightTo(engine::Point to) {
         auto layer = search()->searchLayer();
@@ -204,7 +215,7 @@ protected:
     int steps_ = 0;
 };
 
-TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
+TEST_P(Walk, FromANewGameThroughTheFourQuestsAndTheRacesAfterThem) {
     const std::string lng = GetParam();
     st().store.setLang(lng);
     WALK(waitForScene("mainmenu", 2000));
@@ -367,11 +378,84 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsToTheSawRepaired) {
     WALK(waitForScene("bar", 2600));
     WALK(expectHolding({"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}}));
 
-    step("the barman has one line at idx_16; the walk ends here until race 4's bridge exists");
+    const Holding afterQuest4{"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}};
+    step("the barman has one line at idx_16 and keeps it");
     WALK(talkTo("barmen", 1));
     WALK(say(1));
     WALK(boardGone());
-    WALK(expectHolding({"idx_16", -1, 100, {{5, 1}, {7, 1}, {11, 1}, {12, 10}}, {1, 3}}));
+    WALK(expectHolding(afterQuest4));
+
+    step("the looters send the player to the seekers");
+    WALK(talkTo("bandit", 3));
+    WALK(goOn());
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_17");
+
+    step("the seekers: the map opens one point at a time");
+    WALK(talkTo("stalker", 2));
+    WALK(sayAlong({"idx_17", "idx_171", "idx_172", "idx_173"}));
+    WALK(boardGone());
+    auto holding = afterQuest4;
+    holding.dialog = "idx_18";
+    WALK(expectHolding(holding));
+
+    step("the map's race 4 driven over the river on the boards, which stay");
+    WALK(driveFromTheMap(4));
+    EXPECT_GE(st().store.game.unlockrace, 5);
+    WALK(expectHolding(holding));
+
+    step("the barman at idx_18 opens by itself and keeps it; the looters tell of the factory");
+    WALK(talkTo("barmen", 1));
+    WALK(goOn());
+    WALK(sayAlong({"idx_181"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_18");
+    WALK(talkTo("bandit", 3));
+    WALK(sayAlong({"idx_18"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_185");
+
+    step("the map's race 5 driven past the anomalies");
+    WALK(driveFromTheMap(5));
+    EXPECT_GE(st().store.game.unlockrace, 6);
+    holding.dialog = "idx_19";
+    WALK(expectHolding(holding));
+
+    step("the barman and the seekers at idx_19: how to get past the factory");
+    WALK(talkTo("barmen", 1));
+    WALK(goOn());
+    WALK(sayAlong({"idx_191"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_19");
+    WALK(talkTo("stalker", 2));
+    WALK(sayAlong({"idx_19", "idx_191"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_195");
+
+    step("the map's race 6 driven through the smoke, the fires avoided");
+    WALK(driveFromTheMap(6));
+    EXPECT_GE(st().store.game.unlockrace, 7);
+    holding.dialog = "idx_20";
+    WALK(expectHolding(holding));
+
+    step("the barman at idx_20");
+    WALK(talkTo("barmen", 1));
+    WALK(sayAlong({"idx_20"}));
+    WALK(boardGone());
+    EXPECT_EQ(st().store.getDialogIdx(), "idx_201");
+
+    step("the map's race 7 driven across the swamp between the bubbles");
+    WALK(driveFromTheMap(7));
+    EXPECT_GE(st().store.game.unlockrace, 8);
+    holding.dialog = "idx_21";
+    WALK(expectHolding(holding));
+
+    step("the barman at idx_21; the walk ends here until the autopilot gets through race 8's crates");
+    WALK(talkTo("barmen", 1));
+    WALK(sayAlong({"idx_21"}));
+    WALK(boardGone());
+    holding.dialog = "idx_211";
+    WALK(expectHolding(holding));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Walk, ::testing::Values("eng", "rus"),
