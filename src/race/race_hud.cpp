@@ -14,7 +14,7 @@ const engine::Color kLight = engine::Color::rgb255(239, 230, 210);
 const engine::Color kTrack = engine::Color::rgb255(120, 110, 92);
 const engine::Color kDone = engine::Color::rgb255(214, 160, 74);  // dusty apricot
 // Below the height of the gas clock (bold 76/q, at the top from the middle rightwards).
-constexpr double kMargin = 14, kTop = 96;
+constexpr double kMargin = 14, kTop = 106;
 } // namespace
 
 RaceHud::RaceHud(engine::Display& d, engine::Group& hud, double width) {

@@ -6,6 +6,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "race_fixture.h"
@@ -52,6 +57,56 @@ TEST(RaceFinishFrames, AWinWithANewBestTheLossesAndThePause) {
         ASSERT_TRUE(scene->card());
         keep(h, std::string("fell-") + lng);
     }
+}
+
+TEST(RaceFinishFrames, TheGasAndTheRoof) {
+    {
+        // Race 2 without a gas mask: the clock runs out.
+        Harness h{raceOptions(2, 1, kDevices[0], {"--items", "5:0,6:0,10:0"})};
+        RaceScene* scene = raceScene(h);
+        ASSERT_TRUE(scene);
+        for (int i = 0; i < 60 * 20 && !scene->card(); ++i) h.runFrames(1);
+        ASSERT_TRUE(scene->card());
+        EXPECT_EQ(scene->card()->texts()[0], "The gas got you");
+        h.runMs(500);
+        keep(h, "gas");
+    }
+    {
+        Harness h{raceOptions(1, 2)};
+        RaceScene* scene = raceScene(h);
+        ASSERT_TRUE(scene);
+        h.runMs(700);
+        auto& car = scene->car();
+        const engine::Point c = car.body->position();
+        for (int i = 0; i < 30 && std::abs(car.body->angle()) < 150; ++i) {
+            car.body->setPosition({c.x, c.y - 60});
+            car.body->setAngularVelocity(300);
+            h.runFrames(1);
+        }
+        for (int i = 0; i < 600 && !scene->card(); ++i) h.runFrames(1);
+        ASSERT_TRUE(scene->card());
+        EXPECT_EQ(scene->card()->texts()[0], "On its roof");
+        h.runMs(500);
+        keep(h, "flipped");
+    }
+}
+
+TEST(RaceFinishFrames, TheGhostOfTheBestRunBesideTheVehicle) {
+    const auto docs = std::filesystem::temp_directory_path() / ("tarvik-ghost-frame-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(docs);
+    {
+        Harness h{raceOptions(1, 1, kDevices[0], {"--autopilot", "--data-dir", docs.string()})};
+        ::testing::internal::CaptureStdout();
+        for (int i = 0; i < 60 * 60 && !h.engine().quitRequested(); ++i) h.runFrames(1);
+        ASSERT_NE(::testing::internal::GetCapturedStdout().find("won in"), std::string::npos);
+    }
+    Harness h{raceOptions(1, 1, kDevices[0], {"--data-dir", docs.string()})};
+    RaceScene* scene = raceScene(h);
+    ASSERT_TRUE(scene && scene->ghost());
+    h.key("right");
+    h.runMs(2600);  // the player is a little slower than the best run
+    keep(h, "ghost");
+    std::filesystem::remove_all(docs);
 }
 
 class FinishSheet : public ::testing::Environment {
