@@ -18,9 +18,10 @@ struct Taps : InputSink {
 
 class LiveWindow : public ::testing::Test {
 protected:
-    void open(ScaleMode mode, int ww, int wh) {
+    void open(ScaleMode mode, int ww, int wh, RendererChoice choice = RendererChoice::Auto) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);  // a run under X may ask for x11
         PlatformOptions o;
+        o.renderer = choice;
         o.contentWidth = 200;
         o.contentHeight = 100;
         o.windowWidth = ww;
@@ -142,6 +143,57 @@ TEST_F(LiveWindow, FullScreenReturnsToTheWindowSizeThePlayerHad) {
         EXPECT_EQ(w, 520) << "round " << round;
         EXPECT_EQ(h, 330);
     }
+}
+
+// The dummy driver has no GPU renderer: every choice ends on SDL's software renderer
+// drawing at the window's size straight onto the window surface, and a screenshot is
+// still the content area at content size.
+TEST_F(LiveWindow, WithoutAGpuTheSoftwareRendererDrawsOnTheWindowAndScreenshotsStayContentSized) {
+    open(ScaleMode::Stretch, 400, 300);
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+    platform.reset();
+    for (RendererChoice choice : {RendererChoice::Auto, RendererChoice::Gpu, RendererChoice::Software}) {
+        open(ScaleMode::Stretch, 400, 300, choice);
+        EXPECT_TRUE(sdl->drawsOnWindowSurface());
+        EXPECT_EQ(sdl->rendererName(), "software");
+        Display display(platform->renderer());
+        writePng(dir.path() / "quarters.png", 200, 100,
+                 [](int x, int y) { return y < 50 ? (x < 100 ? kRed : kGreen) : (x < 100 ? kBlue : kWhite); });
+        auto img = display.newImage(&display.stage(), "quarters.png");
+        img->x = 100;
+        img->y = 50;
+        platform->beginFrame();
+        display.render();
+        // Each content pixel covers 2 x 3 window pixels.
+        EXPECT_TRUE(near(windowPixel(199, 149), {255, 0, 0}));
+        EXPECT_TRUE(near(windowPixel(200, 149), {0, 255, 0}));
+        EXPECT_TRUE(near(windowPixel(199, 150), {0, 0, 255}));
+        EXPECT_TRUE(near(windowPixel(399, 299), {255, 255, 255}));
+        const auto shot = dir.path() / "shot.png";
+        ASSERT_TRUE(platform->saveScreenshot(shot.string()));
+        SDL_Surface* s = IMG_Load(shot.string().c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, 200);
+        EXPECT_EQ(s->h, 100);
+        SDL_FreeSurface(s);
+        platform->present();
+        platform.reset();
+    }
+}
+
+TEST(RendererChoice, SoftwareRasterisersAreToldFromGpusByTheirGlNames) {
+    struct Case { const char* name; bool software; } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"SVGA3D; build: RELEASE; LLVM;", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSoftwareRasteriser(c.name), c.software) << c.name;
 }
 
 } // namespace

@@ -78,9 +78,18 @@ public:
     int contentWidth() const override { return width_; }
     int contentHeight() const override { return height_; }
 
+    /// Where content lands on the base target: target = content * scale + offset, on a
+    /// target of targetWidth x targetHeight pixels. The identity by default (the base is
+    /// content-sized); the software window draws at the window's size this way, so no
+    /// stretch of a finished frame is needed.
+    /// Where the content leaves part of the target bare (letterbox bars), that part is
+    /// filled with `bars` and nothing drawn reaches it.
+    void setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
+                          double offsetY, SDL_Color bars = {0, 0, 0, 255});
     /// Starts a frame: the base target, cleared to opaque black, no open layers.
     void beginFrame();
-    /// The frame drawn so far, content-sized, ARGB8888, opaque. nullptr on failure.
+    /// The frame drawn so far, content-sized (scaled back when drawn at another size),
+    /// ARGB8888, opaque. nullptr on failure.
     SDL_Surface* readFrame();
     /// True when masks compose on the GPU (custom blend modes), false for the CPU path.
     bool gpuMasks() const { return gpuMasks_; }
@@ -109,9 +118,15 @@ private:
     void pruneScaledCopies();
     bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
 
+    Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
+    bool mapped() const { return scaleX_ != 1 || scaleY_ != 1 || offsetX_ != 0 || offsetY_ != 0; }
+
     SDL_Renderer* sdl_;
     SDL_Texture* base_;
-    int width_, height_;
+    int width_, height_;                  // content
+    int targetW_, targetH_;               // the base target and every layer
+    double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    SDL_Color bars_{0, 0, 0, 255};
     std::string resourceDir_, fontPath_;
     std::shared_ptr<SdlRendererLife> life_ = std::make_shared<SdlRendererLife>();
     bool ttfStarted_ = false;

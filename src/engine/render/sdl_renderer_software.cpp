@@ -17,7 +17,7 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
         x0 = std::min(x0, quad[i].x); y0 = std::min(y0, quad[i].y);
         x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
     }
-    return x1 <= 0 || y1 <= 0 || x0 >= width_ || y0 >= height_;
+    return x1 <= 0 || y1 <= 0 || x0 >= targetW_ || y0 >= targetH_;
 }
 
 // SDL's software renderer blends a scaled copy pixel by pixel through its slowest blitter,
