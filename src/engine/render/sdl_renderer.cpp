@@ -57,6 +57,7 @@ SdlTexture::~SdlTexture() {
     if (!life_->alive) return;
     if (hasScaledCopies_ && life_->renderer) life_->renderer->forgetScaledCopies(*this);
     if (texture_) SDL_DestroyTexture(texture_);
+    if (whole_) SDL_DestroyTexture(whole_);
     if (coverage_) SDL_DestroyTexture(coverage_);
 }
 
@@ -180,21 +181,41 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point conte
                            static_cast<float>(y1 - y0)};
         SDL_Texture* drawn = t->sdl();
         SDL_Rect drawnFrom = from;
+        SDL_FRect drawnTo = to;
         // The software renderer truncates the size drawn to whole pixels; when that differs
         // from the source it blends scaled through a slow path (and scales the whole picture
         // first when part of it is off the target), so a pre-scaled copy is drawn unscaled.
         const int toW = static_cast<int>(to.w), toH = static_cast<int>(to.h);
-        if (software_ && flip == 0 && (toW != src.w || toH != src.h)) {
-            if (SDL_Texture* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH)) {
+        const bool scaled = toW != src.w || toH != src.h;
+        auto* texture = const_cast<SdlTexture*>(t);
+        if (t->trimmed() && !scaled) {
+            // Only the box holds anything: draw it where it lies in the whole picture, at
+            // the whole pixels where SDL would put the whole picture.
+            const SDL_Rect box{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&from, &box, &part)) return;
+            const int dx = (flip & SDL_FLIP_HORIZONTAL) ? from.x + from.w - (part.x + part.w) : part.x - from.x;
+            const int dy = (flip & SDL_FLIP_VERTICAL) ? from.y + from.h - (part.y + part.h) : part.y - from.y;
+            drawnFrom = {part.x - box.x, part.y - box.y, part.w, part.h};
+            drawnTo = {static_cast<float>(static_cast<int>(to.x) + dx), static_cast<float>(static_cast<int>(to.y) + dy),
+                       static_cast<float>(part.w), static_cast<float>(part.h)};
+        } else if (software_ && flip == 0 && scaled) {
+            if (SDL_Texture* copy = scaledCopy(*texture, from, toW, toH)) {
                 drawn = copy;
                 drawnFrom = {0, 0, toW, toH};
             }
         }
+        if (drawn == t->sdl() && t->trimmed() && scaled) {
+            // Scaled straight from the picture: from the whole of it, so that every texel
+            // lands where it would.
+            drawn = wholeOf(*texture);
+            if (!drawn) return;
+        }
         SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
-        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &to);  // the software copy-ex path allocates per call
-        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
+        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureAlphaMod(drawn, 255);
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
@@ -236,7 +257,10 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point conte
         }
     }
     if (idx.empty()) return;
-    SDL_RenderGeometry(sdl_, t->sdl(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
+    SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
+    if (!whole) return;
+    SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
@@ -288,6 +312,25 @@ void SdlRenderer::beginMaskLayer() {
     SDL_RenderClear(sdl_);
 }
 
+SDL_Texture* SdlRenderer::wholeOf(SdlTexture& t) {
+    if (!t.trimmed()) return t.sdl();
+    if (t.whole_ || !t.sdl()) return t.whole_;
+    SDL_Texture* whole = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
+    if (!whole) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    setTarget(whole);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
+    const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};
+    SDL_RenderCopy(sdl_, t.sdl(), nullptr, &box);
+    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
+    setTarget(previous);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    t.whole_ = whole;
+    return whole;
+}
+
 bool SdlRenderer::readPixels(const SdlTexture& t, std::vector<Uint32>& px) {
     const int w = t.width(), h = t.height();
     if (!t.sdl() || w <= 0 || h <= 0) return false;
@@ -301,7 +344,8 @@ bool SdlRenderer::readPixels(const SdlTexture& t, std::vector<Uint32>& px) {
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(t.sdl(), &blend);
     SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, t.sdl(), nullptr, nullptr);
+    const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};  // a trimmed picture's box, else the whole
+    SDL_RenderCopy(sdl_, t.sdl(), nullptr, &box);
     SDL_SetTextureBlendMode(t.sdl(), blend);
     px.resize(static_cast<size_t>(w) * h);
     const bool read = SDL_RenderReadPixels(sdl_, nullptr, kFormat, px.data(), w * 4) == 0;

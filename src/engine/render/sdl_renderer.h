@@ -41,14 +41,25 @@ public:
     SdlTexture(std::shared_ptr<SdlRendererLife> life, SDL_Texture* texture, int w, int h)
         : Texture(w, h), life_(std::move(life)), texture_(texture) {}
     ~SdlTexture() override;
+    /// The texels held: the whole picture, or only its box (see trimmed()).
     SDL_Texture* sdl() const { return texture_; }
     bool opaque() const { return opaque_; }
+    /// A picture loaded without its fully transparent border holds only the box
+    /// (boxX, boxY, boxW, boxH) of its width() x height().
+    bool trimmed() const { return boxW_ != width() || boxH_ != height(); }
+    int boxX() const { return boxX_; }
+    int boxY() const { return boxY_; }
+    int boxW() const { return boxW_; }
+    int boxH() const { return boxH_; }
 
 private:
     friend class SdlRenderer;
     std::shared_ptr<SdlRendererLife> life_;
     SDL_Texture* texture_;
-    bool opaque_ = false;              // no alpha channel: may be copied without blending
+    int boxX_ = 0, boxY_ = 0, boxW_ = width(), boxH_ = height();
+    SDL_Texture* whole_ = nullptr;     // a trimmed picture padded back to its whole size, made when a draw needs it
+    bool drawnTurned_ = false;         // drawn rotated: keeps its whole_ for good
+    bool opaque_ = false;              // every texel opaque: may be copied without blending
     SDL_Texture* coverage_ = nullptr;  // white with alpha = luminance × alpha, made on first use as a mask
     static inline Uint64 made_ = 0;
     const Uint64 serial_ = ++made_;    // never reused, unlike addresses: keys its pre-scaled copies
@@ -104,6 +115,8 @@ public:
 private:
     friend class SdlTexture;
     SDL_Texture* makeTarget();
+    TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
+    SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
     bool readPixels(const SdlTexture& t, std::vector<Uint32>& px);
     SDL_Texture* coverageOf(SdlTexture& mask);
     TTF_Font* font(int size);

@@ -55,13 +55,45 @@ SDL_Texture* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w,
     SDL_Texture* copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    // A trimmed picture is scaled from the source rectangle padded back to its whole size,
+    // which samples exactly the texels the whole picture would give.
+    SDL_Texture* source = t.sdl();
+    SDL_Rect sourceFrom = from;
+    SDL_Texture* padded = nullptr;
+    if (t.trimmed()) {
+        padded = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, from.w, from.h);
+        if (!padded) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        setTarget(padded);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+        const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};
+        SDL_Rect part;
+        if (t.sdl() && SDL_IntersectRect(&from, &box, &part)) {
+            const SDL_Rect partFrom{part.x - box.x, part.y - box.y, part.w, part.h};
+            const SDL_Rect partTo{part.x - from.x, part.y - from.y, part.w, part.h};
+            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(sdl_, t.sdl(), &partFrom, &partTo);
+            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
+        }
+        source = padded;
+        sourceFrom = {0, 0, from.w, from.h};
+    }
     setTarget(copy);
     SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(t.sdl(), &blend);
-    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, t.sdl(), &from, nullptr);
-    SDL_SetTextureBlendMode(t.sdl(), blend);
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, source, &sourceFrom, nullptr);
+    SDL_SetTextureBlendMode(source, blend);
     setTarget(previous);
+    if (padded) SDL_DestroyTexture(padded);
+    if (t.whole_ && !t.drawnTurned_) {
+        // The padded whole served the first frames at this size; the copy serves from now on.
+        SDL_DestroyTexture(t.whole_);
+        t.whole_ = nullptr;
+    }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     entry.copy = copy;
     scaledBytes_ += bytes;
