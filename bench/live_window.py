@@ -98,6 +98,8 @@ class Game:
         cmd = [self.exe, "--data-dir", docs, "--model", "iPhone", "--screen-height", "960", "--seed", "1",
                "--probe-url", "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9",
                "--renderer", renderer, "--frame-log", log] + args
+        if "--window" not in args:
+            cmd += ["--window", "960x640"]
         t0 = time.monotonic() * 1000.0
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         out = {"cpu": None, "threads": 0, "hwm_kb": 0}

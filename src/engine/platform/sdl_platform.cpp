@@ -156,6 +156,7 @@ bool SdlPlatform::open(std::string& error) {
     vsyncPaces_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
                   SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, content_, cw, ch, options_.resourceDir, options_.fontPath);
+    renderer_->setPartialRedraw(direct_);
     input_.onToggleFullscreen = [this] { setFullscreen(!fullscreen_); };
     return true;
 }
@@ -225,6 +226,9 @@ void SdlPlatform::pollEvents(InputSink& sink) {
                 input_.cancelAll(sink);
                 sink.onFocusLost();
             }
+            // Uncovered or resized: the next frame goes to the screen whole.
+            if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                renderer_->forgetLastFrame();
             break;
         default: {
             int w, h;
@@ -240,7 +244,13 @@ void SdlPlatform::pollEvents(InputSink& sink) {
 void SdlPlatform::present() {
     if (options_.headless) return;
     if (direct_) {
-        SDL_RenderPresent(sdl_);
+        // Only the parts of the window surface that changed go to the screen.
+        const std::vector<SDL_Rect>& changed = renderer_->finishFrame();
+        SDL_RenderFlush(sdl_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        if (changed.size() == 1 && changed[0].w >= ow && changed[0].h >= oh) SDL_UpdateWindowSurface(window_);
+        else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
         pace();
         return;
     }

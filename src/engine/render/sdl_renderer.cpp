@@ -113,6 +113,9 @@ SDL_Texture* SdlRenderer::makeTarget() {
 
 void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
                                    double offsetY, SDL_Color bars) {
+    if (targetWidth != targetW_ || targetHeight != targetH_ || scaleX != scaleX_ || scaleY != scaleY_ ||
+        offsetX != offsetX_ || offsetY != offsetY_ || bars.r != bars_.r || bars.g != bars_.g || bars.b != bars_.b)
+        last_.clear();  // the last frame says nothing about this mapping: draw whole
     bars_ = bars;
     if (targetWidth <= 0 || targetHeight <= 0 || !(scaleX > 0) || !(scaleY > 0)) return;
     if (targetWidth != targetW_ || targetHeight != targetH_) {
@@ -137,6 +140,8 @@ void SdlRenderer::beginFrame() {
     ++frame_;
     pruneScaledCopies();
     depth_ = 0;
+    frameCommands_.clear();
+    pending_ = partial_;
     setTarget(base_);
     SDL_RenderSetClipRect(sdl_, nullptr);
     // The content area on the target, in whole pixels; the rest are bars.
@@ -144,20 +149,26 @@ void SdlRenderer::beginFrame() {
     const int y0 = std::max(0, static_cast<int>(std::lround(offsetY_)));
     const int x1 = std::min(targetW_, static_cast<int>(std::lround(offsetX_ + width_ * scaleX_)));
     const int y1 = std::min(targetH_, static_cast<int>(std::lround(offsetY_ + height_ * scaleY_)));
-    if (x0 > 0 || y0 > 0 || x1 < targetW_ || y1 < targetH_) {
+    const bool bars = x0 > 0 || y0 > 0 || x1 < targetW_ || y1 < targetH_;
+    baseClip_ = bars ? SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)} : SDL_Rect{};
+    // A partial frame keeps the last frame's pixels; finishFrame clears what it redraws.
+    if (pending_ && !last_.empty()) {
+        if (bars) SDL_RenderSetClipRect(sdl_, &baseClip_);
+        return;
+    }
+    if (bars) {
         SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
         SDL_RenderClear(sdl_);
-        const SDL_Rect content{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderFillRect(sdl_, &content);
-        SDL_RenderSetClipRect(sdl_, &content);
+        SDL_RenderFillRect(sdl_, &baseClip_);
+        SDL_RenderSetClipRect(sdl_, &baseClip_);
         return;
     }
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 }
 
-void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point contentQuad[4], double alpha) {
+void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point contentQuad[4], double alpha) {
     const auto* t = dynamic_cast<const SdlTexture*>(&tex);
     if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
@@ -205,6 +216,7 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point conte
                 drawnFrom = {0, 0, toW, toH};
             }
         }
+        if (drawn == t->sdl() && scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
         if (drawn == t->sdl() && t->trimmed() && scaled) {
             // Scaled straight from the picture: from the whole of it, so that every texel
             // lands where it would.
@@ -263,7 +275,7 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point conte
     SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
+void SdlRenderer::execFill(const std::vector<Point>& points, Color color, double alpha) {
     if (points.size() < 3) return;
     const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
     if (c.a == 0) return;
@@ -276,7 +288,7 @@ void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, dou
     SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, Color color, double alpha) {
+void SdlRenderer::execStroke(const std::vector<Point>& points, double width, Color color, double alpha) {
     if (points.size() < 2 || width <= 0) return;
     const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
     if (c.a == 0) return;
@@ -302,7 +314,7 @@ void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, 
         SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::beginMaskLayer() {
+void SdlRenderer::execBeginMask() {
     if (depth_ == layers_.size()) layers_.push_back(makeTarget());
     SDL_Texture* layer = layers_[depth_++];
     // A layer that could not be made lets its content through unmasked rather than lose it.
@@ -372,7 +384,7 @@ SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
     return cov;
 }
 
-void SdlRenderer::endMaskLayer(const Texture& mask, const Point contentQuad[4]) {
+void SdlRenderer::execEndMask(const Texture& mask, const Point contentQuad[4]) {
     const Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
                            toTarget(contentQuad[3])};
     if (depth_ == 0) return;
@@ -450,6 +462,7 @@ void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SD
 }
 
 SDL_Surface* SdlRenderer::readFrame() {
+    finishFrame();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 32, kFormat);
     if (!s) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);

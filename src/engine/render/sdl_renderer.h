@@ -68,7 +68,7 @@ private:
     // fully transparent; made on the first rotated draw. Empty: draw every cell.
     bool opaqueBlocksMade_ = false;
     int blocksAcross_ = 0, blocksDown_ = 0;
-    std::vector<Uint8> opaqueBlocks_;
+    std::vector<Uint8> opaqueBlocks_;  // bit 0: some texel shows; bit 1: every texel is opaque
 };
 
 class SdlRenderer : public Renderer {
@@ -99,6 +99,15 @@ public:
                           double offsetY, SDL_Color bars = {0, 0, 0, 255});
     /// Starts a frame: the base target, cleared to opaque black, no open layers.
     void beginFrame();
+    /// Partial redraws (software renderer): drawing is collected through the frame and
+    /// finishFrame() draws only the parts whose drawing differs from the last frame's,
+    /// each clipped, so the frame is the same as a full redraw. Off by default.
+    void setPartialRedraw(bool on);
+    /// Draws what the frame collected. Returns the rectangles of the target that changed
+    /// (the whole target after a full redraw); nothing when the frame was drawn already.
+    const std::vector<SDL_Rect>& finishFrame();
+    /// The next frame is drawn whole (tests compare it with a partial one).
+    void forgetLastFrame() { last_.clear(); }
     /// The frame drawn so far, content-sized (scaled back when drawn at another size),
     /// ARGB8888, opaque. nullptr on failure.
     SDL_Surface* readFrame();
@@ -115,6 +124,29 @@ public:
 private:
     friend class SdlTexture;
     SDL_Texture* makeTarget();
+    void execTexture(const Texture& tex, TexRect src, const Point quad[4], double alpha);
+    void execFill(const std::vector<Point>& points, Color color, double alpha);
+    void execStroke(const std::vector<Point>& points, double width, Color color, double alpha);
+    void execBeginMask();
+    void execEndMask(const Texture& mask, const Point quad[4]);
+
+    // Partial redraws (sdl_renderer_partial.cpp).
+    struct Command {
+        enum Kind { Picture, Fill, Stroke, BeginMask, EndMask } kind;
+        const SdlTexture* texture = nullptr;
+        Uint64 serial = 0;
+        TexRect src;
+        Point quad[4];
+        double alpha = 1, width = 0;
+        Color color{};
+        std::vector<Point> points;
+        SDL_Rect bounds{};  // on the target, with a pixel of margin
+        bool sameAs(const Command& o) const;
+    };
+    void record(Command c);
+    void replay(const SDL_Rect* clip);
+    bool hidesFully(const Command& c, const SDL_Rect& area);
+    bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
     TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
     SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
     bool readPixels(const SdlTexture& t, std::vector<Uint32>& px);
@@ -140,6 +172,7 @@ private:
     int targetW_, targetH_;               // the base target and every layer
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
     SDL_Color bars_{0, 0, 0, 255};
+    SDL_Rect baseClip_{};  // the content area on the target when bars surround it, else empty
     std::string resourceDir_, fontPath_;
     std::shared_ptr<SdlRendererLife> life_ = std::make_shared<SdlRendererLife>();
     bool ttfStarted_ = false;
@@ -158,6 +191,11 @@ private:
     std::vector<Uint32> layerPixels_, coveragePixels_;
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
+    bool partial_ = false;
+    bool pending_ = false;                // a frame is collected and not drawn yet
+    bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
+    std::vector<Command> frameCommands_, last_;
+    std::vector<SDL_Rect> changed_;
     Uint64 frame_ = 0;       // frames begun, for the copies' last use
     struct ScaledKey {
         Uint64 texture;  // the SdlTexture's serial; its copies go when it dies

@@ -134,8 +134,17 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
             const Uint32* row = px.data() + static_cast<size_t>(y) * w;
             Uint8* blocks = t.opaqueBlocks_.data() + static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
             for (int x = 0; x < w; ++x)
-                if (row[x] >> 24) blocks[x / kOpaqueBlock] = 1;
+                if (row[x] >> 24) blocks[x / kOpaqueBlock] |= 1;
         }
+        // Bit 1: every texel of the block is opaque (partial redraws skip what it hides).
+        for (int by = 0; by < t.blocksDown_; ++by)
+            for (int bx = 0; bx < t.blocksAcross_; ++bx) {
+                bool all = true;
+                for (int y = by * kOpaqueBlock; y < std::min(h, (by + 1) * kOpaqueBlock) && all; ++y)
+                    for (int x = bx * kOpaqueBlock; x < std::min(w, (bx + 1) * kOpaqueBlock) && all; ++x)
+                        all = (px[static_cast<size_t>(y) * w + x] >> 24) == 255;
+                if (all) t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] |= 2;
+            }
     }
     if (t.opaqueBlocks_.empty()) return true;
     auto block = [](double texel, int count) {
@@ -145,8 +154,22 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
     const int by0 = block(std::min(v0, v1) - 1, t.blocksDown_), by1 = block(std::max(v0, v1) + 1, t.blocksDown_);
     for (int by = by0; by <= by1; ++by)
         for (int bx = bx0; bx <= bx1; ++bx)
-            if (t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx]) return true;
+            if (t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] & 1) return true;
     return false;
+}
+
+// True when every texel of t within [u0, u1] x [v0, v1] (texel units) is opaque.
+bool SdlRenderer::opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1) {
+    if (u0 < 0 || v0 < 0 || u1 > t.width() || v1 > t.height() || u1 <= u0 || v1 <= v0) return false;
+    if (t.opaque()) return true;
+    anyOpaque(t, u0, v0, u0, v0);  // makes the grid
+    if (t.opaqueBlocks_.empty()) return false;
+    const int bx0 = static_cast<int>(std::floor(u0 / kOpaqueBlock)), bx1 = static_cast<int>(std::floor((u1 - 1e-9) / kOpaqueBlock));
+    const int by0 = static_cast<int>(std::floor(v0 / kOpaqueBlock)), by1 = static_cast<int>(std::floor((v1 - 1e-9) / kOpaqueBlock));
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!(t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] & 2)) return false;
+    return true;
 }
 
 } // namespace engine
