@@ -160,7 +160,9 @@ void SdlRenderer::beginFrame() {
         SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
         SDL_RenderClear(sdl_);
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);  // SDL blends even an opaque fill
         SDL_RenderFillRect(sdl_, &baseClip_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_RenderSetClipRect(sdl_, &baseClip_);
         return;
     }

@@ -146,6 +146,7 @@ private:
     void record(Command c);
     void replay(const SDL_Rect* clip);
     bool hidesFully(const Command& c, const SDL_Rect& area);
+    bool showsIn(const Command& c, const SDL_Rect& area);
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
     TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
     SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
@@ -196,6 +197,8 @@ private:
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
     std::vector<Command> frameCommands_, last_;
     std::vector<SDL_Rect> changed_;
+    std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
+    const std::vector<Uint8>* replayOnly_ = nullptr;
     Uint64 frame_ = 0;       // frames begun, for the copies' last use
     struct ScaledKey {
         Uint64 texture;  // the SdlTexture's serial; its copies go when it dies

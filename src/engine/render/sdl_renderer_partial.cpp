@@ -112,9 +112,11 @@ void SdlRenderer::record(Command c) { frameCommands_.push_back(std::move(c)); }
 
 void SdlRenderer::replay(const SDL_Rect* clip) {
     pending_ = false;
-    for (const Command& c : frameCommands_) {
+    for (size_t i = 0; i < frameCommands_.size(); ++i) {
+        const Command& c = frameCommands_[i];
         if (clip && c.kind != Command::BeginMask && c.kind != Command::EndMask && !SDL_HasIntersection(&c.bounds, clip))
             continue;
+        if (clip && replayOnly_ && !(*replayOnly_)[i]) continue;
         switch (c.kind) {
         case Command::Picture:
             if (c.texture) execTexture(*c.texture, c.src, c.quad, c.alpha);
@@ -152,6 +154,27 @@ bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
     }
     return opaqueOver(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
                       std::min<double>(t->height(), v1));
+}
+
+// False when the picture c puts nothing visible on `area` (upright, and every texel that
+// lands there fully transparent): that area is redrawn without it.
+bool SdlRenderer::showsIn(const Command& c, const SDL_Rect& area) {
+    if (c.kind == Command::Fill || c.kind == Command::Stroke) return SDL_HasIntersection(&c.bounds, &area);
+    if (c.kind != Command::Picture) return true;
+    if (!c.texture || !SDL_HasIntersection(&c.bounds, &area)) return false;
+    Point q[4];
+    for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return true;
+    if (q[1].x <= q[0].x || q[3].y <= q[0].y) return true;
+    const double sx = c.src.w / (q[1].x - q[0].x), sy = c.src.h / (q[3].y - q[0].y);
+    const double u0 = c.src.x + (area.x - q[0].x) * sx, u1 = c.src.x + (area.x + area.w - q[0].x) * sx;
+    const double v0 = c.src.y + (area.y - q[0].y) * sy, v1 = c.src.y + (area.y + area.h - q[0].y) * sy;
+    auto* t = const_cast<SdlTexture*>(c.texture);
+    if (t->trimmed() && (u1 + 1 < t->boxX() || v1 + 1 < t->boxY() || u0 - 1 > t->boxX() + t->boxW() ||
+                         v0 - 1 > t->boxY() + t->boxH()))
+        return false;
+    return anyOpaque(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
+                     std::min<double>(t->height(), v1));
 }
 
 const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
@@ -193,34 +216,57 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     if (full) {
         changed_.push_back(whole);
     } else {
-        // One rectangle per run of changed tiles in a row.
+        // One rectangle per run of changed tiles in a row that show the same pictures, so
+        // that a picture transparent over part of the row is not blended there in vain.
+        std::vector<Uint8> shows;
+        std::vector<Uint8> runShows;
+        auto showing = [&](int tx, int ty, std::vector<Uint8>& out) {
+            const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
+                                std::min(kTile, targetH_ - ty * kTile)};
+            out.resize(frameCommands_.size());
+            for (size_t i = 0; i < frameCommands_.size(); ++i) out[i] = showsIn(frameCommands_[i], area);
+        };
+        runs_.clear();
         for (int ty = 0; ty < down; ++ty)
             for (int tx = 0; tx < across;) {
                 if (!tiles[static_cast<size_t>(ty) * across + tx]) { ++tx; continue; }
-                int end = tx;
-                while (end < across && tiles[static_cast<size_t>(ty) * across + end]) ++end;
+                showing(tx, ty, runShows);
+                int end = tx + 1;
+                while (end < across && tiles[static_cast<size_t>(ty) * across + end]) {
+                    showing(end, ty, shows);
+                    if (shows != runShows) break;
+                    ++end;
+                }
                 SDL_Rect r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
                 SDL_IntersectRect(&r, &whole, &r);
                 changed_.push_back(r);
+                runs_.push_back(runShows);
                 tx = end;
             }
         scaledStraight_ = false;
-        for (const SDL_Rect& r : changed_) {
+        for (size_t run = 0; run < changed_.size(); ++run) {
+            const SDL_Rect& r = changed_[run];
+            replayOnly_ = &runs_[run];
             SDL_Rect clip = r;
             SDL_Rect content = baseClip_.w > 0 ? baseClip_ : whole;
             SDL_Rect bare;
-            // Clear as the frame's start would: bars outside the content, black inside.
+            // Clear as the frame's start would: bars outside the content, black inside
+            // (a plain fill: SDL blends even an opaque colour pixel by pixel).
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_RenderSetClipRect(sdl_, &clip);
             SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
             SDL_RenderFillRect(sdl_, &clip);
             if (SDL_IntersectRect(&clip, &content, &bare)) {
                 SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
                 SDL_RenderFillRect(sdl_, &bare);
+                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
                 SDL_RenderSetClipRect(sdl_, &bare);
                 replay(&bare);
             }
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
             pending_ = true;
         }
+        replayOnly_ = nullptr;
         if (scaledStraight_) {
             full = true;  // redo it whole, as drawn without a clip
             changed_.assign(1, whole);
@@ -234,8 +280,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
             SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
             SDL_RenderClear(sdl_);
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             if (baseClip_.w > 0) SDL_RenderFillRect(sdl_, &baseClip_);
             else SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
         }
         replay(nullptr);
