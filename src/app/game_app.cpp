@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/scene_list.h"
 
@@ -152,12 +155,40 @@ bool GameApp::frame(bool draw) {
     return engine_->runFrame(draw);
 }
 
+namespace {
+
+double monotonicMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 int GameApp::run() {
     const bool draw = !options_.headless;
+    // --frame-log: what a benchmark outside the process cannot see, the end of every
+    // frame on the monotonic clock and the CPU time the whole process spent on it.
+    struct FrameMark { double endMs, cpuMs; };
+    std::vector<FrameMark> marks;
+    const bool logFrames = !options_.frameLog.empty();
+    const double readyMs = monotonicMs(CLOCK_MONOTONIC);
     long n = 0;
     while (options_.frames < 0 || n < options_.frames) {
-        if (!frame(draw)) break;
+        const double cpu0 = logFrames ? monotonicMs(CLOCK_PROCESS_CPUTIME_ID) : 0;
+        const bool more = frame(draw);
+        if (logFrames) marks.push_back({monotonicMs(CLOCK_MONOTONIC), monotonicMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0});
+        if (!more) break;
         ++n;
+    }
+    if (logFrames) {
+        if (FILE* f = std::fopen(options_.frameLog.c_str(), "w")) {
+            std::fprintf(f, "# ready_ms %.3f\n# frame end_ms cpu_ms\n", readyMs);
+            for (size_t i = 0; i < marks.size(); ++i) std::fprintf(f, "%zu %.3f %.4f\n", i, marks[i].endMs, marks[i].cpuMs);
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "tarvik: could not write the frame log %s\n", options_.frameLog.c_str());
+        }
     }
     if (!options_.screenshot.empty() && !engine_->saveScreenshot(options_.screenshot)) {
         std::fprintf(stderr, "tarvik: could not write the screenshot %s\n", quotedForLog(options_.screenshot).c_str());

@@ -45,6 +45,14 @@ bool itemCounts(const std::string& s, std::vector<std::pair<int, int>>& out) {
     return !out.empty();
 }
 
+bool rendererChoice(const std::string& s, engine::RendererChoice& out) {
+    if (s == "auto") out = engine::RendererChoice::Auto;
+    else if (s == "gpu") out = engine::RendererChoice::Gpu;
+    else if (s == "software") out = engine::RendererChoice::Software;
+    else return false;
+    return true;
+}
+
 } // namespace
 
 std::string usageText() {
@@ -61,10 +69,14 @@ std::string usageText() {
            "  --device-name TEXT     the device name the player's name is taken from\n"
            "  --window WxH           window size in pixels (default fits the screen)\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
+           "  --renderer auto|gpu|software\n"
+           "                         what draws the window (env TARVIK_RENDERER); auto takes the\n"
+           "                         GPU unless it is a software rasteriser, then draws in software\n"
            "  --headless             no window and no sound device (tests, recordings)\n"
            "  --frames N             stop after N frames\n"
            "  --scene NAME           start in scene NAME instead of the main menu\n"
            "  --screenshot FILE      write the last frame to FILE (PNG)\n"
+           "  --frame-log FILE       write each frame's end time and CPU time to FILE at exit\n"
            "  --seed N               seed of the random numbers\n"
            "  --record FILE          record every touch and key to FILE\n"
            "  --replay FILE          play back a recorded FILE\n"
@@ -87,6 +99,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
     if (const char* v = getenvOr("TARVIK_BANNER_SERVER")) o.app.bannerServer = v;
     if (const char* v = getenvOr("TARVIK_BROWSER")) o.app.browserCommand = v;
     if (const char* v = getenvOr("TARVIK_DIGEST_KEY")) o.digestKey = v;
+    bool rendererGiven = false;
 
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
@@ -127,6 +140,12 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
                 r.error = "option --window wants a size such as 1200x720, not " + quotedForLog(s);
         }
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--renderer") {
+            rendererGiven = true;
+            if (value(s) && !rendererChoice(s, o.renderer))
+                r.error = "option --renderer wants auto, gpu or software, not \"" + s + "\"";
+        }
+        else if (a == "--frame-log") value(o.frameLog);
         else if (a == "--headless") o.headless = true;
         else if (a == "--frames") { if (number(0, 1L << 40, n)) o.frames = n; }
         else if (a == "--scene") value(o.scene);
@@ -148,6 +167,10 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
         else if (a == "--digest-key") value(o.digestKey);
         else r.error = "unknown option " + quotedForLog(a) + " (see --help)";
     }
+    // The command line overrides the environment, so a stale variable cannot block it.
+    if (const char* v = getenvOr("TARVIK_RENDERER"); r.error.empty() && !rendererGiven && v && *v &&
+                                                       !rendererChoice(v, o.renderer))
+        r.error = std::string("TARVIK_RENDERER wants auto, gpu or software, not \"") + v + "\"";
     if (r.error.empty() && (o.race > 0) != (o.car > 0)) r.error = "--race and --car go together";
     if (r.error.empty() && o.autopilot && o.race == 0) r.error = "--autopilot needs --race N --car M";
     if (r.error.empty() && !o.record.empty() && !o.replay.empty()) r.error = "--record and --replay exclude each other";

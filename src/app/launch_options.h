@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "engine/platform/platform.h"
 
 namespace tarvik {
 
@@ -30,6 +31,11 @@ struct LaunchOptions {
     bool autopilot = false;
     /// --items: item id and count, set for this run only (the save is kept in memory).
     std::vector<std::pair<int, int>> items;
+    /// Which renderer draws the window: auto (the GPU unless it is a software rasteriser),
+    /// gpu or software. From --renderer, else env TARVIK_RENDERER.
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
+    /// --frame-log: one line per frame (end time and CPU time) written here at exit.
+    std::string frameLog;
     AppOptions app;
 };
 

@@ -49,6 +49,32 @@ TEST(LaunchOptions, EnvironmentGivesDefaultsThatFlagsOverride) {
     EXPECT_EQ(r.options.app.browserCommand, "xdg-open");
 }
 
+TEST(LaunchOptions, RendererComesFromTheFlagElseTheEnvironment) {
+    using engine::RendererChoice;
+    static const char* envValue = nullptr;
+    auto env = [](const char* name) -> const char* {
+        return std::strcmp(name, "TARVIK_RENDERER") == 0 ? envValue : nullptr;
+    };
+    struct Case { const char* env; std::vector<std::string> args; RendererChoice want; std::string error; } cases[] = {
+        {nullptr, {}, RendererChoice::Auto, ""},
+        {"", {}, RendererChoice::Auto, ""},
+        {nullptr, {"--renderer", "software"}, RendererChoice::Software, ""},
+        {nullptr, {"--renderer", "gpu"}, RendererChoice::Gpu, ""},
+        {"software", {}, RendererChoice::Software, ""},
+        {"gpu", {"--renderer", "auto"}, RendererChoice::Auto, ""},
+        {"vulkan", {"--renderer", "software"}, RendererChoice::Software, ""},  // the flag wins, the stale value is ignored
+        {"vulkan", {}, RendererChoice::Auto, "TARVIK_RENDERER wants auto, gpu or software, not \"vulkan\""},
+    };
+    for (const auto& c : cases) {
+        envValue = c.env;
+        auto r = parseLaunchOptions(c.args, env);
+        EXPECT_EQ(r.error, c.error) << (c.env ? c.env : "(unset)");
+        if (c.error.empty()) {
+            EXPECT_EQ(r.options.renderer, c.want) << (c.env ? c.env : "(unset)");
+        }
+    }
+}
+
 TEST(LaunchOptions, WrongValuesGetAClearMessage) {
     struct Case { std::vector<std::string> args; std::string says; } cases[] = {
         {{"--frames"}, "needs a value"},
@@ -77,6 +103,10 @@ TEST(LaunchOptions, WrongValuesGetAClearMessage) {
         {{"--record", ""}, "empty"},
         {{"--screenshot", ""}, "empty"},
         {{"--scene", ""}, "empty"},
+        {{"--renderer", "opengl"}, "auto, gpu or software"},
+        {{"--renderer"}, "needs a value"},
+        {{"--renderer", ""}, "empty"},
+        {{"--frame-log", ""}, "empty"},
     };
     for (const auto& c : cases) {
         auto r = parseLaunchOptions(c.args, noEnv);

@@ -18,9 +18,10 @@ struct Taps : InputSink {
 
 class LiveWindow : public ::testing::Test {
 protected:
-    void open(ScaleMode mode, int ww, int wh) {
+    void open(ScaleMode mode, int ww, int wh, RendererChoice choice = RendererChoice::Auto) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);  // a run under X may ask for x11
         PlatformOptions o;
+        o.renderer = choice;
         o.contentWidth = 200;
         o.contentHeight = 100;
         o.windowWidth = ww;
@@ -141,6 +142,159 @@ TEST_F(LiveWindow, FullScreenReturnsToTheWindowSizeThePlayerHad) {
         SDL_GetWindowSize(sdl->window(), &w, &h);
         EXPECT_EQ(w, 520) << "round " << round;
         EXPECT_EQ(h, 330);
+    }
+}
+
+// The dummy driver has no GPU renderer: every choice ends on SDL's software renderer
+// drawing at the window's size straight onto the window surface, and a screenshot is
+// still the content area at content size.
+TEST_F(LiveWindow, WithoutAGpuTheSoftwareRendererDrawsOnTheWindowAndScreenshotsStayContentSized) {
+    open(ScaleMode::Stretch, 400, 300);
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+    platform.reset();
+    for (RendererChoice choice : {RendererChoice::Auto, RendererChoice::Gpu, RendererChoice::Software}) {
+        open(ScaleMode::Stretch, 400, 300, choice);
+        EXPECT_TRUE(sdl->drawsOnWindowSurface());
+        EXPECT_EQ(sdl->rendererName(), "software");
+        Display display(platform->renderer());
+        writePng(dir.path() / "quarters.png", 200, 100,
+                 [](int x, int y) { return y < 50 ? (x < 100 ? kRed : kGreen) : (x < 100 ? kBlue : kWhite); });
+        auto img = display.newImage(&display.stage(), "quarters.png");
+        img->x = 100;
+        img->y = 50;
+        platform->beginFrame();
+        display.render();
+        platform->present();
+        // Each content pixel covers 2 x 3 window pixels.
+        EXPECT_TRUE(near(windowPixel(199, 149), {255, 0, 0}));
+        EXPECT_TRUE(near(windowPixel(200, 149), {0, 255, 0}));
+        EXPECT_TRUE(near(windowPixel(199, 150), {0, 0, 255}));
+        EXPECT_TRUE(near(windowPixel(399, 299), {255, 255, 255}));
+        const auto shot = dir.path() / "shot.png";
+        ASSERT_TRUE(platform->saveScreenshot(shot.string()));
+        SDL_Surface* s = IMG_Load(shot.string().c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, 200);
+        EXPECT_EQ(s->h, 100);
+        SDL_FreeSurface(s);
+        platform.reset();
+    }
+}
+
+TEST(RendererChoice, SoftwareRasterisersAreToldFromGpusByTheirGlNames) {
+    struct Case { const char* name; bool software; } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"SVGA3D; build: RELEASE; LLVM;", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
+} // namespace
+} // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Idle screens redraw only what moved: every partial frame must equal a full redraw of
+// the same state. A sky band drifts under a picture whose lower part is opaque, a small
+// picture turns, a rectangle slides, a picture fades and a text changes, in windows of
+// the content's size, twice its size and with letterbox bars.
+TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
+    struct Case { ScaleMode mode; int w, h; } cases[] = {
+        {ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
+    writePng(dir.path() / "sky.png", 300, 100, [](int x, int y) {
+        return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
+    });
+    writePng(dir.path() / "front.png", 200, 100, [](int x, int y) {
+        return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? 0x80FFFFFFu : 0u);
+    });
+    writePng(dir.path() / "dot.png", 20, 20,
+             [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; });
+    for (const auto& c : cases) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // Two windows play the same frames: one redraws only what changed, one redraws whole.
+        std::unique_ptr<Platform> windows[2];
+        std::unique_ptr<Display> displays[2];
+        struct Things { ImagePtr sky1, sky2, dot, ghost; RectPtr bar; TextPtr label; } things[2];
+        for (int k = 0; k < 2; ++k) {
+            PlatformOptions o;
+            o.renderer = RendererChoice::Software;
+            o.contentWidth = 200;
+            o.contentHeight = 100;
+            o.windowWidth = c.w;
+            o.windowHeight = c.h;
+            o.scaleMode = c.mode;
+            o.resourceDir = dir.path().string();
+            std::string error;
+            windows[k] = makeSdlPlatform(o, error);
+            ASSERT_NE(windows[k], nullptr) << error;
+            if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+            auto* live = dynamic_cast<SdlPlatform*>(windows[k].get());
+            ASSERT_TRUE(live && live->drawsOnWindowSurface());
+            live->sdlBackend().setPartialRedraw(k == 0);
+            displays[k] = std::make_unique<Display>(windows[k]->renderer());
+            auto& d = *displays[k];
+            auto& t = things[k];
+            t.sky1 = d.newImage(&d.stage(), "sky.png");
+            t.sky2 = d.newImage(&d.stage(), "sky.png");
+            for (auto& s : {t.sky1, t.sky2}) s->anchorX = s->anchorY = 0;
+            auto front = d.newImage(&d.stage(), "front.png");
+            front->anchorX = front->anchorY = 0;
+            t.dot = d.newImage(&d.stage(), "dot.png");
+            t.dot->x = 150;
+            t.dot->y = 75;  // over the opaque part, where the sky changes nothing
+            t.bar = d.newRect(&d.stage(), 0, 80, 30, 8);
+            t.bar->fill = {0.2, 0.9, 0.3, 1};
+            t.ghost = d.newImageRect(&d.stage(), "dot.png", 30, 30);
+            t.ghost->x = 40;
+            t.ghost->y = 25;
+        }
+        auto readWindow = [](Platform& p) {
+            SDL_Renderer* sr = dynamic_cast<SdlPlatform&>(p).sdlRenderer();
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sr, &w, &h);
+            std::vector<Uint32> px(static_cast<size_t>(w) * h);
+            SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+            return px;
+        };
+        int partialFrames = 0;
+        for (int f = 0; f < 40; ++f) {
+            std::vector<Uint32> frames[2];
+            for (int k = 0; k < 2; ++k) {
+                auto& t = things[k];
+                t.sky1->x = -f * 3;
+                t.sky2->x = t.sky1->x + 300;
+                t.dot->rotation = f * 9;
+                t.bar->x = 10 + (f * 4) % 160;
+                t.ghost->alpha = 0.3 + 0.02 * f;
+                if (f % 10 == 0) {
+                    if (t.label) t.label->removeSelf();
+                    t.label = displays[k]->newText(&displays[k]->stage(), "frame " + std::to_string(f), 60, 10,
+                                                   {12, {1, 1, 0.5, 1}});
+                }
+                windows[k]->beginFrame();
+                displays[k]->render();
+                const auto& changed = dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
+                if (k == 0 && !(changed.size() == 1 && changed[0].w == c.w && changed[0].h == c.h)) ++partialFrames;
+                frames[k] = readWindow(*windows[k]);
+            }
+            int differ = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+            EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f;
+        }
+        EXPECT_GT(partialFrames, 30) << c.w << "x" << c.h << ": most frames redraw only a part";
+        for (int k = 0; k < 2; ++k) {
+            things[k] = {};
+            displays[k].reset();
+            windows[k].reset();
+        }
     }
 }
 

@@ -15,6 +15,13 @@ enum class ScaleMode {
     Fit,      ///< uniform, the whole content in the window, centred; bars fill the rest
 };
 
+/// Who draws a live window. Headless always draws with the software renderer.
+enum class RendererChoice {
+    Auto,      ///< the GPU, unless the accelerated renderer is a software rasteriser
+    Gpu,       ///< SDL's accelerated renderer (software only if there is none)
+    Software,  ///< SDL's software renderer straight onto the window surface, no GL
+};
+
 struct PlatformOptions {
     bool headless = false;       ///< no window: software renderer on an offscreen surface
     int contentWidth = 800, contentHeight = 480;
@@ -23,6 +30,7 @@ struct PlatformOptions {
     bool fullscreen = false;
     /// The bars beside or above a fitted content area: the frame colour, the art's darkest ink.
     unsigned char letterbox[3] = {0x2b, 0x24, 0x20};
+    RendererChoice renderer = RendererChoice::Auto;
     std::string title = "Tarvik";
     std::string resourceDir = ".";  ///< image paths are relative to this folder
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -4,8 +4,11 @@
 #include <string>
 
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/platform/sdl_window_mapping.h"
 
@@ -15,7 +18,52 @@ namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
+// An X server that offers none of the extensions through which a GPU renders (DRI2,
+// DRI3, NVIDIA's GLX) leaves GL to a software rasteriser. Asked through the Xlib that
+// SDL has loaded already, so the game links no X library of its own. Other video
+// drivers (Wayland, KMS) say nothing here: the renderer itself is asked then.
+bool displayMayHaveGpu(SDL_Window* window) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    auto query = xlib ? reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension")) : nullptr;
+    bool gpu = true;
+    if (query) {
+        int opcode, event, err;
+        gpu = false;
+        for (const char* ext : {"DRI3", "DRI2", "NV-GLX"})
+            if (query(wm.info.x11.display, ext, &opcode, &event, &err)) gpu = true;
+    }
+    if (xlib) dlclose(xlib);
+    return gpu;
+}
+
+// True unless SDL reports the renderer without acceleration, or it is GL whose driver is
+// one of Mesa's software rasterisers (llvmpipe, softpipe, swrast).
+bool reallyAccelerated(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return true;
+    // The renderer's GL context is current: ask the driver for its name.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* driver = getString ? getString(kGlRenderer) : nullptr;
+    return !(driver && isSoftwareRasteriser(reinterpret_cast<const char*>(driver)));
+}
+
 } // namespace
+
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string lower;
+    for (char c : glRenderer) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
 
 bool SdlPlatform::open(std::string& error) {
     const int cw = options_.contentWidth, ch = options_.contentHeight;
@@ -58,29 +106,71 @@ bool SdlPlatform::open(std::string& error) {
     fullscreen_ = options_.fullscreen;
     windowedW_ = std::max(1, options_.windowWidth);
     windowedH_ = std::max(1, options_.windowHeight);
-    sdl_ = SDL_CreateRenderer(window_, -1,
-                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    RendererChoice choice = options_.renderer;
+    // Where the display server plainly has no GPU (Xvfb, most remote desktops), the GL
+    // driver could only be a software rasteriser: go straight to software, without ever
+    // loading GL.
+    if (choice == RendererChoice::Auto && !displayMayHaveGpu(window_)) choice = RendererChoice::Software;
+    if (choice != RendererChoice::Software) {
+        sdl_ = SDL_CreateRenderer(window_, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (sdl_ && choice == RendererChoice::Auto && !reallyAccelerated(sdl_)) {
+            // A GPU renderer that rasterises on the CPU costs many times the software
+            // renderer: drop it and its GL context, and start the window afresh without GL.
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(1, options_.windowWidth), std::max(1, options_.windowHeight), flags);
+            if (!window_) {
+                error = std::string("no window: ") + SDL_GetError();
+                return false;
+            }
+        }
+    }
+    if (!sdl_) {
+        // SDL's software renderer on the window's own surface. The hint keeps SDL from
+        // putting that surface on a GL texture behind our back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        direct_ = sdl_ != nullptr;
+    }
     if (!sdl_) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
     }
-    content_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
-    if (!content_) {
-        error = std::string("no content frame: ") + SDL_GetError();
-        return false;
+    if (!direct_) {
+        content_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        if (!content_) {
+            error = std::string("no content frame: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetTextureBlendMode(content_, SDL_BLENDMODE_NONE);
     }
-    SDL_SetTextureBlendMode(content_, SDL_BLENDMODE_NONE);
     // Vsync paces play only where the display runs at 60 Hz; elsewhere we wait ourselves,
     // since the virtual clock moves 1/60 s per frame whatever the display does.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
+    rendererName_ = info.name ? info.name : "";
     SDL_DisplayMode mode{};
     vsyncPaces_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
                   SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, content_, cw, ch, options_.resourceDir, options_.fontPath);
+    renderer_->setPartialRedraw(direct_);
     input_.onToggleFullscreen = [this] { setFullscreen(!fullscreen_); };
     return true;
+}
+
+void SdlPlatform::beginFrame() {
+    if (direct_) {
+        // Drawn straight at the window's size through the content-to-window mapping.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        WindowMapping map = mapContentToWindow(options_.scaleMode, options_.contentWidth, options_.contentHeight, ow, oh);
+        renderer_->setTargetMapping(ow, oh, map.scaleX, map.scaleY, map.offsetX, map.offsetY,
+                                    {options_.letterbox[0], options_.letterbox[1], options_.letterbox[2], 255});
+    }
+    renderer_->beginFrame();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -136,6 +226,9 @@ void SdlPlatform::pollEvents(InputSink& sink) {
                 input_.cancelAll(sink);
                 sink.onFocusLost();
             }
+            // Uncovered or resized: the next frame goes to the screen whole.
+            if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                renderer_->forgetLastFrame();
             break;
         default: {
             int w, h;
@@ -150,6 +243,17 @@ void SdlPlatform::pollEvents(InputSink& sink) {
 
 void SdlPlatform::present() {
     if (options_.headless) return;
+    if (direct_) {
+        // Only the parts of the window surface that changed go to the screen.
+        const std::vector<SDL_Rect>& changed = renderer_->finishFrame();
+        SDL_RenderFlush(sdl_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        if (changed.size() == 1 && changed[0].w >= ow && changed[0].h >= oh) SDL_UpdateWindowSurface(window_);
+        else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+        pace();
+        return;
+    }
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, options_.letterbox[0], options_.letterbox[1], options_.letterbox[2], 255);
     SDL_RenderClear(sdl_);
@@ -161,6 +265,10 @@ void SdlPlatform::present() {
                   static_cast<float>(options_.contentHeight * map.scaleY)};
     SDL_RenderCopyF(sdl_, content_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
+    pace();
+}
+
+void SdlPlatform::pace() {
     if (vsyncPaces_) return;
 
     // Wait for the next 1/60 s slot; after a long stall start counting afresh rather

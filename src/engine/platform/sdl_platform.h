@@ -1,8 +1,10 @@
 #pragma once
-// The SDL platform: a resizable window with an accelerated renderer (software when
-// there is none) live, or an offscreen software surface headless. Content is drawn at
-// content size into its own frame, which present() scales into the window as the
-// scale mode says; pointer positions go back through the same mapping.
+// The SDL platform: a resizable window live, or an offscreen software surface headless.
+// Live, the renderer is chosen at start-up: a real GPU draws content at content size into
+// its own frame, which present() scales into the window as the scale mode says; without
+// one (or when asked) SDL's software renderer draws straight onto the window's surface at
+// the window's size through the same mapping, with no GL at all. Pointer positions go back
+// through that mapping.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -15,6 +17,10 @@
 
 namespace engine {
 
+/// True for the GL renderer names of software rasterisers ("llvmpipe (LLVM 15.0.6, 256 bits)",
+/// "softpipe", "Software Rasterizer"), false for GPUs.
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 class SdlPlatform : public Platform {
 public:
     explicit SdlPlatform(const PlatformOptions& options) : options_(options) {}
@@ -24,7 +30,7 @@ public:
 
     Renderer& renderer() override { return *renderer_; }
     void pollEvents(InputSink& sink) override;
-    void beginFrame() override { renderer_->beginFrame(); }
+    void beginFrame() override;
     void present() override;
     bool saveScreenshot(const std::string& path) override;
     void setFullscreen(bool on) override;
@@ -35,9 +41,14 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdl_; }
     bool isFullscreen() const { return fullscreen_; }
     SdlRenderer& sdlBackend() { return *renderer_; }
+    /// True when the software renderer draws straight onto the window's surface.
+    bool drawsOnWindowSurface() const { return direct_; }
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    const std::string& rendererName() const { return rendererName_; }
 
 private:
     void windowSize(int& w, int& h) const;
+    void pace();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id, InputSink& sink);
 
@@ -53,6 +64,8 @@ private:
     bool fullscreen_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // the player's window, restored after full screen
     bool vsyncPaces_ = false;
+    bool direct_ = false;             // software renderer on the window surface, no content frame
+    std::string rendererName_;
     Uint64 nextFrame_ = 0;
 };
 

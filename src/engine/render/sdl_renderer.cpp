@@ -57,13 +57,14 @@ SdlTexture::~SdlTexture() {
     if (!life_->alive) return;
     if (hasScaledCopies_ && life_->renderer) life_->renderer->forgetScaledCopies(*this);
     if (texture_) SDL_DestroyTexture(texture_);
+    if (whole_) SDL_DestroyTexture(whole_);
     if (coverage_) SDL_DestroyTexture(coverage_);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight,
                          std::string resourceDir, std::string fontPath)
-    : sdl_(renderer), base_(baseTarget), width_(contentWidth), height_(contentHeight),
-      resourceDir_(std::move(resourceDir)), fontPath_(std::move(fontPath)) {
+    : sdl_(renderer), base_(baseTarget), width_(contentWidth), height_(contentHeight), targetW_(contentWidth),
+      targetH_(contentHeight), resourceDir_(std::move(resourceDir)), fontPath_(std::move(fontPath)) {
     life_->renderer = this;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -105,25 +106,77 @@ SDL_Texture* SdlRenderer::currentTarget() const {
 }
 
 SDL_Texture* SdlRenderer::makeTarget() {
-    SDL_Texture* t = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    SDL_Texture* t = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return t;
+}
+
+void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
+                                   double offsetY, SDL_Color bars) {
+    if (targetWidth != targetW_ || targetHeight != targetH_ || scaleX != scaleX_ || scaleY != scaleY_ ||
+        offsetX != offsetX_ || offsetY != offsetY_ || bars.r != bars_.r || bars.g != bars_.g || bars.b != bars_.b)
+        last_.clear();  // the last frame says nothing about this mapping: draw whole
+    bars_ = bars;
+    if (targetWidth <= 0 || targetHeight <= 0 || !(scaleX > 0) || !(scaleY > 0)) return;
+    if (targetWidth != targetW_ || targetHeight != targetH_) {
+        // Layers and scratch targets have the target's size: make them afresh when used.
+        for (SDL_Texture* t : layers_)
+            if (t) SDL_DestroyTexture(t);
+        layers_.clear();
+        depth_ = 0;
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        if (upload_) SDL_DestroyTexture(upload_);
+        scratch_ = upload_ = nullptr;
+    }
+    targetW_ = targetWidth;
+    targetH_ = targetHeight;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
 }
 
 void SdlRenderer::beginFrame() {
     ++frame_;
     pruneScaledCopies();
     depth_ = 0;
+    frameCommands_.clear();
+    pending_ = partial_;
     setTarget(base_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    // The content area on the target, in whole pixels; the rest are bars.
+    const int x0 = std::max(0, static_cast<int>(std::lround(offsetX_)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(offsetY_)));
+    const int x1 = std::min(targetW_, static_cast<int>(std::lround(offsetX_ + width_ * scaleX_)));
+    const int y1 = std::min(targetH_, static_cast<int>(std::lround(offsetY_ + height_ * scaleY_)));
+    const bool bars = x0 > 0 || y0 > 0 || x1 < targetW_ || y1 < targetH_;
+    baseClip_ = bars ? SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)} : SDL_Rect{};
+    // A partial frame keeps the last frame's pixels; finishFrame clears what it redraws.
+    if (pending_ && !last_.empty()) {
+        if (bars) SDL_RenderSetClipRect(sdl_, &baseClip_);
+        return;
+    }
+    if (bars) {
+        SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);  // SDL blends even an opaque fill
+        SDL_RenderFillRect(sdl_, &baseClip_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl_, &baseClip_);
+        return;
+    }
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 }
 
-void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[4], double alpha) {
+void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point contentQuad[4], double alpha) {
     const auto* t = dynamic_cast<const SdlTexture*>(&tex);
     if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
     if (a == 0) return;
+    Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
+                     toTarget(contentQuad[3])};
     if (software_ && outsideTarget(quad)) return;  // SDL would still scale the whole picture first
     // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
     // several times faster than triangles on the software renderer.
@@ -141,21 +194,42 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
                            static_cast<float>(y1 - y0)};
         SDL_Texture* drawn = t->sdl();
         SDL_Rect drawnFrom = from;
+        SDL_FRect drawnTo = to;
         // The software renderer truncates the size drawn to whole pixels; when that differs
         // from the source it blends scaled through a slow path (and scales the whole picture
         // first when part of it is off the target), so a pre-scaled copy is drawn unscaled.
         const int toW = static_cast<int>(to.w), toH = static_cast<int>(to.h);
-        if (software_ && flip == 0 && (toW != src.w || toH != src.h)) {
-            if (SDL_Texture* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH)) {
+        const bool scaled = toW != src.w || toH != src.h;
+        auto* texture = const_cast<SdlTexture*>(t);
+        if (t->trimmed() && !scaled) {
+            // Only the box holds anything: draw it where it lies in the whole picture, at
+            // the whole pixels where SDL would put the whole picture.
+            const SDL_Rect box{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&from, &box, &part)) return;
+            const int dx = (flip & SDL_FLIP_HORIZONTAL) ? from.x + from.w - (part.x + part.w) : part.x - from.x;
+            const int dy = (flip & SDL_FLIP_VERTICAL) ? from.y + from.h - (part.y + part.h) : part.y - from.y;
+            drawnFrom = {part.x - box.x, part.y - box.y, part.w, part.h};
+            drawnTo = {static_cast<float>(static_cast<int>(to.x) + dx), static_cast<float>(static_cast<int>(to.y) + dy),
+                       static_cast<float>(part.w), static_cast<float>(part.h)};
+        } else if (software_ && flip == 0 && scaled) {
+            if (SDL_Texture* copy = scaledCopy(*texture, from, toW, toH)) {
                 drawn = copy;
                 drawnFrom = {0, 0, toW, toH};
             }
         }
+        if (drawn == t->sdl() && scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
+        if (drawn == t->sdl() && t->trimmed() && scaled) {
+            // Scaled straight from the picture: from the whole of it, so that every texel
+            // lands where it would.
+            drawn = wholeOf(*texture);
+            if (!drawn) return;
+        }
         SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
-        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &to);  // the software copy-ex path allocates per call
-        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
+        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureAlphaMod(drawn, 255);
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
@@ -189,7 +263,7 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
                                         src.x + src.w * fx1, src.y + src.h * fy1))
                 continue;
             std::vector<SDL_Vertex> cell = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
-            clipToRect(cell, static_cast<float>(width_), static_cast<float>(height_));
+            clipToRect(cell, static_cast<float>(targetW_), static_cast<float>(targetH_));
             if (cell.size() < 3) continue;
             const int base = static_cast<int>(v.size());
             for (int i = 1; i + 1 < static_cast<int>(cell.size()); ++i) idx.insert(idx.end(), {base, base + i, base + i + 1});
@@ -197,32 +271,35 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
         }
     }
     if (idx.empty()) return;
-    SDL_RenderGeometry(sdl_, t->sdl(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
+    SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
+    if (!whole) return;
+    SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
+void SdlRenderer::execFill(const std::vector<Point>& points, Color color, double alpha) {
     if (points.size() < 3) return;
     const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
     if (c.a == 0) return;
     std::vector<SDL_Vertex> v;
     v.reserve(points.size());
-    for (const Point& p : points) v.push_back(vertex(p, c));
+    for (const Point& p : points) v.push_back(vertex(toTarget(p), c));
     std::vector<int> idx;
     idx.reserve(3 * (points.size() - 2));
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
     SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, Color color, double alpha) {
+void SdlRenderer::execStroke(const std::vector<Point>& points, double width, Color color, double alpha) {
     if (points.size() < 2 || width <= 0) return;
     const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a * alpha)};
     if (c.a == 0) return;
-    const double half = width / 2;
+    const double half = width * (scaleX_ + scaleY_) / 4;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
-        const Point p = points[i], q = points[(i + 1) % n];
+        const Point p = toTarget(points[i]), q = toTarget(points[(i + 1) % n]);
         const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
         if (len <= 0) continue;
         // One quad per edge, lengthened by half the width at both ends to close the corners.
@@ -239,7 +316,7 @@ void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, 
         SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlRenderer::beginMaskLayer() {
+void SdlRenderer::execBeginMask() {
     if (depth_ == layers_.size()) layers_.push_back(makeTarget());
     SDL_Texture* layer = layers_[depth_++];
     // A layer that could not be made lets its content through unmasked rather than lose it.
@@ -247,6 +324,25 @@ void SdlRenderer::beginMaskLayer() {
     setTarget(layer);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
+}
+
+SDL_Texture* SdlRenderer::wholeOf(SdlTexture& t) {
+    if (!t.trimmed()) return t.sdl();
+    if (t.whole_ || !t.sdl()) return t.whole_;
+    SDL_Texture* whole = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
+    if (!whole) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    setTarget(whole);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
+    const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};
+    SDL_RenderCopy(sdl_, t.sdl(), nullptr, &box);
+    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
+    setTarget(previous);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    t.whole_ = whole;
+    return whole;
 }
 
 bool SdlRenderer::readPixels(const SdlTexture& t, std::vector<Uint32>& px) {
@@ -262,7 +358,8 @@ bool SdlRenderer::readPixels(const SdlTexture& t, std::vector<Uint32>& px) {
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(t.sdl(), &blend);
     SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, t.sdl(), nullptr, nullptr);
+    const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};  // a trimmed picture's box, else the whole
+    SDL_RenderCopy(sdl_, t.sdl(), nullptr, &box);
     SDL_SetTextureBlendMode(t.sdl(), blend);
     px.resize(static_cast<size_t>(w) * h);
     const bool read = SDL_RenderReadPixels(sdl_, nullptr, kFormat, px.data(), w * 4) == 0;
@@ -289,7 +386,9 @@ SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
     return cov;
 }
 
-void SdlRenderer::endMaskLayer(const Texture& mask, const Point quad[4]) {
+void SdlRenderer::execEndMask(const Texture& mask, const Point contentQuad[4]) {
+    const Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
+                           toTarget(contentQuad[3])};
     if (depth_ == 0) return;
     SDL_Texture* layer = layers_[--depth_];
     SDL_Texture* parent = currentTarget();
@@ -302,8 +401,8 @@ void SdlRenderer::endMaskLayer(const Texture& mask, const Point quad[4]) {
         x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
     }
     SDL_Rect box{std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
-    box.w = std::min(width_, static_cast<int>(std::ceil(x1))) - box.x;
-    box.h = std::min(height_, static_cast<int>(std::ceil(y1))) - box.y;
+    box.w = std::min(targetW_, static_cast<int>(std::ceil(x1))) - box.x;
+    box.h = std::min(targetH_, static_cast<int>(std::ceil(y1))) - box.y;
     auto* m = const_cast<SdlTexture*>(dynamic_cast<const SdlTexture*>(&mask));
     SDL_Texture* cov = m ? coverageOf(*m) : nullptr;
     if (!scratch_) scratch_ = makeTarget();
@@ -356,7 +455,7 @@ void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SD
                           straight(p & 255);
     }
     if (!upload_) {
-        upload_ = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        upload_ = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_STREAMING, targetW_, targetH_);
         if (!upload_) return;
         SDL_SetTextureBlendMode(upload_, SDL_BLENDMODE_BLEND);
     }
@@ -365,7 +464,8 @@ void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SD
 }
 
 SDL_Surface* SdlRenderer::readFrame() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFormat);
+    finishFrame();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 32, kFormat);
     if (!s) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     setTarget(base_);
@@ -375,9 +475,23 @@ SDL_Surface* SdlRenderer::readFrame() {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    for (int y = 0; y < height_; ++y) {
+    if (targetW_ != width_ || targetH_ != height_ || mapped()) {
+        // Drawn at the window's size: hand back the content area at content size.
+        SDL_Surface* content = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFormat);
+        if (content) {
+            SDL_FillRect(content, nullptr, 0);
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect from{static_cast<int>(std::lround(offsetX_)), static_cast<int>(std::lround(offsetY_)),
+                          static_cast<int>(std::lround(width_ * scaleX_)), static_cast<int>(std::lround(height_ * scaleY_))};
+            SDL_BlitScaled(s, &from, content, nullptr);
+        }
+        SDL_FreeSurface(s);
+        if (!content) return nullptr;
+        s = content;
+    }
+    for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < width_; ++x) row[x] |= 0xFF000000u;
+        for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
     }
     return s;
 }

@@ -41,14 +41,25 @@ public:
     SdlTexture(std::shared_ptr<SdlRendererLife> life, SDL_Texture* texture, int w, int h)
         : Texture(w, h), life_(std::move(life)), texture_(texture) {}
     ~SdlTexture() override;
+    /// The texels held: the whole picture, or only its box (see trimmed()).
     SDL_Texture* sdl() const { return texture_; }
     bool opaque() const { return opaque_; }
+    /// A picture loaded without its fully transparent border holds only the box
+    /// (boxX, boxY, boxW, boxH) of its width() x height().
+    bool trimmed() const { return boxW_ != width() || boxH_ != height(); }
+    int boxX() const { return boxX_; }
+    int boxY() const { return boxY_; }
+    int boxW() const { return boxW_; }
+    int boxH() const { return boxH_; }
 
 private:
     friend class SdlRenderer;
     std::shared_ptr<SdlRendererLife> life_;
     SDL_Texture* texture_;
-    bool opaque_ = false;              // no alpha channel: may be copied without blending
+    int boxX_ = 0, boxY_ = 0, boxW_ = width(), boxH_ = height();
+    SDL_Texture* whole_ = nullptr;     // a trimmed picture padded back to its whole size, made when a draw needs it
+    bool drawnTurned_ = false;         // drawn rotated: keeps its whole_ for good
+    bool opaque_ = false;              // every texel opaque: may be copied without blending
     SDL_Texture* coverage_ = nullptr;  // white with alpha = luminance × alpha, made on first use as a mask
     static inline Uint64 made_ = 0;
     const Uint64 serial_ = ++made_;    // never reused, unlike addresses: keys its pre-scaled copies
@@ -57,7 +68,7 @@ private:
     // fully transparent; made on the first rotated draw. Empty: draw every cell.
     bool opaqueBlocksMade_ = false;
     int blocksAcross_ = 0, blocksDown_ = 0;
-    std::vector<Uint8> opaqueBlocks_;
+    std::vector<Uint8> opaqueBlocks_;  // bit 0: some texel shows; bit 1: every texel is opaque
 };
 
 class SdlRenderer : public Renderer {
@@ -78,9 +89,27 @@ public:
     int contentWidth() const override { return width_; }
     int contentHeight() const override { return height_; }
 
+    /// Where content lands on the base target: target = content * scale + offset, on a
+    /// target of targetWidth x targetHeight pixels. The identity by default (the base is
+    /// content-sized); the software window draws at the window's size this way, so no
+    /// stretch of a finished frame is needed.
+    /// Where the content leaves part of the target bare (letterbox bars), that part is
+    /// filled with `bars` and nothing drawn reaches it.
+    void setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
+                          double offsetY, SDL_Color bars = {0, 0, 0, 255});
     /// Starts a frame: the base target, cleared to opaque black, no open layers.
     void beginFrame();
-    /// The frame drawn so far, content-sized, ARGB8888, opaque. nullptr on failure.
+    /// Partial redraws (software renderer): drawing is collected through the frame and
+    /// finishFrame() draws only the parts whose drawing differs from the last frame's,
+    /// each clipped, so the frame is the same as a full redraw. Off by default.
+    void setPartialRedraw(bool on);
+    /// Draws what the frame collected. Returns the rectangles of the target that changed
+    /// (the whole target after a full redraw); nothing when the frame was drawn already.
+    const std::vector<SDL_Rect>& finishFrame();
+    /// The next frame is drawn whole (tests compare it with a partial one).
+    void forgetLastFrame() { last_.clear(); }
+    /// The frame drawn so far, content-sized (scaled back when drawn at another size),
+    /// ARGB8888, opaque. nullptr on failure.
     SDL_Surface* readFrame();
     /// True when masks compose on the GPU (custom blend modes), false for the CPU path.
     bool gpuMasks() const { return gpuMasks_; }
@@ -95,6 +124,32 @@ public:
 private:
     friend class SdlTexture;
     SDL_Texture* makeTarget();
+    void execTexture(const Texture& tex, TexRect src, const Point quad[4], double alpha);
+    void execFill(const std::vector<Point>& points, Color color, double alpha);
+    void execStroke(const std::vector<Point>& points, double width, Color color, double alpha);
+    void execBeginMask();
+    void execEndMask(const Texture& mask, const Point quad[4]);
+
+    // Partial redraws (sdl_renderer_partial.cpp).
+    struct Command {
+        enum Kind { Picture, Fill, Stroke, BeginMask, EndMask } kind;
+        const SdlTexture* texture = nullptr;
+        Uint64 serial = 0;
+        TexRect src;
+        Point quad[4];
+        double alpha = 1, width = 0;
+        Color color{};
+        std::vector<Point> points;
+        SDL_Rect bounds{};  // on the target, with a pixel of margin
+        bool sameAs(const Command& o) const;
+    };
+    void record(Command c);
+    void replay(const SDL_Rect* clip);
+    bool hidesFully(const Command& c, const SDL_Rect& area);
+    bool showsIn(const Command& c, const SDL_Rect& area);
+    bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
+    TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
+    SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
     bool readPixels(const SdlTexture& t, std::vector<Uint32>& px);
     SDL_Texture* coverageOf(SdlTexture& mask);
     TTF_Font* font(int size);
@@ -109,9 +164,16 @@ private:
     void pruneScaledCopies();
     bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
 
+    Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
+    bool mapped() const { return scaleX_ != 1 || scaleY_ != 1 || offsetX_ != 0 || offsetY_ != 0; }
+
     SDL_Renderer* sdl_;
     SDL_Texture* base_;
-    int width_, height_;
+    int width_, height_;                  // content
+    int targetW_, targetH_;               // the base target and every layer
+    double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    SDL_Color bars_{0, 0, 0, 255};
+    SDL_Rect baseClip_{};  // the content area on the target when bars surround it, else empty
     std::string resourceDir_, fontPath_;
     std::shared_ptr<SdlRendererLife> life_ = std::make_shared<SdlRendererLife>();
     bool ttfStarted_ = false;
@@ -130,6 +192,13 @@ private:
     std::vector<Uint32> layerPixels_, coveragePixels_;
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
+    bool partial_ = false;
+    bool pending_ = false;                // a frame is collected and not drawn yet
+    bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
+    std::vector<Command> frameCommands_, last_;
+    std::vector<SDL_Rect> changed_;
+    std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
+    const std::vector<Uint8>* replayOnly_ = nullptr;
     Uint64 frame_ = 0;       // frames begun, for the copies' last use
     struct ScaledKey {
         Uint64 texture;  // the SdlTexture's serial; its copies go when it dies

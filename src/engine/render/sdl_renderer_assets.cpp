@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/render/ready_picture.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ TexturePtr SdlRenderer::loadTexture(const std::string& path) {
 
     const std::string full = path.front() == '/' ? path : resourceDir_ + "/" + path;
     std::error_code ec;
+    // The generator's ready twin, unless the picture file was changed after it.
+    const std::string ready = full + kReadyPictureSuffix;
+    if (const auto readyTime = std::filesystem::last_write_time(ready, ec); !ec) {
+        const auto pictureTime = std::filesystem::last_write_time(full, ec);
+        if (ec || pictureTime <= readyTime)
+            if (TexturePtr tex = loadReadyPicture(path, ready)) return tex;
+    }
     if (!std::filesystem::is_regular_file(full, ec)) {
         failed_.insert(path);
         std::fprintf(stderr, "tarvik: missing image %s\n", path.c_str());
@@ -36,8 +44,8 @@ TexturePtr SdlRenderer::loadTexture(const std::string& path) {
         std::fprintf(stderr, "tarvik: unreadable image %s (%s)\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    // Pictures without an alpha channel (JPEGs) are drawn without blending when fully
-    // opaque; every picture is converted to the renderer's own 32-bit layout, since
+    // Pictures without an alpha channel (JPEGs) are drawn without blending; every picture
+    // is converted to the renderer's own 32-bit layout, since
     // the software blitter is many times slower on 24-bit surfaces.
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_HasColorKey(surface);
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -57,6 +65,66 @@ TexturePtr SdlRenderer::loadTexture(const std::string& path) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto tex = std::make_shared<SdlTexture>(life_, t, w, h);
     tex->opaque_ = opaque;
+    images_[path] = tex;
+    return tex;
+}
+
+// A ready picture is read straight into the texture's own memory where the renderer
+// lets us (the software renderer's streaming textures are plain surfaces), else through
+// one buffer. Any fault gives nullptr, and the picture file is decoded instead.
+TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return nullptr;
+    ReadyPictureHeader head;
+    std::string why;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const bool ok = !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why);
+    if (!ok) {
+        std::fclose(f);
+        std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix,
+                     ec ? ec.message().c_str() : why.c_str());
+        return nullptr;
+    }
+    const int bw = static_cast<int>(head.boxW), bh = static_cast<int>(head.boxH);
+    SDL_Texture* t = nullptr;
+    bool read = true;
+    if (bw > 0 && bh > 0) {
+        const size_t rowBytes = static_cast<size_t>(bw) * 4;
+        if (software_) {
+            t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                auto* at = static_cast<unsigned char*>(pixels);
+                if (static_cast<size_t>(pitch) == rowBytes) read = std::fread(at, rowBytes * bh, 1, f) == 1;
+                else
+                    for (int y = 0; y < bh && read; ++y) read = std::fread(at + static_cast<size_t>(y) * pitch, rowBytes, 1, f) == 1;
+                SDL_UnlockTexture(t);
+            } else {
+                read = false;
+            }
+        } else {
+            std::vector<Uint32> px(static_cast<size_t>(bw) * bh);
+            read = std::fread(px.data(), rowBytes * bh, 1, f) == 1;
+            t = read ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh) : nullptr;
+            read = t && SDL_UpdateTexture(t, nullptr, px.data(), static_cast<int>(rowBytes)) == 0;
+        }
+    }
+    std::fclose(f);
+    if (!read) {
+        if (t) SDL_DestroyTexture(t);
+        std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix, SDL_GetError());
+        return nullptr;
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A picture with nothing visible keeps its size and draws nothing.
+    auto tex = std::make_shared<SdlTexture>(life_, t, static_cast<int>(head.width), static_cast<int>(head.height));
+    tex->boxX_ = static_cast<int>(head.boxX);
+    tex->boxY_ = static_cast<int>(head.boxY);
+    tex->boxW_ = bw;
+    tex->boxH_ = bh;
+    tex->opaque_ = (head.flags & ReadyPictureHeader::kOpaque) != 0;
     images_[path] = tex;
     return tex;
 }

@@ -17,7 +17,7 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
         x0 = std::min(x0, quad[i].x); y0 = std::min(y0, quad[i].y);
         x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
     }
-    return x1 <= 0 || y1 <= 0 || x0 >= width_ || y0 >= height_;
+    return x1 <= 0 || y1 <= 0 || x0 >= targetW_ || y0 >= targetH_;
 }
 
 // SDL's software renderer blends a scaled copy pixel by pixel through its slowest blitter,
@@ -55,13 +55,45 @@ SDL_Texture* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w,
     SDL_Texture* copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    // A trimmed picture is scaled from the source rectangle padded back to its whole size,
+    // which samples exactly the texels the whole picture would give.
+    SDL_Texture* source = t.sdl();
+    SDL_Rect sourceFrom = from;
+    SDL_Texture* padded = nullptr;
+    if (t.trimmed()) {
+        padded = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, from.w, from.h);
+        if (!padded) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        setTarget(padded);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+        const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};
+        SDL_Rect part;
+        if (t.sdl() && SDL_IntersectRect(&from, &box, &part)) {
+            const SDL_Rect partFrom{part.x - box.x, part.y - box.y, part.w, part.h};
+            const SDL_Rect partTo{part.x - from.x, part.y - from.y, part.w, part.h};
+            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(sdl_, t.sdl(), &partFrom, &partTo);
+            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
+        }
+        source = padded;
+        sourceFrom = {0, 0, from.w, from.h};
+    }
     setTarget(copy);
     SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(t.sdl(), &blend);
-    SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, t.sdl(), &from, nullptr);
-    SDL_SetTextureBlendMode(t.sdl(), blend);
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, source, &sourceFrom, nullptr);
+    SDL_SetTextureBlendMode(source, blend);
     setTarget(previous);
+    if (padded) SDL_DestroyTexture(padded);
+    if (t.whole_ && !t.drawnTurned_) {
+        // The padded whole served the first frames at this size; the copy serves from now on.
+        SDL_DestroyTexture(t.whole_);
+        t.whole_ = nullptr;
+    }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     entry.copy = copy;
     scaledBytes_ += bytes;
@@ -102,8 +134,17 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
             const Uint32* row = px.data() + static_cast<size_t>(y) * w;
             Uint8* blocks = t.opaqueBlocks_.data() + static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
             for (int x = 0; x < w; ++x)
-                if (row[x] >> 24) blocks[x / kOpaqueBlock] = 1;
+                if (row[x] >> 24) blocks[x / kOpaqueBlock] |= 1;
         }
+        // Bit 1: every texel of the block is opaque (partial redraws skip what it hides).
+        for (int by = 0; by < t.blocksDown_; ++by)
+            for (int bx = 0; bx < t.blocksAcross_; ++bx) {
+                bool all = true;
+                for (int y = by * kOpaqueBlock; y < std::min(h, (by + 1) * kOpaqueBlock) && all; ++y)
+                    for (int x = bx * kOpaqueBlock; x < std::min(w, (bx + 1) * kOpaqueBlock) && all; ++x)
+                        all = (px[static_cast<size_t>(y) * w + x] >> 24) == 255;
+                if (all) t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] |= 2;
+            }
     }
     if (t.opaqueBlocks_.empty()) return true;
     auto block = [](double texel, int count) {
@@ -113,8 +154,22 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
     const int by0 = block(std::min(v0, v1) - 1, t.blocksDown_), by1 = block(std::max(v0, v1) + 1, t.blocksDown_);
     for (int by = by0; by <= by1; ++by)
         for (int bx = bx0; bx <= bx1; ++bx)
-            if (t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx]) return true;
+            if (t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] & 1) return true;
     return false;
+}
+
+// True when every texel of t within [u0, u1] x [v0, v1] (texel units) is opaque.
+bool SdlRenderer::opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1) {
+    if (u0 < 0 || v0 < 0 || u1 > t.width() || v1 > t.height() || u1 <= u0 || v1 <= v0) return false;
+    if (t.opaque()) return true;
+    anyOpaque(t, u0, v0, u0, v0);  // makes the grid
+    if (t.opaqueBlocks_.empty()) return false;
+    const int bx0 = static_cast<int>(std::floor(u0 / kOpaqueBlock)), bx1 = static_cast<int>(std::floor((u1 - 1e-9) / kOpaqueBlock));
+    const int by0 = static_cast<int>(std::floor(v0 / kOpaqueBlock)), by1 = static_cast<int>(std::floor((v1 - 1e-9) / kOpaqueBlock));
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!(t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] & 2)) return false;
+    return true;
 }
 
 } // namespace engine

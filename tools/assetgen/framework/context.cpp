@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <SDL2/SDL_image.h>
+
+#include "engine/render/ready_picture.h"
 #include "framework/audio_io.h"
 
 namespace assetgen {
@@ -51,12 +54,28 @@ uint64_t Context::seed(std::string_view salt) const {
 
 void Context::png(const Canvas& c, std::string_view rel) {
   requireSuffix(rel, ".png");
-  write(rel, c.encodePng());
+  picture(rel, c.encodePng());
 }
 
 void Context::jpg(const Canvas& c, std::string_view rel, int quality) {
   requireSuffix(rel, ".jpg");
-  write(rel, c.encodeJpg(quality));
+  picture(rel, c.encodeJpg(quality));
+}
+
+// The picture file, and beside it the same pixels ready to draw: decoded from the very
+// bytes just written by the game's own decoder, so the game sees exactly what the file holds.
+void Context::picture(std::string_view rel, const std::vector<uint8_t>& bytes) {
+  write(rel, bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!decoded) throw std::runtime_error("cannot read back " + std::string(rel) + ": " + IMG_GetError());
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  if (!argb) throw std::runtime_error("cannot convert " + std::string(rel) + ": " + SDL_GetError());
+  auto ready = engine::encodeReadyPicture(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
+                                          argb->pitch / 4);
+  SDL_FreeSurface(argb);
+  write(std::string(rel) + engine::kReadyPictureSuffix, ready);
 }
 
 void Context::wav(const Pcm& p, std::string_view rel) {

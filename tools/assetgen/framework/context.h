@@ -40,6 +40,9 @@ class Context {
   void wav(const Pcm& p, std::string_view rel);
   void mp3(const Pcm& p, std::string_view rel, int kbps = 128);
   void write(std::string_view rel, const std::vector<uint8_t>& bytes);
+  /// Writes a picture file and its ready-to-draw twin (`rel` + ".px", see
+  /// engine/render/ready_picture.h).
+  void picture(std::string_view rel, const std::vector<uint8_t>& bytes);
 
   struct Stats {
     int written = 0;

@@ -1,0 +1,299 @@
+// Partial redraws of the software renderer. A frame's drawing is collected as a list of
+// commands; finishFrame() compares it with the last frame's list. Where a command differs
+// (a picture moved, faded or changed), the area it covered then and covers now is
+// redrawn: cleared, then every command that reaches it is drawn again, clipped to it.
+// Areas that an unchanged opaque picture above hides entirely are left alone, since
+// nothing under it can show (the menu's sky drifting behind its picture). A frame with a
+// mask layer, another number of commands, or a picture that SDL had to scale itself
+// (its sampling moves under a clip) is drawn whole, so every frame is the same as a full
+// redraw.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/sdl_renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTile = 32;  // changed areas are gathered on a grid of this many pixels
+
+SDL_Rect boundsOf(const Point* p, size_t n, double grow, int w, int h) {
+    double x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, p[i].x); y0 = std::min(y0, p[i].y);
+        x1 = std::max(x1, p[i].x); y1 = std::max(y1, p[i].y);
+    }
+    const int ix0 = std::clamp(static_cast<int>(std::floor(x0 - grow)) - 1, 0, w);
+    const int iy0 = std::clamp(static_cast<int>(std::floor(y0 - grow)) - 1, 0, h);
+    const int ix1 = std::clamp(static_cast<int>(std::ceil(x1 + grow)) + 1, 0, w);
+    const int iy1 = std::clamp(static_cast<int>(std::ceil(y1 + grow)) + 1, 0, h);
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+bool samePoints(const Point* a, const Point* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+
+} // namespace
+
+bool SdlRenderer::Command::sameAs(const Command& o) const {
+    if (kind != o.kind || serial != o.serial || alpha != o.alpha || width != o.width) return false;
+    if (src.x != o.src.x || src.y != o.src.y || src.w != o.src.w || src.h != o.src.h) return false;
+    if (color.r != o.color.r || color.g != o.color.g || color.b != o.color.b || color.a != o.color.a) return false;
+    if (!samePoints(quad, o.quad, 4) || points.size() != o.points.size()) return false;
+    return samePoints(points.data(), o.points.data(), points.size());
+}
+
+void SdlRenderer::setPartialRedraw(bool on) {
+    partial_ = on && software_;
+    last_.clear();
+}
+
+void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[4], double alpha) {
+    if (!pending_) return execTexture(tex, src, quad, alpha);
+    const auto* t = dynamic_cast<const SdlTexture*>(&tex);
+    Command c{Command::Picture};
+    c.texture = t;
+    c.serial = t ? t->serial_ : 0;
+    c.src = src;
+    for (int i = 0; i < 4; ++i) c.quad[i] = toTarget(quad[i]);
+    c.alpha = alpha;
+    c.bounds = boundsOf(c.quad, 4, 0, targetW_, targetH_);
+    for (int i = 0; i < 4; ++i) c.quad[i] = quad[i];  // replayed in content coordinates
+    record(std::move(c));
+}
+
+void SdlRenderer::fillPolygon(const std::vector<Point>& points, Color color, double alpha) {
+    if (!pending_) return execFill(points, color, alpha);
+    if (points.empty()) return;
+    Command c{Command::Fill};
+    c.points = points;
+    c.color = color;
+    c.alpha = alpha;
+    std::vector<Point> mapped;
+    for (const Point& p : points) mapped.push_back(toTarget(p));
+    c.bounds = boundsOf(mapped.data(), mapped.size(), 0, targetW_, targetH_);
+    record(std::move(c));
+}
+
+void SdlRenderer::strokePolygon(const std::vector<Point>& points, double width, Color color, double alpha) {
+    if (!pending_) return execStroke(points, width, color, alpha);
+    if (points.empty()) return;
+    Command c{Command::Stroke};
+    c.points = points;
+    c.width = width;
+    c.color = color;
+    c.alpha = alpha;
+    std::vector<Point> mapped;
+    for (const Point& p : points) mapped.push_back(toTarget(p));
+    c.bounds = boundsOf(mapped.data(), mapped.size(), width * std::max(scaleX_, scaleY_), targetW_, targetH_);
+    record(std::move(c));
+}
+
+void SdlRenderer::beginMaskLayer() {
+    if (!pending_) return execBeginMask();
+    record(Command{Command::BeginMask});
+}
+
+void SdlRenderer::endMaskLayer(const Texture& mask, const Point quad[4]) {
+    if (!pending_) return execEndMask(mask, quad);
+    const auto* t = dynamic_cast<const SdlTexture*>(&mask);
+    Command c{Command::EndMask};
+    c.texture = t;
+    c.serial = t ? t->serial_ : 0;
+    for (int i = 0; i < 4; ++i) c.quad[i] = quad[i];
+    record(std::move(c));
+}
+
+void SdlRenderer::record(Command c) { frameCommands_.push_back(std::move(c)); }
+
+void SdlRenderer::replay(const SDL_Rect* clip) {
+    pending_ = false;
+    for (size_t i = 0; i < frameCommands_.size(); ++i) {
+        const Command& c = frameCommands_[i];
+        if (clip && c.kind != Command::BeginMask && c.kind != Command::EndMask && !SDL_HasIntersection(&c.bounds, clip))
+            continue;
+        if (clip && replayOnly_ && !(*replayOnly_)[i]) continue;
+        switch (c.kind) {
+        case Command::Picture:
+            if (c.texture) execTexture(*c.texture, c.src, c.quad, c.alpha);
+            break;
+        case Command::Fill: execFill(c.points, c.color, c.alpha); break;
+        case Command::Stroke: execStroke(c.points, c.width, c.color, c.alpha); break;
+        case Command::BeginMask: execBeginMask(); break;
+        case Command::EndMask:
+            if (c.texture) execEndMask(*c.texture, c.quad);
+            break;
+        }
+    }
+}
+
+// True when the unchanged picture c covers every pixel of `area` with opaque texels at
+// full alpha, upright, so that nothing drawn under it shows there.
+bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
+    if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->sdl()) return false;
+    Point q[4];
+    for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+    if (q[1].x <= q[0].x || q[3].y <= q[0].y) return false;  // mirrored: not worth the care
+    // The whole pixels the picture is drawn on (SDL truncates its place and size), less one.
+    const int x0 = static_cast<int>(q[0].x) + 1, y0 = static_cast<int>(q[0].y) + 1;
+    const int x1 = static_cast<int>(q[0].x) + static_cast<int>(q[1].x - q[0].x) - 1;
+    const int y1 = static_cast<int>(q[0].y) + static_cast<int>(q[3].y - q[0].y) - 1;
+    if (area.x < x0 || area.y < y0 || area.x + area.w > x1 || area.y + area.h > y1) return false;
+    // The texels that land there, with a texel of margin for the sampling.
+    const double sx = c.src.w / (q[1].x - q[0].x), sy = c.src.h / (q[3].y - q[0].y);
+    const double u0 = c.src.x + (area.x - q[0].x) * sx - 1, u1 = c.src.x + (area.x + area.w - q[0].x) * sx + 1;
+    const double v0 = c.src.y + (area.y - q[0].y) * sy - 1, v1 = c.src.y + (area.y + area.h - q[0].y) * sy + 1;
+    auto* t = const_cast<SdlTexture*>(c.texture);
+    if (t->trimmed()) {
+        if (u0 < t->boxX() || v0 < t->boxY() || u1 > t->boxX() + t->boxW() || v1 > t->boxY() + t->boxH()) return false;
+    }
+    return opaqueOver(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
+                      std::min<double>(t->height(), v1));
+}
+
+// False when the picture c puts nothing visible on `area` (upright, and every texel that
+// lands there fully transparent): that area is redrawn without it.
+bool SdlRenderer::showsIn(const Command& c, const SDL_Rect& area) {
+    if (c.kind == Command::Fill || c.kind == Command::Stroke) return SDL_HasIntersection(&c.bounds, &area);
+    if (c.kind != Command::Picture) return true;
+    if (!c.texture || !SDL_HasIntersection(&c.bounds, &area)) return false;
+    Point q[4];
+    for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return true;
+    if (q[1].x <= q[0].x || q[3].y <= q[0].y) return true;
+    const double sx = c.src.w / (q[1].x - q[0].x), sy = c.src.h / (q[3].y - q[0].y);
+    const double u0 = c.src.x + (area.x - q[0].x) * sx, u1 = c.src.x + (area.x + area.w - q[0].x) * sx;
+    const double v0 = c.src.y + (area.y - q[0].y) * sy, v1 = c.src.y + (area.y + area.h - q[0].y) * sy;
+    auto* t = const_cast<SdlTexture*>(c.texture);
+    if (t->trimmed() && (u1 + 1 < t->boxX() || v1 + 1 < t->boxY() || u0 - 1 > t->boxX() + t->boxW() ||
+                         v0 - 1 > t->boxY() + t->boxH()))
+        return false;
+    return anyOpaque(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
+                     std::min<double>(t->height(), v1));
+}
+
+const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
+    if (!pending_) {
+        changed_.clear();
+        return changed_;
+    }
+    const SDL_Rect whole{0, 0, targetW_, targetH_};
+    bool full = last_.empty() || last_.size() != frameCommands_.size();
+    for (const Command& c : frameCommands_)
+        if (c.kind == Command::BeginMask) full = true;
+    std::vector<Uint8> tiles;
+    const int across = (targetW_ + kTile - 1) / kTile, down = (targetH_ + kTile - 1) / kTile;
+    if (!full) {
+        tiles.assign(static_cast<size_t>(across) * down, 0);
+        auto mark = [&](const SDL_Rect& r, size_t below) {
+            for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile && ty < down; ++ty)
+                for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile && tx < across; ++tx) {
+                    Uint8& tile = tiles[static_cast<size_t>(ty) * across + tx];
+                    if (tile) continue;
+                    const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
+                                        std::min(kTile, targetH_ - ty * kTile)};
+                    // Hidden by an unchanged opaque picture above the change: nothing to do.
+                    bool hidden = false;
+                    for (size_t j = below + 1; j < frameCommands_.size() && !hidden; ++j)
+                        hidden = frameCommands_[j].sameAs(last_[j]) && hidesFully(frameCommands_[j], area);
+                    if (!hidden) tile = 1;
+                }
+        };
+        for (size_t i = 0; i < frameCommands_.size(); ++i) {
+            const Command& now = frameCommands_[i];
+            const Command& then = last_[i];
+            if (now.sameAs(then)) continue;
+            if (now.bounds.w > 0 && now.bounds.h > 0) mark(now.bounds, i);
+            if (then.bounds.w > 0 && then.bounds.h > 0) mark(then.bounds, i);
+        }
+    }
+    changed_.clear();
+    if (full) {
+        changed_.push_back(whole);
+    } else {
+        // One rectangle per run of changed tiles in a row that show the same pictures, so
+        // that a picture transparent over part of the row is not blended there in vain.
+        std::vector<Uint8> shows;
+        std::vector<Uint8> runShows;
+        auto showing = [&](int tx, int ty, std::vector<Uint8>& out) {
+            const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
+                                std::min(kTile, targetH_ - ty * kTile)};
+            out.resize(frameCommands_.size());
+            for (size_t i = 0; i < frameCommands_.size(); ++i) out[i] = showsIn(frameCommands_[i], area);
+        };
+        runs_.clear();
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across;) {
+                if (!tiles[static_cast<size_t>(ty) * across + tx]) { ++tx; continue; }
+                showing(tx, ty, runShows);
+                int end = tx + 1;
+                while (end < across && tiles[static_cast<size_t>(ty) * across + end]) {
+                    showing(end, ty, shows);
+                    if (shows != runShows) break;
+                    ++end;
+                }
+                SDL_Rect r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
+                SDL_IntersectRect(&r, &whole, &r);
+                changed_.push_back(r);
+                runs_.push_back(runShows);
+                tx = end;
+            }
+        scaledStraight_ = false;
+        for (size_t run = 0; run < changed_.size(); ++run) {
+            const SDL_Rect& r = changed_[run];
+            replayOnly_ = &runs_[run];
+            SDL_Rect clip = r;
+            SDL_Rect content = baseClip_.w > 0 ? baseClip_ : whole;
+            SDL_Rect bare;
+            // Clear as the frame's start would: bars outside the content, black inside
+            // (a plain fill: SDL blends even an opaque colour pixel by pixel).
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_RenderSetClipRect(sdl_, &clip);
+            SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
+            SDL_RenderFillRect(sdl_, &clip);
+            if (SDL_IntersectRect(&clip, &content, &bare)) {
+                SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+                SDL_RenderFillRect(sdl_, &bare);
+                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+                SDL_RenderSetClipRect(sdl_, &bare);
+                replay(&bare);
+            }
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            pending_ = true;
+        }
+        replayOnly_ = nullptr;
+        if (scaledStraight_) {
+            full = true;  // redo it whole, as drawn without a clip
+            changed_.assign(1, whole);
+        }
+    }
+    if (full) {
+        SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+        if (!last_.empty() || scaledStraight_) {
+            // The frame began cleared; a redo after partial drawing clears again.
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
+            SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            if (baseClip_.w > 0) SDL_RenderFillRect(sdl_, &baseClip_);
+            else SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+        }
+        replay(nullptr);
+    }
+    SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+    pending_ = false;
+    last_.swap(frameCommands_);
+    frameCommands_.clear();
+    for (Command& c : last_) c.texture = nullptr;  // only compared from now on
+    return changed_;
+}
+
+} // namespace engine

@@ -1,0 +1,152 @@
+// Ready pictures (the generator's ".px" twins): a picture loaded from its twin, stored
+// without its transparent border, draws exactly the pixels the decoded PNG draws, every
+// way a picture is drawn; a twin that is damaged or older than its picture is passed over.
+#include <fstream>
+#include <cstring>
+
+#include "engine/render/ready_picture.h"
+#include "engine_render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+// A picture with a wide empty border whose hidden texels still carry colour (as PNGs
+// written by cairo may), and inside it soft edges, half-transparent and opaque parts.
+Uint32 framed(int x, int y) {
+    if (x < 9 || y < 5 || x >= 51 || y >= 33) return 0x00FF00FFu * static_cast<Uint32>((x + y) % 2);
+    const Uint32 a = static_cast<Uint32>(std::min(255, 40 + 6 * (x - 9) + 3 * (y - 5)));
+    return a << 24 | static_cast<Uint32>(x * 5) << 16 | static_cast<Uint32>(y * 7) << 8 | 0x40u;
+}
+
+// Writes the twin exactly as the asset generator does: from the pixels decoded from the file.
+void writeTwin(const std::filesystem::path& png) {
+    SDL_Surface* decoded = IMG_Load(png.string().c_str());
+    ASSERT_NE(decoded, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    auto bytes = encodeReadyPicture(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+    SDL_FreeSurface(argb);
+    std::ofstream(png.string() + kReadyPictureSuffix, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The scene: a background, then the picture at its size on a fractional place, scaled,
+// mirrored, turned, faded, cut into a sheet frame, and as a mask over a group.
+void build(HeadlessScene& s, const std::string& pic) {
+    auto& d = *s.display;
+    auto bg = d.newImage(&d.stage(), s.picture("bg.png", 200, 100, [](int x, int y) {
+        return 0xFF000000u | static_cast<Uint32>(x) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x30u;
+    }));
+    bg->x = 100;
+    bg->y = 50;
+    auto plain = d.newImage(&d.stage(), pic);
+    plain->x = 30.6;
+    plain->y = 20.3;
+    auto scaled = d.newImageRect(&d.stage(), pic, 83, 47);
+    scaled->x = 100;
+    scaled->y = 30;
+    auto mirrored = d.newImage(&d.stage(), pic);
+    mirrored->x = 170;
+    mirrored->y = 25;
+    mirrored->xScale = -1;
+    auto turned = d.newImage(&d.stage(), pic);
+    turned->x = 50;
+    turned->y = 70;
+    turned->rotation = 33;
+    auto faded = d.newImageRect(&d.stage(), pic, 45, 29);
+    faded->x = 150;
+    faded->y = 80;
+    faded->alpha = 0.6;
+    auto masked = d.newGroup(&d.stage());
+    auto under = d.newRect(masked.get(), 100, 60, 120, 60);
+    under->fill = {0.9, 0.8, 0.1, 1};
+    masked->setMask(d.loadTexture(pic));
+    masked->maskX = 100;
+    masked->maskY = 60;
+    masked->maskScaleX = 1.5;
+}
+
+TEST(ReadyPictures, DrawExactlyWhatTheDecodedPictureDraws) {
+    HeadlessScene decoded, ready;
+    decoded.picture("pic.png", 60, 40, framed);
+    ready.picture("pic.png", 60, 40, framed);
+    writeTwin(ready.dir.path() / "pic.png");
+    auto tex = ready.platform->renderer().loadTexture("pic.png");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 60);
+    EXPECT_EQ(tex->height(), 40);
+    build(decoded, "pic.png");
+    build(ready, "pic.png");
+    // The first frame draws scaled pictures directly, later ones from pre-scaled copies.
+    for (int frame = 0; frame < 3; ++frame) {
+        decoded.draw();
+        ready.draw();
+        const SDL_Surface* a = decoded.frame();
+        const SDL_Surface* b = ready.frame();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                if (reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x] !=
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x])
+                    ++differ;
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+}
+
+TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {
+    struct Case {
+        int w, h;
+        Uint32 (*paint)(int, int);
+        std::uint32_t box[4];
+        bool opaque;
+    } cases[] = {
+        {60, 40, framed, {9, 5, 42, 28}, false},
+        {3, 2, [](int, int) { return 0xFF102030u; }, {0, 0, 3, 2}, true},
+        {4, 4, [](int x, int y) { return x == 2 && y == 1 ? 0x01000000u : 0u; }, {2, 1, 1, 1}, false},
+        {5, 3, [](int, int) { return 0x00FFFFFFu; }, {0, 0, 0, 0}, false},  // nothing visible
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> px(static_cast<size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) px[static_cast<size_t>(y) * c.w + x] = c.paint(x, y);
+        auto bytes = encodeReadyPicture(px.data(), c.w, c.h, c.w);
+        ReadyPictureHeader head;
+        std::memcpy(&head, bytes.data(), sizeof head);
+        EXPECT_EQ(head.width, static_cast<std::uint32_t>(c.w));
+        EXPECT_EQ((std::vector<std::uint32_t>{head.boxX, head.boxY, head.boxW, head.boxH}),
+                  (std::vector<std::uint32_t>(c.box, c.box + 4)));
+        EXPECT_EQ((head.flags & ReadyPictureHeader::kOpaque) != 0, c.opaque);
+        EXPECT_EQ(bytes.size(), sizeof head + 4u * c.box[2] * c.box[3]);
+    }
+}
+
+TEST(ReadyPictures, ADamagedOrOutdatedTwinIsPassedOverForThePicture) {
+    HeadlessScene s;
+    auto& r = s.platform->renderer();
+    const auto green = [](int, int) { return kGreen; };
+    // Damaged: cut short. The picture still loads, with one line about the twin.
+    s.picture("cut.png", 8, 8, green);
+    writeTwin(s.dir.path() / "cut.png");
+    std::filesystem::resize_file(s.dir.path() / "cut.png.px", 40);
+    ::testing::internal::CaptureStderr();
+    auto cut = r.loadTexture("cut.png");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width(), 8);
+    EXPECT_NE(log.find("tarvik: unreadable image cut.png.px"), std::string::npos) << log;
+
+    // Outdated: the picture was drawn again after its twin was made; the picture wins.
+    s.picture("old.png", 8, 8, [](int, int) { return kRed; });
+    writeTwin(s.dir.path() / "old.png");
+    const auto twinTime = std::filesystem::last_write_time(s.dir.path() / "old.png.px");
+    s.picture("old.png", 8, 8, green);
+    std::filesystem::last_write_time(s.dir.path() / "old.png", twinTime + std::chrono::seconds(5));
+    auto img = s.display->newImage(&s.display->stage(), "old.png");
+    img->x = 4;
+    img->y = 4;
+    s.draw();
+    EXPECT_TRUE(near(s.at(4, 4), {0, 255, 0}));
+}
+
+} // namespace
+} // namespace engine::test
