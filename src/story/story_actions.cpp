@@ -70,40 +70,43 @@ void StoryActions::completeQuest() {
         clock.performWithDelay(1, [this] { dialog_.clearDialog(); });
         clock.performWithDelay(5, [this] { app_.director.changeScene(scene::kBar); });
     };
-    switch (s.store.getQuest()) {
-    case 1:
-        leaveForBar();
-        s.store.setQuest(-1);
-        s.store.unlockCar(Car::Zaz);
-        s.store.changeMoney(-kQuestHelpPrice[1]);
-        s.store.setDialogIdx("idx5");
-        dialog_.setHeldIndex("");
-        break;
-    case 2:
-        leaveForBar();
-        s.store.changeMoney(-kQuestHelpPrice[2]);
-        s.store.setDialogIdx("idx7");
-        s.store.setQuest(-1);
-        s.store.addItem(Item::Pda);
-        dialog_.setHeldIndex("");
-        break;
-    case 3:
-        buyItem(idOf(Item::GasMask));
-        s.store.setQuest(-1);
-        break;
-    case 4:
-        s.store.setQuest(-1);
-        for (int i = 0; i < 10; ++i) s.store.addItem(Item::Board);
-        dialog_.setHeldIndex("idx_16");
-        s.store.changeMoney(-kQuestHelpPrice[4]);
-        break;
-    case -1:
-        // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
-        buyItem(idOf(Item::GasMask));
-        break;
-    default:
-        break;
-    }
+    // Each help is paid and given in one change of the save: a kill never keeps half of it.
+    s.store.changeTogether([&] {
+        switch (s.store.getQuest()) {
+        case 1:
+            leaveForBar();
+            s.store.setQuest(-1);
+            s.store.unlockCar(Car::Zaz);
+            s.store.changeMoney(-kQuestHelpPrice[1]);
+            s.store.setDialogIdx("idx5");
+            dialog_.setHeldIndex("");
+            break;
+        case 2:
+            leaveForBar();
+            s.store.changeMoney(-kQuestHelpPrice[2]);
+            s.store.setDialogIdx("idx7");
+            s.store.setQuest(-1);
+            s.store.addItem(Item::Pda);
+            dialog_.setHeldIndex("");
+            break;
+        case 3:
+            buyItem(idOf(Item::GasMask));
+            s.store.setQuest(-1);
+            break;
+        case 4:
+            s.store.setQuest(-1);
+            for (int i = 0; i < 10; ++i) s.store.addItem(Item::Board);
+            dialog_.setHeldIndex("idx_16");
+            s.store.changeMoney(-kQuestHelpPrice[4]);
+            break;
+        case -1:
+            // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
+            buyItem(idOf(Item::GasMask));
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 bool StoryActions::checkMoneyItem(int id) const { return priceOfItem(id) <= app_.settings.store.game.money; }

@@ -1,6 +1,9 @@
 // Trades through the game's own script: each offer quoted, then its confirmation, both
 // affordable and not; sales; quest help. The board is walked by tapping lines as a player would.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <tuple>
 
 #include "story_fixture.h"
 
@@ -169,6 +172,39 @@ TEST_F(Trade, QuestFourHelpBringsTenBoardsAndStoresIdx16WhenTheBoardCloses) {
     h.runMs(kSlide);
     EXPECT_FALSE(dd().isDialog());
     EXPECT_EQ(st().store.get().dialog, "idx_16");
+}
+
+// What the save holds at each commit of the file during the quest-four help: coupons,
+// boards and quest. A kill between two commits keeps the state of the first.
+using SavedState = std::tuple<int, int, int>;
+
+int recordCommit(void* context) {
+    auto* self = static_cast<std::pair<Settings*, std::vector<SavedState>*>*>(context);
+    auto& store = self->first->store;
+    self->second->emplace_back(store.game.money, store.inventory[12].cnt, store.getQuest());
+    return 0;  // let the commit go on
+}
+
+TEST_F(Trade, QuestHelpReachesTheSaveInOneCommit) {
+    money(3000);
+    st().store.setQuest(4);
+    open("trader", "idx_15");
+    tapAnswer();
+    say(1);
+    say(3);
+    std::vector<SavedState> commits;
+    std::pair<Settings*, std::vector<SavedState>*> context{&st(), &commits};
+    sqlite3* db = st().store.database().handle();
+    sqlite3_commit_hook(db, recordCommit, &context);
+    say(1);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    ASSERT_FALSE(commits.empty()) << "the help was saved";
+    const SavedState before{3000, 0, 4}, after{0, 10, -1};
+    for (const SavedState& state : commits)
+        EXPECT_TRUE(state == before || state == after)
+            << "half a purchase committed: money " << std::get<0>(state) << ", boards " << std::get<1>(state)
+            << ", quest " << std::get<2>(state);
+    EXPECT_EQ(commits.back(), after);
 }
 
 TEST_F(Trade, TheGasMaskEndsQuestThreeAndCannotBeBoughtShort) {

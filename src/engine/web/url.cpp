@@ -1,7 +1,10 @@
 #include "engine/web/url.h"
 
+#include <curl/curl.h>
+
 #include <cctype>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace engine {
 
@@ -22,8 +25,9 @@ int hexValue(char c) {
     return -1;
 }
 
-// "%2e" and "%2E" mean "." (RFC 3986 6.2.2.2): decode percent-encoded unreserved
-// characters so that "/baners/%2e%2e/x" is seen as the "/baners/../x" it is.
+// "%2e" and "%2E" mean "." (RFC 3986 6.2.2.2), but libcurl removes dot segments only when
+// they are written plainly: decode percent-encoded unreserved characters first, so that
+// "/baners/%2e%2e/x" is seen as the "/baners/../x" it is.
 std::string decodeUnreserved(std::string_view s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -40,59 +44,67 @@ std::string decodeUnreserved(std::string_view s) {
     return out;
 }
 
-// Dot-segment removal of RFC 3986 5.2.4.
-std::string removeDotSegments(std::string_view path) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    bool endsInFolder = false;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string_view::npos) j = path.size();
-        std::string seg(path.substr(i, j - i));
-        const bool last = j >= path.size();
-        if (seg == ".") {
-            endsInFolder = last;
-        } else if (seg == "..") {
-            if (!out.empty()) out.pop_back();
-            endsInFolder = last;
-        } else if (!(seg.empty() && i == 0)) {
-            out.push_back(seg);
-            endsInFolder = false;
-        }
-        i = j + 1;
-        if (last) break;
-    }
-    std::string result;
-    for (const auto& s : out) result += "/" + s;
-    if (endsInFolder || result.empty()) result += "/";
-    return result;
-}
-
-// Spaces (common in hand-written links) become %20; other bytes are kept as they are.
-std::string encodeSpaces(std::string_view s) {
-    std::string out;
-    for (char c : s) out += c == ' ' ? std::string("%20") : std::string(1, c);
-    return out;
-}
-
 bool hasControlCharacters(std::string_view s) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7f) return true;
     return false;
 }
 
-void splitTail(std::string_view rest, std::string& path, std::string& query, std::string& fragment) {
-    size_t hash = rest.find('#');
-    if (hash != std::string_view::npos) {
-        fragment = std::string(rest.substr(hash + 1));
-        rest = rest.substr(0, hash);
+// True when `text` starts with a scheme ("x:" before any '/', '?' or '#').
+bool hasScheme(std::string_view text) {
+    const size_t colon = text.find(':');
+    return colon != std::string_view::npos && colon < text.find_first_of("/?#");
+}
+
+// A host the filter and the HTTP library read alike: an IPv6 literal of hex digits, ':'
+// and '.', or a name of letters, digits and "-._~". libcurl passes some others (bytes
+// outside ASCII, for one), which another reader could take otherwise, so they are refused.
+bool validHost(const std::string& host, bool bracketed) {
+    if (host.empty()) return false;
+    for (unsigned char c : host) {
+        const bool ok = bracketed ? (std::isxdigit(c) || c == ':' || c == '.')
+                                  : (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
+        if (!ok) return false;
     }
-    size_t q = rest.find('?');
-    if (q != std::string_view::npos) {
-        query = encodeSpaces(rest.substr(q + 1));
-        rest = rest.substr(0, q);
-    }
-    path = encodeSpaces(rest);
+    return true;
+}
+
+struct HandleFree {
+    void operator()(CURLU* h) const { curl_url_cleanup(h); }
+};
+using UrlHandle = std::unique_ptr<CURLU, HandleFree>;
+
+constexpr unsigned kSetFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE;
+
+// One part of the handle's URL, or "" when it has none.
+std::string part(CURLU* h, CURLUPart which, unsigned flags = 0) {
+    char* value = nullptr;
+    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || !value) return {};
+    std::string out(value);
+    curl_free(value);
+    return out;
+}
+
+// Reads the parts libcurl found into a Url, checking what the filter needs of them.
+std::optional<Url> fromHandle(CURLU* h) {
+    Url u;
+    u.scheme = lowerAscii(part(h, CURLUPART_SCHEME));
+    std::string host = part(h, CURLUPART_HOST);
+    const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+    if (bracketed) host = host.substr(1, host.size() - 2);
+    u.host = lowerAscii(host);
+    if (!validHost(u.host, bracketed)) return std::nullopt;
+    const std::string port = part(h, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    u.port = port.empty() ? defaultPort(u.scheme) : std::atoi(port.c_str());
+    if (u.port < 1 || u.port > 65535) return std::nullopt;
+    u.userinfo = part(h, CURLUPART_USER);
+    const std::string password = part(h, CURLUPART_PASSWORD);
+    if (!password.empty()) u.userinfo += ":" + password;
+    u.path = part(h, CURLUPART_PATH);
+    if (u.path.empty()) u.path = "/";
+    u.query = part(h, CURLUPART_QUERY);
+    u.fragment = part(h, CURLUPART_FRAGMENT);
+    return u;
 }
 
 } // namespace
@@ -107,69 +119,16 @@ std::string Url::str() const {
     return out;
 }
 
-// A host the filter and the HTTP library read alike: an IPv6 literal of hex digits, ':'
-// and '.', or a name of letters, digits and "-._~". Anything else (other bytes, a second
-// ']', '%') could be read otherwise by the library that fetches it, so it is refused.
-static bool validHost(const std::string& host, bool bracketed) {
-    if (host.empty()) return false;
-    for (unsigned char c : host) {
-        const bool ok = bracketed ? (std::isxdigit(c) || c == ':' || c == '.')
-                                  : (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::optional<Url> parseUrl(std::string_view text) {
     if (text.empty() || hasControlCharacters(text)) return std::nullopt;
-    size_t colon = text.find("://");
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    Url u;
-    u.scheme = lowerAscii(text.substr(0, colon));
-    if (!std::isalpha(static_cast<unsigned char>(u.scheme[0]))) return std::nullopt;
-    for (char c : u.scheme)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    std::string_view rest = text.substr(colon + 3);
-    size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-    // The last '@' ends the user information: "http://a@b@host/" is host "host".
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        u.userinfo = std::string(authority.substr(0, at));
-        authority = authority.substr(at + 1);
-    }
-    std::string_view portText;
-    const bool bracketed = !authority.empty() && authority[0] == '[';
-    if (bracketed) {
-        size_t close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        u.host = lowerAscii(authority.substr(1, close - 1));
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after[0] != ':') return std::nullopt;
-            portText = after.substr(1);
-        }
-    } else {
-        size_t pc = authority.rfind(':');
-        u.host = lowerAscii(authority.substr(0, pc));
-        if (pc != std::string_view::npos) portText = authority.substr(pc + 1);
-    }
-    if (!validHost(u.host, bracketed)) return std::nullopt;
-    u.port = defaultPort(u.scheme);
-    if (!portText.empty()) {
-        if (portText.size() > 5) return std::nullopt;
-        int p = 0;
-        for (char c : portText) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            p = p * 10 + (c - '0');
-        }
-        if (p < 1 || p > 65535) return std::nullopt;
-        u.port = p;
-    }
-    std::string path;
-    splitTail(rest, path, u.query, u.fragment);
-    u.path = removeDotSegments(decodeUnreserved(path.empty() ? "/" : path));
-    return u;
+    // Only "scheme://authority..." is an address; "javascript:..." and the like are not.
+    const size_t colon = text.find(':');
+    if (!hasScheme(text) || text.substr(colon, 3) != "://") return std::nullopt;
+    UrlHandle h(curl_url());
+    if (!h) return std::nullopt;
+    const std::string decoded = decodeUnreserved(text);
+    if (curl_url_set(h.get(), CURLUPART_URL, decoded.c_str(), kSetFlags) != CURLUE_OK) return std::nullopt;
+    return fromHandle(h.get());
 }
 
 std::optional<Url> resolveUrl(const Url& base, std::string_view href) {
@@ -177,30 +136,20 @@ std::optional<Url> resolveUrl(const Url& base, std::string_view href) {
     while (!href.empty() && std::isspace(static_cast<unsigned char>(href.front()))) href.remove_prefix(1);
     while (!href.empty() && std::isspace(static_cast<unsigned char>(href.back()))) href.remove_suffix(1);
     if (hasControlCharacters(href)) return std::nullopt;
-    // A scheme ends at the first ':' that comes before any '/', '?' or '#'.
-    size_t colon = href.find(':');
-    if (colon != std::string_view::npos && colon < href.find_first_of("/?#")) {
-        if (href.substr(colon, 3) == "://") return parseUrl(href);
-        return std::nullopt;  // mailto:, javascript: and the like are no pages
+    if (hasScheme(href)) return parseUrl(href);  // mailto:, javascript: and the like are refused there
+    // A link to a place on the same page is that page (libcurl 7.88 drops the base's path
+    // when it resolves a bare "#fragment").
+    if (href.empty() || href.front() == '#') {
+        Url same = base;
+        same.fragment = href.empty() ? std::string() : std::string(href.substr(1));
+        return same;
     }
-    if (href.substr(0, 2) == "//") return parseUrl(base.scheme + ":" + std::string(href));
-
-    Url u = base;
-    u.fragment.clear();
-    std::string path, query, fragment;
-    splitTail(href, path, query, fragment);
-    u.fragment = fragment;
-    if (path.empty()) {
-        if (!query.empty() || href.find('?') != std::string_view::npos) u.query = query;
-        return u;
-    }
-    u.query = query;
-    if (path[0] != '/') {
-        size_t slash = base.path.rfind('/');
-        path = base.path.substr(0, slash + 1) + path;
-    }
-    u.path = removeDotSegments(decodeUnreserved(path));
-    return u;
+    UrlHandle h(curl_url());
+    if (!h) return std::nullopt;
+    if (curl_url_set(h.get(), CURLUPART_URL, base.str().c_str(), kSetFlags) != CURLUE_OK) return std::nullopt;
+    const std::string decoded = decodeUnreserved(href);
+    if (curl_url_set(h.get(), CURLUPART_URL, decoded.c_str(), kSetFlags) != CURLUE_OK) return std::nullopt;
+    return fromHandle(h.get());
 }
 
 bool isUrlUnder(std::string_view url, std::string_view base) {

@@ -1,5 +1,5 @@
 #pragma once
-// Just enough of URLs for the web views: split an absolute http(s) URL into its parts,
+// URLs for the web views, read and resolved by libcurl's URL API: split an absolute URL into its parts,
 // resolve a link against the page it is on, and tell whether a URL lies under a base
 // (same scheme, host and port, path inside the base's folder).
 #include <optional>
