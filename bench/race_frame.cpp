@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,9 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--frames-drawn") drawnFrames = std::max(1, std::atoi(argv[++i]));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto docs = std::filesystem::temp_directory_path() / "tarvik-bench-race";
+    std::error_code ignored;
+    // A folder of this run's own, so that two runs side by side never share (or delete) it.
+    const auto docs = std::filesystem::temp_directory_path() / ("tarvik-bench-race-" + std::to_string(getpid()));
     std::printf("race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
                 "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n");
     std::printf("targets: median logic frame < %.0f ms, median drawn frame < %.0f ms\n", kLogicTargetMs, kDrawnTargetMs);
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
     for (int car = 1; car <= 6; ++car) runs.emplace_back(1, car);
     for (int race = 2; race <= 10; ++race) runs.emplace_back(race, 1);
     for (auto [race, car] : runs) {
-        std::filesystem::remove_all(docs);
+        std::filesystem::remove_all(docs, ignored);
         std::vector<double> logic;
         double wall = 0, game = 0;
         {
@@ -89,7 +93,7 @@ int main(int argc, char** argv) {
         // software renderer.
         std::vector<double> live;
         {
-            std::filesystem::remove_all(docs);
+            std::filesystem::remove_all(docs, ignored);
             auto app = boot(race, car, docs, false);
             app->engine().injectKey({"right", true});
             for (int f = 0; f < 40; ++f) app->frame(false);  // past the first frames' loading
@@ -107,6 +111,6 @@ int main(int argc, char** argv) {
                     logicMedian < kLogicTargetMs && liveMedian < kDrawnTargetMs ? "meets both" : "MISSES a target");
         std::fflush(stdout);
     }
-    std::filesystem::remove_all(docs);
+    std::filesystem::remove_all(docs, ignored);
     return 0;
 }
