@@ -84,9 +84,11 @@ RaceCard::RaceCard(engine::Engine& engine, engine::Group& parent, double W, doub
     keys_ = engine_.events.addKeyListener([this, alive = liveness_.token()](const engine::KeyEvent& k) {
         if (!alive) return false;
         const int count = static_cast<int>(def_.buttons.size());
-        if (k.down && k.keyName == "return") choose(1);
-        else if (k.down && k.keyName == "back") choose(def_.escapeChoice > 0 ? def_.escapeChoice : count);
-        return true;  // the race beneath hears no key while the card shows
+        const bool enter = k.keyName == "return", escape = k.keyName == "back";
+        if (!enter && !escape) return false;  // the race's own keys (P, R) still reach it
+        if (k.down && enter) choose(1);
+        else if (k.down) choose(def_.escapeChoice > 0 ? def_.escapeChoice : count);
+        return true;
     });
 }
 

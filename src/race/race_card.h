@@ -2,8 +2,9 @@
 // A card over the race, drawn by the game in the colours of its alerts: a title, a few
 // lines and up to three buttons. It slides down from above the screen on the engine's
 // clock (so it moves while the race stands still), takes every touch while it shows,
-// and answers Enter with its first button and Escape with the one it is given. The
-// pause overlay and the result card are both race cards.
+// and answers Enter with its first button and Escape with the one it is given; other keys
+// pass to the race beneath (P goes on, R retries). The pause overlay and the result card
+// are both race cards.
 #include <functional>
 #include <memory>
 #include <string>

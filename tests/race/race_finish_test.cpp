@@ -186,6 +186,37 @@ TEST_F(Race, TheHeadsUpShowsTheTimeAndWhereTheVehicleIsBetweenStartAndFinish) {
     EXPECT_LT(hud->marker()->x, h.settings().profile.dWidth);
 }
 
+TEST(RaceWithItsHazard, PauseHoldsTheGasClockAndItsHazeAndRetryStartsThemAfresh) {
+    Harness h{raceOptions(2, 1, kDevices[0], {"--items", "5:0,6:0,10:0"})};
+    ASSERT_TRUE(raceScene(h));
+    h.runMs(5000);
+    auto& clock = *h.ctx().countdown;
+    const std::string shown = clock.label()->text();
+    const int counted = clock.frameCounter();
+    auto haze = h.findImages("t2.png");
+    ASSERT_EQ(haze.size(), 10u);
+    std::vector<double> alphas;
+    for (const auto& m : haze) alphas.push_back(m->alpha);
+    h.key("p");
+    ASSERT_TRUE(raceScene(h)->isPaused());
+    h.runFrames(600);
+    EXPECT_EQ(clock.label()->text(), shown);
+    EXPECT_EQ(clock.frameCounter(), counted);
+    for (size_t i = 0; i < haze.size(); ++i) EXPECT_EQ(haze[i]->alpha, alphas[i]) << i;
+    EXPECT_FALSE(raceScene(h)->ended()) << "the gas waits while the race is paused";
+    h.key("p");
+    h.runMs(1000);
+    EXPECT_NE(clock.label()->text(), shown) << "and goes on afterwards";
+    // Retry: the same race with its clock wound back to the full allowance.
+    h.key("r");
+    h.runFrames(2);
+    ASSERT_TRUE(raceScene(h));
+    EXPECT_EQ(raceScene(h)->race(), 2);
+    EXPECT_EQ(clock.min, 0);
+    EXPECT_EQ(clock.sec, 15);
+    EXPECT_EQ(h.findImages("t2.png").size(), 10u);
+}
+
 TEST(BestTimes, KeptOverANewGameAndARestartAndBeatenOnlyByAFasterWin) {
     const auto docs = std::filesystem::temp_directory_path() / ("tarvik-best-" + std::to_string(::getpid()));
     std::filesystem::remove_all(docs);
