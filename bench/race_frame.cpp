@@ -68,17 +68,20 @@ int main(int argc, char** argv) {
     std::printf("race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
                 "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n");
     std::printf("targets: median logic frame < %.0f ms, median drawn frame < %.0f ms\n", kLogicTargetMs, kDrawnTargetMs);
-    std::printf("%-9s %8s %8s %8s %10s %10s %10s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
-                "x real", "live frame median / p99");
+    std::printf("load: start-up to the race built, target < 100 ms\n");
+    std::printf("%-9s %8s %8s %8s %10s %10s %10s %8s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
+                "x real", "load ms", "live frame median / p99");
     std::vector<std::pair<int, int>> runs;
     for (int car = 1; car <= 6; ++car) runs.emplace_back(1, car);
     for (int race = 2; race <= 10; ++race) runs.emplace_back(race, 1);
     for (auto [race, car] : runs) {
         std::filesystem::remove_all(docs, ignored);
         std::vector<double> logic;
-        double wall = 0, game = 0;
+        double wall = 0, game = 0, loadMs = 0;
         {
+            const auto l0 = std::chrono::steady_clock::now();
             auto app = boot(race, car, docs, true);  // the autopilot prints its result line
+            loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - l0).count();
             const auto w0 = std::chrono::steady_clock::now();
             for (int f = 0; f < 60 * 200; ++f) {
                 const double c0 = cpuMs();
@@ -105,8 +108,8 @@ int main(int argc, char** argv) {
         }
         const std::string name = std::to_string(race) + "/" + std::to_string(car);
         const double logicMedian = percentile(logic, 0.5), liveMedian = percentile(live, 0.5);
-        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f  %.2f / %.2f  %s\n", name.c_str(), logic.size(),
-                    logicMedian, percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9), liveMedian,
+        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f %8.1f  %.2f / %.2f  %s\n", name.c_str(), logic.size(),
+                    logicMedian, percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9), loadMs, liveMedian,
                     percentile(live, 0.99),
                     logicMedian < kLogicTargetMs && liveMedian < kDrawnTargetMs ? "meets both" : "MISSES a target");
         std::fflush(stdout);

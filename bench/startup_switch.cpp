@@ -91,6 +91,17 @@ int main() {
     }
     const double rssAfter1000 = residentMb();
 
+    // Building the quest 1 scene (its full-screen pictures), against a small scene.
+    std::vector<double> questMs;
+    for (int i = 0; i < 20; ++i) {
+        auto t = Clock::now();
+        app->director().changeScene("quest1");
+        questMs.push_back(msSince(t));
+        app->frame(false);
+        app->director().changeScene("bench_a");
+        app->frame(false);
+    }
+
     // Frames drawn with the software renderer at 960 x 640.
     std::vector<double> frameMs;
     for (int i = 0; i < 300; ++i) {
@@ -102,6 +113,7 @@ int main() {
     std::printf("start-up to first frame      %8.1f ms   (target < 300)\n", startupMs);
     std::printf("scene switch, median         %8.3f ms   (target < 20)\n", median(switchMs));
     std::printf("scene switch, worst          %8.3f ms\n", *std::max_element(switchMs.begin(), switchMs.end()));
+    std::printf("quest 1 scene built, median  %8.3f ms   (target < 30)\n", median(questMs));
     std::printf("memory after first switch    %8.1f MB\n", rssAfterFirst);
     std::printf("memory after 1000 switches   %8.1f MB   growth %.2f MB (target < 2)\n", rssAfter1000,
                 rssAfter1000 - rssAfterFirst);
