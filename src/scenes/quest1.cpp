@@ -1,5 +1,6 @@
 #include "scenes/quest1.h"
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/focus_ring.h"
 #include "core/scene_names.h"
@@ -79,14 +80,9 @@ engine::GroupPtr Quest1::create() {
     caption->name = "quest1_tobar";
     caption->x = s.profile.dWidth - caption->width() / 2;
     caption->y = caption->height() / 2;
-    ButtonOptions o;
-    o.defaultImage = "media/menu/total/button.png";
-    o.over = "media/menu/total/button_over.png";
-    o.onRelease = [this](const engine::TouchEvent& e) {
+    backButton_ = newPlainButton(eng, "quest1_back", [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) back();
-    };
-    backButton_ = newButton(eng, o);
-    backButton_->name = "quest1_back";
+    });
     backButton_->x = s.profile.dWidth - caption->width() + kCaptionWordsX;
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);

@@ -82,20 +82,10 @@ engine::GroupPtr Quest4::create() {
         };
     }
 
-    auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
-    caption->anchorX = 0;
-    caption->anchorY = 0;
-    caption->name = "quest4_tobar";
-    ButtonOptions o;
-    o.defaultImage = "media/menu/total/button.png";
-    o.over = "media/menu/total/button_over.png";
-    o.onRelease = [this](const engine::TouchEvent& e) {
+    // At (75 / wQ, 52), kept inside the screen.
+    backButton_ = addCornerButton(eng, s, *root, "tobar", "quest4_tobar", "quest4_back", [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) back();
-    };
-    backButton_ = newButton(eng, o);
-    backButton_->name = "quest4_back";
-    placeCornerButton(s, *backButton_, caption.get());  // at (75 / wQ, 52), kept inside the screen
-    root->insert(backButton_);
+    });
     app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
 
     allowance_ = quest4Allowance(s.store.inventory);
