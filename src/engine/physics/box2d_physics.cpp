@@ -380,50 +380,54 @@ JointPtr Box2dPhysics::keepJoint(b2Joint* raw, JointKind kind) {
     return joint;
 }
 
-JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def) {
+template <class B2Def, class Fill>
+JointPtr Box2dPhysics::createJoint(Body& a, Body& b, JointKind kind, bool collideConnected, Fill fill) {
     Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Pivot);
-    b2RevoluteJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor));
-    jd.enableLimit = def.enableLimit;
-    jd.lowerAngle = radians(std::min(def.lowerAngle, def.upperAngle));
-    jd.upperAngle = radians(std::max(def.lowerAngle, def.upperAngle));
-    jd.enableMotor = def.enableMotor;
-    jd.motorSpeed = radians(def.motorSpeed);
-    jd.maxMotorTorque = static_cast<float>(def.maxMotorTorque);
-    jd.collideConnected = def.collideConnected;
-    auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Pivot);
+    if (!ba || !bb) return keepJoint(nullptr, kind);
+    B2Def jd;
+    fill(jd, ba->body_, bb->body_);
+    jd.collideConnected = collideConnected;
+    return keepJoint(world_->CreateJoint(&jd), kind);
+}
+
+JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def) {
+    auto joint = createJoint<b2RevoluteJointDef>(a, b, JointKind::Pivot, def.collideConnected,
+                                                 [&](b2RevoluteJointDef& jd, b2Body* ba, b2Body* bb) {
+        jd.Initialize(ba, bb, metres(def.anchor));
+        jd.enableLimit = def.enableLimit;
+        jd.lowerAngle = radians(std::min(def.lowerAngle, def.upperAngle));
+        jd.upperAngle = radians(std::max(def.lowerAngle, def.upperAngle));
+        jd.enableMotor = def.enableMotor;
+        jd.motorSpeed = radians(def.motorSpeed);
+        jd.maxMotorTorque = static_cast<float>(def.maxMotorTorque);
+    });
     joint->setMotorSpeed(def.motorSpeed);
     return joint;
 }
 
 JointPtr Box2dPhysics::newPistonJoint(Body& a, Body& b, const PistonJointDef& def) {
-    Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Piston);
-    b2Vec2 axis(static_cast<float>(def.axis.x), static_cast<float>(def.axis.y));
-    if (axis.Normalize() < b2_epsilon) axis.Set(0.0f, 1.0f);
-    b2PrismaticJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor), axis);
-    jd.enableLimit = def.enableLimit;
-    jd.enableMotor = def.enableMotor;
-    jd.motorSpeed = metres(def.motorSpeed);
-    jd.maxMotorForce = static_cast<float>(def.maxMotorForce);
-    jd.collideConnected = def.collideConnected;
-    auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Piston);
+    auto joint = createJoint<b2PrismaticJointDef>(a, b, JointKind::Piston, def.collideConnected,
+                                                  [&](b2PrismaticJointDef& jd, b2Body* ba, b2Body* bb) {
+        b2Vec2 axis(static_cast<float>(def.axis.x), static_cast<float>(def.axis.y));
+        if (axis.Normalize() < b2_epsilon) axis.Set(0.0f, 1.0f);
+        jd.Initialize(ba, bb, metres(def.anchor), axis);
+        jd.enableLimit = def.enableLimit;
+        jd.enableMotor = def.enableMotor;
+        jd.motorSpeed = metres(def.motorSpeed);
+        jd.maxMotorForce = static_cast<float>(def.maxMotorForce);
+    });
     joint->setLimits(def.lowerTranslation, def.upperTranslation);
     joint->setMotorSpeed(def.motorSpeed);
     return joint;
 }
 
 JointPtr Box2dPhysics::newWeldJoint(Body& a, Body& b, const WeldJointDef& def) {
-    Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Weld);
-    b2WeldJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor));
-    jd.stiffness = static_cast<float>(def.stiffness);
-    jd.damping = static_cast<float>(def.damping);
-    jd.collideConnected = def.collideConnected;
-    return keepJoint(world_->CreateJoint(&jd), JointKind::Weld);
+    return createJoint<b2WeldJointDef>(a, b, JointKind::Weld, def.collideConnected,
+                                       [&](b2WeldJointDef& jd, b2Body* ba, b2Body* bb) {
+        jd.Initialize(ba, bb, metres(def.anchor));
+        jd.stiffness = static_cast<float>(def.stiffness);
+        jd.damping = static_cast<float>(def.damping);
+    });
 }
 
 void Box2dPhysics::record(b2Contact* contact, ContactEvent::Phase phase) {
