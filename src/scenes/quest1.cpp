@@ -7,6 +7,7 @@
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
+#include "scenes/puzzle_opening.h"
 #include "engine/engine.h"
 #include "scenes/touch_square.h"
 
@@ -37,14 +38,10 @@ engine::GroupPtr Quest1::create() {
     auto& d = eng.display();
     const auto& s = app.settings;
 
-    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
-    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
+    auto [push, miss, loader, root] = openPuzzle(app, "quest1");
+    push_ = push;
+    miss_ = miss;
     engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
-    app.functions.playMusic(app.functions.gameMusic);
-    auto loader = app.loader.cover();
-
-    auto root = d.newGroup(nullptr);
-    root->name = "quest1";
     app.functions.newScreenPicture(root.get(), kDir + "engine.jpg")->name = "quest1_engine";
 
     // Every loose wire and terminal covers the whole screen and none claims a touch, so

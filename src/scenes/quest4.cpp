@@ -7,6 +7,7 @@
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
+#include "scenes/puzzle_opening.h"
 #include "engine/engine.h"
 #include "scenes/touch_square.h"
 #include "tracks/countdown.h"
@@ -49,13 +50,9 @@ engine::GroupPtr Quest4::create() {
     const auto& s = app.settings;
     const double q = s.profile.gearQ;
 
-    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
-    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
-    app.functions.playMusic(app.functions.gameMusic);
-    auto loader = app.loader.cover();
-
-    auto root = d.newGroup(nullptr);
-    root->name = "quest4";
+    auto [push, miss, loader, root] = openPuzzle(app, "quest4");
+    push_ = push;
+    miss_ = miss;
     auto bg = d.newImageRect(root.get(), kDir + "bg.jpg", kBackgroundW / q, kBackgroundH / q);
     bg->anchorX = 0;
     bg->anchorY = 0;
