@@ -188,6 +188,16 @@ double Box2dJoint::maxMotorTorque() const {
     if (auto* j = pivot()) return j->GetMaxMotorTorque();
     return 0;
 }
+namespace {
+// What `read` gives of a pivot in degrees or of a piston in pixels; 0 for other joints.
+template <class Read>
+double reading(b2RevoluteJoint* pivot, b2PrismaticJoint* piston, Read read) {
+    if (pivot) return degrees(read(pivot));
+    if (piston) return pixels(read(piston));
+    return 0;
+}
+} // namespace
+
 void Box2dJoint::enableMotor(bool on) {
     forMotorJoint([on](auto* j) { j->EnableMotor(on); });
 }
@@ -199,9 +209,7 @@ double Box2dJoint::jointAngle() const {
     return 0;
 }
 double Box2dJoint::jointSpeed() const {
-    if (auto* j = pivot()) return degrees(j->GetJointSpeed());
-    if (auto* j = piston()) return pixels(j->GetJointSpeed());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetJointSpeed(); });
 }
 void Box2dJoint::enableLimit(bool on) {
     forMotorJoint([on](auto* j) { j->EnableLimit(on); });
@@ -231,14 +239,10 @@ void Box2dJoint::setLimits(double lower, double upper) {
     if (auto* j = piston()) pistonLimits(j, lower, upper);
 }
 double Box2dJoint::lowerLimit() const {
-    if (auto* j = pivot()) return degrees(j->GetLowerLimit());
-    if (auto* j = piston()) return pixels(j->GetLowerLimit());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetLowerLimit(); });
 }
 double Box2dJoint::upperLimit() const {
-    if (auto* j = pivot()) return degrees(j->GetUpperLimit());
-    if (auto* j = piston()) return pixels(j->GetUpperLimit());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetUpperLimit(); });
 }
 double Box2dJoint::translation() const {
     if (auto* j = piston()) return pixels(j->GetJointTranslation());
