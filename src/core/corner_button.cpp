@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "engine/engine.h"
 
 namespace tarvik {
 
@@ -22,6 +23,28 @@ void placeCornerButton(const Settings& s, engine::DisplayObject& button, engine:
         plate->x = button.x - plate->width() / 2;
         plate->y = button.y - plate->height() / 2;
     }
+}
+
+ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name,
+                         std::function<void(const engine::TouchEvent&)> onRelease) {
+    ButtonOptions o;
+    o.defaultImage = "media/menu/total/button.png";
+    o.over = "media/menu/total/button_over.png";
+    o.onRelease = std::move(onRelease);
+    auto button = newButton(engine, o);
+    button->name = name;
+    return button;
+}
+
+ButtonPtr addCornerButton(engine::Engine& engine, const Settings& s, engine::Group& parent,
+                          const std::string& caption, const std::string& plateName, const std::string& buttonName,
+                          std::function<void(const engine::TouchEvent&)> onRelease) {
+    auto plate = engine.display().newImage(&parent, "media/menu/" + s.store.game.lng + "/" + caption + ".png");
+    plate->name = plateName;
+    auto button = newPlainButton(engine, buttonName, std::move(onRelease));
+    placeCornerButton(s, *button, plate.get());
+    parent.insert(button);
+    return button;
 }
 
 } // namespace tarvik

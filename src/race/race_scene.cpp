@@ -188,22 +188,11 @@ void RaceScene::buildControls() {
     brakeButton_->x = gasButton_->x - gw - 10;
     brakeButton_->y = s.profile.dHeight - brakeButton_->defaultImage->height() / 2;
 
-    auto label = eng.display().newImage(hud_.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
-    label->anchorX = 0;
-    label->anchorY = 0;
-    label->name = "tobar";
-    ButtonOptions bar;
-    bar.defaultImage = "media/menu/total/button.png";
-    bar.over = "media/menu/total/button_over.png";
     // Every release call leaves, also a touch that slides off the button.
     // A touch cancelled by the system (the window lost focus) is not the player leaving.
-    bar.onRelease = [this](const engine::TouchEvent& e) {
+    barButton_ = addCornerButton(eng, s, *hud_, "tobar", "tobar", "barButton", [this](const engine::TouchEvent& e) {
         if (e.phase != engine::TouchPhase::Cancelled) release(Control::Leave);
-    };
-    barButton_ = newButton(eng, bar);
-    barButton_->name = "barButton";
-    placeCornerButton(s, *barButton_, label.get());
-    hud_->insert(barButton_);
+    });
 }
 
 namespace {

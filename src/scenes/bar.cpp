@@ -77,14 +77,8 @@ engine::GroupPtr Bar::create() {
     buildControls();
     buildBag();
 
-    auto backText = d.newImage(root_.get(), "media/menu/" + s.store.game.lng + "/backtext.png");
-    backText->name = "bar_backtext";
-    backText->anchorX = 0;
-    backText->anchorY = 0;
-    ButtonOptions back;
-    back.defaultImage = "media/menu/total/button.png";
-    back.over = "media/menu/total/button_over.png";
-    back.onRelease = [this](const engine::TouchEvent& e) {
+    backButton_ = addCornerButton(app.engine, s, *root_, "backtext", "bar_backtext", "bar_back",
+                                  [this](const engine::TouchEvent& e) {
         if (e.phase != engine::TouchPhase::Ended) return;
         if (bagOpen_) {
             closeBag();
@@ -93,11 +87,7 @@ engine::GroupPtr Bar::create() {
         if (ignoreTouch(*backButton_)) return;
         app.functions.playSound(app.functions.tapSound);
         app.director.changeScene(scene::kMainMenu);
-    };
-    backButton_ = newButton(app.engine, back);
-    backButton_->name = "bar_back";
-    placeCornerButton(s, *backButton_, backText.get());
-    root_->insert(backButton_);
+    });
     registerKeys(root_->findByName("bar_left"), root_->findByName("bar_right"), bagButton_);
 
     // The overlay goes after 500 ms even when the bar is left sooner; the barman's board

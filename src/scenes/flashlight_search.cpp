@@ -182,28 +182,16 @@ void FlashlightSearch::placeCovers() {
 }
 
 void FlashlightSearch::buildFront() {
-    auto& d = app.engine.display();
-    const auto& s = app.settings;
-    auto caption = d.newImage(frontLayer_.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
-    caption->name = "search_tobar";
-    caption->anchorX = 0;
-    caption->anchorY = 0;
-
-    ButtonOptions back;
-    back.defaultImage = "media/menu/total/button.png";
-    back.over = "media/menu/total/button_over.png";
-    back.onRelease = [this](const engine::TouchEvent& e) {
+    // At (75 / wQ, 52), kept inside the screen.
+    backButton_ = addCornerButton(app.engine, app.settings, *frontLayer_, "tobar", "search_tobar", "search_back",
+                                  [this](const engine::TouchEvent& e) {
         if (e.phase != engine::TouchPhase::Ended || leaving_) return;
         leaving_ = true;
         if (app.countdown) app.countdown->stop();
         useBattery();
         app.functions.playSound(app.functions.tapSound);
         app.director.changeScene(scene::kBar);
-    };
-    backButton_ = newButton(app.engine, back);
-    backButton_->name = "search_back";
-    placeCornerButton(s, *backButton_, caption.get());  // at (75 / wQ, 52), kept inside the screen
-    frontLayer_->insert(backButton_);
+    });
     app.focus.addBack(backButton_);  // Escape leaves the search as the button does
 }
 

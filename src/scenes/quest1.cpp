@@ -1,11 +1,13 @@
 #include "scenes/quest1.h"
 
+#include "core/corner_button.h"
 #include "core/director.h"
 #include "core/focus_ring.h"
 #include "core/scene_names.h"
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
+#include "scenes/puzzle_opening.h"
 #include "engine/engine.h"
 #include "scenes/touch_square.h"
 
@@ -36,14 +38,10 @@ engine::GroupPtr Quest1::create() {
     auto& d = eng.display();
     const auto& s = app.settings;
 
-    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
-    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
+    auto [push, miss, loader, root] = openPuzzle(app, "quest1");
+    push_ = push;
+    miss_ = miss;
     engineStart_ = eng.audio().loadSound("media/sounds/car_start.mp3");
-    app.functions.playMusic(app.functions.gameMusic);
-    auto loader = app.loader.cover();
-
-    auto root = d.newGroup(nullptr);
-    root->name = "quest1";
     app.functions.newScreenPicture(root.get(), kDir + "engine.jpg")->name = "quest1_engine";
 
     // Every loose wire and terminal covers the whole screen and none claims a touch, so
@@ -79,14 +77,9 @@ engine::GroupPtr Quest1::create() {
     caption->name = "quest1_tobar";
     caption->x = s.profile.dWidth - caption->width() / 2;
     caption->y = caption->height() / 2;
-    ButtonOptions o;
-    o.defaultImage = "media/menu/total/button.png";
-    o.over = "media/menu/total/button_over.png";
-    o.onRelease = [this](const engine::TouchEvent& e) {
+    backButton_ = newPlainButton(eng, "quest1_back", [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) back();
-    };
-    backButton_ = newButton(eng, o);
-    backButton_->name = "quest1_back";
+    });
     backButton_->x = s.profile.dWidth - caption->width() + kCaptionWordsX;
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);

@@ -7,6 +7,7 @@
 #include "core/functions.h"
 #include "core/loader.h"
 #include "core/settings.h"
+#include "scenes/puzzle_opening.h"
 #include "engine/engine.h"
 #include "scenes/touch_square.h"
 #include "tracks/countdown.h"
@@ -49,13 +50,9 @@ engine::GroupPtr Quest4::create() {
     const auto& s = app.settings;
     const double q = s.profile.gearQ;
 
-    push_ = eng.audio().loadSound("media/sounds/quests/1/push.mp3");
-    miss_ = eng.audio().loadSound("media/sounds/quests/1/miss.mp3");
-    app.functions.playMusic(app.functions.gameMusic);
-    auto loader = app.loader.cover();
-
-    auto root = d.newGroup(nullptr);
-    root->name = "quest4";
+    auto [push, miss, loader, root] = openPuzzle(app, "quest4");
+    push_ = push;
+    miss_ = miss;
     auto bg = d.newImageRect(root.get(), kDir + "bg.jpg", kBackgroundW / q, kBackgroundH / q);
     bg->anchorX = 0;
     bg->anchorY = 0;
@@ -82,20 +79,10 @@ engine::GroupPtr Quest4::create() {
         };
     }
 
-    auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/tobar.png");
-    caption->anchorX = 0;
-    caption->anchorY = 0;
-    caption->name = "quest4_tobar";
-    ButtonOptions o;
-    o.defaultImage = "media/menu/total/button.png";
-    o.over = "media/menu/total/button_over.png";
-    o.onRelease = [this](const engine::TouchEvent& e) {
+    // At (75 / wQ, 52), kept inside the screen.
+    backButton_ = addCornerButton(eng, s, *root, "tobar", "quest4_tobar", "quest4_back", [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) back();
-    };
-    backButton_ = newButton(eng, o);
-    backButton_->name = "quest4_back";
-    placeCornerButton(s, *backButton_, caption.get());  // at (75 / wQ, 52), kept inside the screen
-    root->insert(backButton_);
+    });
     app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
 
     allowance_ = quest4Allowance(s.store.inventory);

@@ -213,65 +213,75 @@ void SaveStore::ensureSchema() {
     }
 }
 
+namespace {
+// Inserts every default row whose id `have` lacks; says whether any went in.
+template <class Defaults, class Have, class Insert>
+bool insertMissing(const Defaults& defaults, const Have& have, Insert insert) {
+    bool inserted = false;
+    for (const auto& row : defaults) {
+        if (!have.contains(row.id)) {
+            insert(row);
+            inserted = true;
+        }
+    }
+    return inserted;
+}
+
+// Every row of a priced table (vehicles, items) by id, a price that is not a sound number
+// replaced by the row's default price.
+template <class Rows, class Columns>
+Rows readPricedRows(sqlite::Database& db, const char* select, const Columns& columns, double (*defaultPrice)(int)) {
+    Rows rows;
+    auto statement = db.prepare(select);
+    while (statement.step()) {
+        auto row = readRecord(statement, columns);
+        row.price = checkedPrice(row.price, defaultPrice(row.id));
+        rows[row.id] = std::move(row);
+    }
+    return rows;
+}
+
+// Reads a mirror again from the file unless it lags behind (writes are pending); when the
+// read fails the mirror keeps what it had.
+template <class Read>
+void refreshMirror(bool pending, Read read) {
+    if (pending) return;
+    try {
+        read();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
 // The default rows go in when the table is empty; a row that has gone missing from a
 // filled table is put back too, so every scene finds vehicles 1 to 6 and items 1 to 12.
 void SaveStore::ensureDefaultCars() {
     readCars();
-    bool inserted = false;
-    for (const auto& row : datascripts::kDefaultCars) {
-        if (!cars.contains(row.id)) {
+    if (insertMissing(datascripts::kDefaultCars, cars, [this](const auto& row) {
             db_.prepare(datascripts::kInsertCar)
                 .bind(1, row.id)
                 .bind(2, std::string(row.name))
                 .bind(3, row.price)
                 .bind(4, row.unlock)
                 .run();
-            inserted = true;
-        }
-    }
-    if (inserted) {
+        }))
         readCars();
-    }
 }
 
 void SaveStore::ensureDefaultItems() {
     readItems();
-    bool inserted = false;
-    for (const auto& row : datascripts::kDefaultItems) {
-        if (!inventory.contains(row.id)) {
-            db_.prepare(datascripts::kInsertItem)
-                .bind(1, row.id)
-                .bind(2, row.price)
-                .bind(3, row.cnt)
-                .run();
-            inserted = true;
-        }
-    }
-    if (inserted) {
+    if (insertMissing(datascripts::kDefaultItems, inventory, [this](const auto& row) {
+            db_.prepare(datascripts::kInsertItem).bind(1, row.id).bind(2, row.price).bind(3, row.cnt).run();
+        }))
         readItems();
-    }
 }
 
 void SaveStore::readCars() {
-    CarRows rows;
-    auto select = db_.prepare(datascripts::kSelectCars);
-    while (select.step()) {
-        CarRecord car = readRecord(select, kCarColumns);
-        car.price = checkedPrice(car.price, defaultCarPrice(car.id));
-        rows[car.id] = std::move(car);
-    }
-    cars = std::move(rows);
+    cars = readPricedRows<CarRows>(db_, datascripts::kSelectCars, kCarColumns, defaultCarPrice);
 }
 
 void SaveStore::readItems() {
-    ItemRows rows;
-    auto select = db_.prepare(datascripts::kSelectItems);
-    while (select.step()) {
-        ItemRecord item = readRecord(select, kItemColumns);
-        item.price = checkedPrice(item.price, defaultItemPrice(item.id));
-        rows[item.id] = item;
-    }
-    inventory = std::move(rows);
+    inventory = readPricedRows<ItemRows>(db_, datascripts::kSelectItems, kItemColumns, defaultItemPrice);
 }
 
 GameRecord SaveStore::readGame() const {
@@ -433,26 +443,9 @@ GameRecord SaveStore::get() const {
     }
 }
 
-void SaveStore::getCars() {
-    if (pending_) {
-        return;
-    }
-    try {
-        readCars();
-    } catch (const std::exception&) {
-        // The mirror keeps what it had.
-    }
-}
+void SaveStore::getCars() { refreshMirror(pending_, [this] { readCars(); }); }
 
-void SaveStore::getItems() {
-    if (pending_) {
-        return;
-    }
-    try {
-        readItems();
-    } catch (const std::exception&) {
-    }
-}
+void SaveStore::getItems() { refreshMirror(pending_, [this] { readItems(); }); }
 
 void SaveStore::setDialogIdx(const std::string& key) {
     game.dialog = key;

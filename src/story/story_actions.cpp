@@ -146,29 +146,27 @@ int saleValue(const ItemRows& inventory, Item a, Item b) {
         if (auto it = inventory.find(idOf(item)); it != inventory.end()) total += std::lround(it->second.cnt * it->second.price);
     return static_cast<int>(total);
 }
+
+// Sells all of both items in one save.
+void sellBoth(SaveStore& store, Item a, Item b) {
+    store.changeTogether([&] {
+        store.sellItem(a);
+        store.sellItem(b);
+    });
+}
 } // namespace
 
 bool StoryActions::canSellToStalker() const { return hasItem(Item::TinnedFood) || hasItem(Item::Sausage); }
 
 int StoryActions::stalkerSaleValue() const { return saleValue(app_.settings.store.inventory, Item::TinnedFood, Item::Sausage); }
 
-void StoryActions::sellToStalker() {
-    app_.settings.store.changeTogether([&] {
-        app_.settings.store.sellItem(Item::TinnedFood);
-        app_.settings.store.sellItem(Item::Sausage);
-    });
-}
+void StoryActions::sellToStalker() { sellBoth(app_.settings.store, Item::TinnedFood, Item::Sausage); }
 
 bool StoryActions::canSellToBandit() const { return hasItem(Item::GoldNut) || hasItem(Item::GoldChain); }
 
 int StoryActions::banditSaleValue() const { return saleValue(app_.settings.store.inventory, Item::GoldNut, Item::GoldChain); }
 
-void StoryActions::sellToBandit() {
-    app_.settings.store.changeTogether([&] {
-        app_.settings.store.sellItem(Item::GoldNut);
-        app_.settings.store.sellItem(Item::GoldChain);
-    });
-}
+void StoryActions::sellToBandit() { sellBoth(app_.settings.store, Item::GoldNut, Item::GoldChain); }
 
 } // namespace tarvik
 

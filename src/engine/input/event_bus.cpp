@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/listener_marks.h"
+
 namespace engine {
 
 EventBus::Id EventBus::addEventListener(const std::string& name, std::function<void()> fn) {
@@ -11,8 +13,7 @@ EventBus::Id EventBus::addEventListener(const std::string& name, std::function<v
 }
 
 void EventBus::removeEventListener(Id id) {
-    for (auto& n : named_)
-        if (n.id == id) n.removed = true;
+    markRemoved(named_, id);
 }
 
 void EventBus::dispatchEvent(const std::string& name) {
@@ -22,8 +23,7 @@ void EventBus::dispatchEvent(const std::string& name) {
         auto fn = named_[i].fn;
         dispatch_.run(fn);
     }
-    named_.erase(std::remove_if(named_.begin(), named_.end(), [](const Named& x) { return x.removed; }),
-                 named_.end());
+    dropRemoved(named_);
 }
 
 size_t EventBus::listenerCount(const std::string& name) const {
@@ -38,8 +38,7 @@ EventBus::Id EventBus::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
 }
 
 void EventBus::removeKeyListener(Id id) {
-    for (auto& k : keys_)
-        if (k.id == id) k.removed = true;
+    markRemoved(keys_, id);
 }
 
 bool EventBus::dispatchKey(const KeyEvent& key) {
@@ -50,7 +49,7 @@ bool EventBus::dispatchKey(const KeyEvent& key) {
         if (!live) continue;
         dispatch_.run([&] { claimed = it->fn(key); });
     }
-    keys_.erase(std::remove_if(keys_.begin(), keys_.end(), [](const Key& x) { return x.removed; }), keys_.end());
+    dropRemoved(keys_);
     return claimed;
 }
 

@@ -188,6 +188,16 @@ double Box2dJoint::maxMotorTorque() const {
     if (auto* j = pivot()) return j->GetMaxMotorTorque();
     return 0;
 }
+namespace {
+// What `read` gives of a pivot in degrees or of a piston in pixels; 0 for other joints.
+template <class Read>
+double reading(b2RevoluteJoint* pivot, b2PrismaticJoint* piston, Read read) {
+    if (pivot) return degrees(read(pivot));
+    if (piston) return pixels(read(piston));
+    return 0;
+}
+} // namespace
+
 void Box2dJoint::enableMotor(bool on) {
     forMotorJoint([on](auto* j) { j->EnableMotor(on); });
 }
@@ -199,9 +209,7 @@ double Box2dJoint::jointAngle() const {
     return 0;
 }
 double Box2dJoint::jointSpeed() const {
-    if (auto* j = pivot()) return degrees(j->GetJointSpeed());
-    if (auto* j = piston()) return pixels(j->GetJointSpeed());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetJointSpeed(); });
 }
 void Box2dJoint::enableLimit(bool on) {
     forMotorJoint([on](auto* j) { j->EnableLimit(on); });
@@ -231,14 +239,10 @@ void Box2dJoint::setLimits(double lower, double upper) {
     if (auto* j = piston()) pistonLimits(j, lower, upper);
 }
 double Box2dJoint::lowerLimit() const {
-    if (auto* j = pivot()) return degrees(j->GetLowerLimit());
-    if (auto* j = piston()) return pixels(j->GetLowerLimit());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetLowerLimit(); });
 }
 double Box2dJoint::upperLimit() const {
-    if (auto* j = pivot()) return degrees(j->GetUpperLimit());
-    if (auto* j = piston()) return pixels(j->GetUpperLimit());
-    return 0;
+    return reading(pivot(), piston(), [](auto* j) { return j->GetUpperLimit(); });
 }
 double Box2dJoint::translation() const {
     if (auto* j = piston()) return pixels(j->GetJointTranslation());
@@ -380,50 +384,54 @@ JointPtr Box2dPhysics::keepJoint(b2Joint* raw, JointKind kind) {
     return joint;
 }
 
-JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def) {
+template <class B2Def, class Fill>
+JointPtr Box2dPhysics::createJoint(Body& a, Body& b, JointKind kind, bool collideConnected, Fill fill) {
     Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Pivot);
-    b2RevoluteJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor));
-    jd.enableLimit = def.enableLimit;
-    jd.lowerAngle = radians(std::min(def.lowerAngle, def.upperAngle));
-    jd.upperAngle = radians(std::max(def.lowerAngle, def.upperAngle));
-    jd.enableMotor = def.enableMotor;
-    jd.motorSpeed = radians(def.motorSpeed);
-    jd.maxMotorTorque = static_cast<float>(def.maxMotorTorque);
-    jd.collideConnected = def.collideConnected;
-    auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Pivot);
+    if (!ba || !bb) return keepJoint(nullptr, kind);
+    B2Def jd;
+    fill(jd, ba->body_, bb->body_);
+    jd.collideConnected = collideConnected;
+    return keepJoint(world_->CreateJoint(&jd), kind);
+}
+
+JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def) {
+    auto joint = createJoint<b2RevoluteJointDef>(a, b, JointKind::Pivot, def.collideConnected,
+                                                 [&](b2RevoluteJointDef& jd, b2Body* ba, b2Body* bb) {
+        jd.Initialize(ba, bb, metres(def.anchor));
+        jd.enableLimit = def.enableLimit;
+        jd.lowerAngle = radians(std::min(def.lowerAngle, def.upperAngle));
+        jd.upperAngle = radians(std::max(def.lowerAngle, def.upperAngle));
+        jd.enableMotor = def.enableMotor;
+        jd.motorSpeed = radians(def.motorSpeed);
+        jd.maxMotorTorque = static_cast<float>(def.maxMotorTorque);
+    });
     joint->setMotorSpeed(def.motorSpeed);
     return joint;
 }
 
 JointPtr Box2dPhysics::newPistonJoint(Body& a, Body& b, const PistonJointDef& def) {
-    Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Piston);
-    b2Vec2 axis(static_cast<float>(def.axis.x), static_cast<float>(def.axis.y));
-    if (axis.Normalize() < b2_epsilon) axis.Set(0.0f, 1.0f);
-    b2PrismaticJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor), axis);
-    jd.enableLimit = def.enableLimit;
-    jd.enableMotor = def.enableMotor;
-    jd.motorSpeed = metres(def.motorSpeed);
-    jd.maxMotorForce = static_cast<float>(def.maxMotorForce);
-    jd.collideConnected = def.collideConnected;
-    auto joint = keepJoint(world_->CreateJoint(&jd), JointKind::Piston);
+    auto joint = createJoint<b2PrismaticJointDef>(a, b, JointKind::Piston, def.collideConnected,
+                                                  [&](b2PrismaticJointDef& jd, b2Body* ba, b2Body* bb) {
+        b2Vec2 axis(static_cast<float>(def.axis.x), static_cast<float>(def.axis.y));
+        if (axis.Normalize() < b2_epsilon) axis.Set(0.0f, 1.0f);
+        jd.Initialize(ba, bb, metres(def.anchor), axis);
+        jd.enableLimit = def.enableLimit;
+        jd.enableMotor = def.enableMotor;
+        jd.motorSpeed = metres(def.motorSpeed);
+        jd.maxMotorForce = static_cast<float>(def.maxMotorForce);
+    });
     joint->setLimits(def.lowerTranslation, def.upperTranslation);
     joint->setMotorSpeed(def.motorSpeed);
     return joint;
 }
 
 JointPtr Box2dPhysics::newWeldJoint(Body& a, Body& b, const WeldJointDef& def) {
-    Box2dBody *ba = own(a), *bb = own(b);
-    if (!ba || !bb) return keepJoint(nullptr, JointKind::Weld);
-    b2WeldJointDef jd;
-    jd.Initialize(ba->body_, bb->body_, metres(def.anchor));
-    jd.stiffness = static_cast<float>(def.stiffness);
-    jd.damping = static_cast<float>(def.damping);
-    jd.collideConnected = def.collideConnected;
-    return keepJoint(world_->CreateJoint(&jd), JointKind::Weld);
+    return createJoint<b2WeldJointDef>(a, b, JointKind::Weld, def.collideConnected,
+                                       [&](b2WeldJointDef& jd, b2Body* ba, b2Body* bb) {
+        jd.Initialize(ba, bb, metres(def.anchor));
+        jd.stiffness = static_cast<float>(def.stiffness);
+        jd.damping = static_cast<float>(def.damping);
+    });
 }
 
 void Box2dPhysics::record(b2Contact* contact, ContactEvent::Phase phase) {

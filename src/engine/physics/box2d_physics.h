@@ -153,6 +153,10 @@ private:
     void destroyJoint(Box2dJoint* joint);
     void dropOrphans();
     JointPtr keepJoint(b2Joint* joint, JointKind kind);
+    /// A joint of both bodies (a dead one when either is not ours): `fill` sets up the
+    /// Box2D definition from the two bodies.
+    template <class B2Def, class Fill>
+    JointPtr createJoint(Body& a, Body& b, JointKind kind, bool collideConnected, Fill fill);
     Box2dBody* own(Body& body) const;
 
     DispatchQueue& dispatch_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/listener_marks.h"
+
 namespace engine {
 
 Clock::Id Clock::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
@@ -55,8 +57,7 @@ Clock::Id Clock::addFrameListener(std::function<void()> fn) {
 }
 
 void Clock::removeFrameListener(Id id) {
-    for (auto& l : listeners_)
-        if (l.id == id) l.removed = true;
+    markRemoved(listeners_, id);
 }
 
 void Clock::fireFrameListeners() {
@@ -66,8 +67,7 @@ void Clock::fireFrameListeners() {
         auto fn = listeners_[i].fn;
         dispatch_.run(fn);
     }
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.removed; }),
-                     listeners_.end());
+    dropRemoved(listeners_);
 }
 
 } // namespace engine
