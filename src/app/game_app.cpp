@@ -79,6 +79,7 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     // stretched or cropped.
     eo.platform.scaleMode = engine::ScaleMode::Fit;
     eo.platform.fullscreen = options.fullscreen;
+    eo.platform.renderer = options.renderer;
     eo.platform.resourceDir = system.resourceDir;
     if (options.windowWidth > 0) {
         eo.platform.windowWidth = options.windowWidth;

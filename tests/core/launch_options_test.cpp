@@ -4,7 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/game_app.h"
 #include "app/launch_options.h"
+#include "engine/platform/sdl_platform.h"
 #include "app/session_tape.h"
 #include "support/harness.h"
 
@@ -73,6 +75,27 @@ TEST(LaunchOptions, RendererComesFromTheFlagElseTheEnvironment) {
             EXPECT_EQ(r.options.renderer, c.want) << (c.env ? c.env : "(unset)");
         }
     }
+}
+
+// The choice reaches the window's platform (SDL's dummy driver: a window without a GPU).
+TEST(LaunchOptions, TheRendererChoiceReachesTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto docs = std::filesystem::temp_directory_path() / "tarvik-renderer-choice";
+    for (const char* choice : {"gpu", "software"}) {
+        auto r = parseLaunchOptions({"--renderer", choice, "--window", "320x200", "--data-dir", docs.string(),
+                                     "--probe-url", "http://127.0.0.1:9/"},
+                                    noEnv);
+        ASSERT_EQ(r.error, "");
+        std::string error;
+        auto app = tarvik::GameApp::create(r.options, error);
+        ASSERT_NE(app, nullptr) << error;
+        auto* live = dynamic_cast<engine::SdlPlatform*>(&app->engine().platform());
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(live->options().renderer, r.options.renderer) << choice;
+        EXPECT_TRUE(live->drawsOnWindowSurface()) << choice << ": no GPU renderer on the dummy driver";
+    }
+    std::filesystem::remove_all(docs);
 }
 
 TEST(LaunchOptions, WrongValuesGetAClearMessage) {

@@ -35,6 +35,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void setFullscreen(bool on) override;
     bool headless() const override { return options_.headless; }
+    /// What the platform was opened with.
+    const PlatformOptions& options() const { return options_; }
 
     /// The SDL objects underneath (tests and tools): the window is nullptr headless.
     SDL_Window* window() const { return window_; }
