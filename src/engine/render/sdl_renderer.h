@@ -116,7 +116,8 @@ public:
     /// Bytes of pixels held in pre-scaled copies (software renderer only).
     size_t scaledCopyBytes() const { return scaledBytes_; }
 
-    /// Software renderer: pre-scaled copies held at most, in bytes of pixels.
+    /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
+    /// of the content's size (a larger target gets as much more as it has pixels).
     static constexpr size_t kScaledCopyBudget = 48u << 20;
     /// Texels per side of one block of a texture's opaque-block grid.
     static constexpr int kOpaqueBlock = 16;

@@ -32,7 +32,11 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
 SDL_Texture* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (bytes > kScaledCopyBudget) return nullptr;
+    // Drawn at a window larger than the content, every picture is drawn larger: the budget
+    // grows with the pixels drawn, or the copies of a race would push each other out.
+    const double area = static_cast<double>(targetW_) * targetH_ / (static_cast<double>(width_) * height_);
+    const size_t budget = static_cast<size_t>(static_cast<double>(kScaledCopyBudget) * std::max(1.0, area));
+    if (bytes > budget) return nullptr;
     const auto [it, fresh] = scaled_.try_emplace({t.serial_, from.x, from.y, from.w, from.h, w, h});
     ScaledCopy& entry = it->second;
     const Uint64 lastUse = entry.lastUse;
@@ -41,7 +45,7 @@ SDL_Texture* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w,
     if (entry.copy) return entry.copy;
     if (fresh || lastUse == frame_) return nullptr;
 
-    while (scaledBytes_ + bytes > kScaledCopyBudget) {
+    while (scaledBytes_ + bytes > budget) {
         auto oldest = scaled_.end();
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
             if (i->second.copy && i->second.lastUse < frame_ &&
