@@ -82,7 +82,7 @@ TEST(GasFilters, ATimeOutUsesAFilterAndRenewsWhileTwoAreLeft) {
     }
 }
 
-TEST(GasFilters, LeavingWearsOneFilterUnlessTheSpecialFilterIsHeld) {
+TEST(GasFilters, LeavingWearsOneFilterUnlessTheLastingOneIsHeld) {
     struct Case {
         Held held;
         bool wear;

@@ -26,7 +26,7 @@ const GasCase kCases[] = {
     {"MaskAndThreeFilters", 1, 3, 0, -1, "00 50", 102, 0},  // 2 left at 51 s, 1 at 102 s, the last by free
     {"MaskAndOneFilter", 1, 1, 0, -1, "00 50", 51, 0},
     {"FiltersWithoutMask", 0, 3, 0, -1, "00:15", 32, 0},
-    {"MaskAndSpecialFilter", 1, 2, 1, -1, "10 00", 601, 2},
+    {"MaskAndLastingFilter", 1, 2, 1, -1, "10 00", 601, 2},
     {"OnTheWayToTheSaw", 1, 3, 0, 4, "00 50", 102, 1},     // quest 4: free uses none
 };
 

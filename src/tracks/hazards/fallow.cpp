@@ -22,11 +22,11 @@ void pulse(engine::Tweens& tweens, const std::weak_ptr<engine::DisplayObject>& w
     if (mark->alpha <= kFaint + 1e-9) target = 1;
     else if (mark->alpha >= 1 - 1e-9) target = kFaint;
     else return;
-    engine::TweenDef spec;
-    spec.time = kPulseMs;
-    spec.alpha = target;
-    spec.onComplete = [&tweens, weak] { pulse(tweens, weak); };
-    tweens.to(mark, std::move(spec));
+    engine::TweenDef fade;
+    fade.time = kPulseMs;
+    fade.alpha = target;
+    fade.onComplete = [&tweens, weak] { pulse(tweens, weak); };
+    tweens.to(mark, std::move(fade));
 }
 } // namespace
 
@@ -44,11 +44,11 @@ void newFallow(engine::Display& display, engine::Tweens& tweens, engine::Random&
         mark->y = top;
         mark->name = "fallow";
         mark->alpha = random.range(1, 9) / 10.0;
-        engine::TweenDef spec;
-        spec.time = kPulseMs * mark->alpha;
-        spec.alpha = 1;
-        spec.onComplete = [&tweens, weak = std::weak_ptr<engine::DisplayObject>(mark)] { pulse(tweens, weak); };
-        tweens.to(mark, std::move(spec));
+        engine::TweenDef fade;
+        fade.time = kPulseMs * mark->alpha;
+        fade.alpha = 1;
+        fade.onComplete = [&tweens, weak = std::weak_ptr<engine::DisplayObject>(mark)] { pulse(tweens, weak); };
+        tweens.to(mark, std::move(fade));
     }
 }
 
