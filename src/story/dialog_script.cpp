@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json_number.h"
+
 namespace tarvik {
 
 using nlohmann::json;
@@ -160,10 +162,11 @@ ScriptCall parseCall(const json& j, CallKind kind, const Where& where) {
         if (arg->is_string() && rule->pendingOk && arg->get<std::string>() == "pending") {
             call.pending = true;
         } else if (arg->is_number_integer()) {
-            call.number = arg->get<int>();
-            if (call.number < rule->lo || call.number > rule->hi)
-                where.fail(named + " argument " + std::to_string(call.number) + " is outside " +
-                           std::to_string(rule->lo) + ".." + std::to_string(rule->hi));
+            const auto n = wholeNumber(*arg);
+            if (!n || *n < rule->lo || *n > rule->hi)
+                where.fail(named + " argument " + arg->dump() + " is outside " + std::to_string(rule->lo) + ".." +
+                           std::to_string(rule->hi));
+            call.number = *n;
         } else {
             where.fail(named + (rule->pendingOk ? " needs a whole number or \"pending\""
                                                 : " needs a whole number"));

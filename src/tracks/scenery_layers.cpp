@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/display_profile.h"
+#include "core/json_number.h"
 #include "engine/engine.h"
 #include "tracks/layer_expr.h"
 
@@ -137,10 +138,10 @@ LayerDef parseLayerDef(const json& j, const std::string& where, std::string& err
     if (auto it = j.find("pick"); it != j.end()) {
         const json& p = *it;
         if (!p.is_object() || !p.contains("from") || !p["from"].is_array() || p["from"].empty() ||
-            !p.contains("count") || !p["count"].is_number_integer() || p["count"].get<int>() < 1) {
+            !p.contains("count") || wholeNumber(p["count"]).value_or(0) < 1) {
             fail(error, here, "\"pick\" needs \"from\" (files) and \"count\"");
         } else {
-            s.pickCount = p["count"].get<int>();
+            s.pickCount = *wholeNumber(p["count"]);
             for (const auto& v : p["from"]) {
                 LayerImage img;
                 if (!readImage(v, img)) fail(error, here, "\"pick\" lists files");

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/json_number.h"
+
 namespace tarvik {
 
 using nlohmann::json;
@@ -34,7 +36,10 @@ bool readTrackTable(const std::string& text, const std::string& where, TrackTabl
         return false;
     }
     std::string fault;
-    table.race = j.value("race", 0);
+    if (auto it = j.find("race"); it != j.end()) {
+        if (auto n = wholeNumber(*it)) table.race = *n;
+        else fault = "\"race\" is not a whole number";
+    }
     if (auto it = j.find("background"); it != j.end()) table.background = parseLayerDef(*it, "background", fault);
     else fault = "no \"background\"";
     if (auto it = j.find("front"); it != j.end()) table.front = parseLayerDef(*it, "front", fault);
@@ -64,7 +69,7 @@ bool readTrackTable(const std::string& text, const std::string& where, TrackTabl
                 else if (fault.empty()) fault = "\"win\".\"dialog\" is not a text";
             }
             if (auto u = it->find("unlock"); u != it->end()) {
-                if (u->is_number_integer() && u->get<int>() >= 1 && u->get<int>() <= 10) table.win.unlockRace = u->get<int>();
+                if (auto n = wholeNumber(*u); n && *n >= 1 && *n <= 10) table.win.unlockRace = *n;
                 else if (fault.empty()) fault = "\"win\".\"unlock\" is not a race from 1 to 10";
             }
         }

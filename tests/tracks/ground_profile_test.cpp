@@ -193,6 +193,8 @@ TEST(TrackTableFile, WinsAndHazardsAreCheckedWhenRead) {
         {R"("win": {"dialog": 10}})", "\"dialog\""},
         {R"("win": {"unlock": 11}})", "\"unlock\""},
         {R"("win": {"unlock": "3"}})", "\"unlock\""},
+        {R"("win": {"unlock": 4294967299}})", "\"unlock\""},  // 3 once cut to 32 bits
+        {R"("race": 1e300})", "\"race\""},                     // too large for any whole number
         {R"("hazard": {"time": 40}})", "\"kind\""},
         {R"("hazard": "gas"})", "\"kind\""},
     };

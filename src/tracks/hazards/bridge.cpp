@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/json_number.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -39,7 +40,7 @@ public:
             if (v.is_string()) return evalExpr(v.get<std::string>(), names).value;
             return 0.0;
         };
-        const int item = p.value("item", 12);
+        const int item = wholeNumberOr(p, "item", 12);
         auto held = app.settings.store.inventory.find(item);
         const bool boards = held != app.settings.store.inventory.end() && held->second.cnt > 0;
         const std::string boardImage = context_.track.imageDir() + p.value("boardImage", std::string("board.png"));

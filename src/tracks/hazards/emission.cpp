@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "core/functions.h"
+#include "core/json_number.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "tracks/hazards/hazard.h"
@@ -22,11 +23,14 @@ class Emission : public Hazard {
 public:
     explicit Emission(HazardContext& context) : Hazard(context) {
         const auto& p = context.params;
-        period_ = p.value("period", 300);
-        emissions_ = p.value("emissions", 3);
+        period_ = wholeNumberOr(p, "period", 300);
+        emissions_ = wholeNumberOr(p, "emissions", 3);
         if (auto it = p.find("emissionsByCar"); it != p.end() && it->is_object())
-            for (const auto& [car, n] : it->items())
-                if (n.is_number_integer()) byCar_[std::stoi(car)] = n.get<int>();
+            for (const auto& [car, n] : it->items()) {
+                const auto count = wholeNumber(n);
+                const auto carNumber = wholeNumber(nlohmann::json::parse(car, nullptr, false, true));
+                if (count && carNumber) byCar_[*carNumber] = *count;
+            }
         text_ = labelText(p.value("label", nlohmann::json::object()));
         flashSheet_ = context.track.imageDir() + p.value("flash", std::string("t3.png"));
         sound_ = context.app.engine.audio().loadSound(p.value("sound", std::string("media/sounds/race/rad.mp3")));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/app_context.h"
+#include "core/json_number.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "tracks/countdown.h"
@@ -19,7 +20,7 @@ namespace {
 class GasClock : public Hazard {
 public:
     explicit GasClock(HazardContext& context) : Hazard(context) {
-        bareSeconds_ = context.params.value("secondsWithoutMask", 15);
+        bareSeconds_ = wholeNumberOr(context.params, "secondsWithoutMask", 15);
     }
 
     void buildFront(engine::Group& front) override {

@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/functions.h"
+#include "core/json_number.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "tracks/hazards/gas_filters.h"
@@ -31,7 +32,7 @@ void HitHazard::buildWorld(engine::Group& world) {
     const auto& p = context_.params;
     spacingMs_ = p.value("spacingMs", 0.0);
     filterPerHit_ = p.value("filterPerHit", false);
-    const int base = p.value("hits", 1);
+    const int base = wholeNumberOr(p, "hits", 1);
     auto& audio = context_.app.engine.audio();
     if (p.contains("hitSound")) hitSound_ = audio.loadSound("media/sounds/race/" + p["hitSound"].get<std::string>());
     const auto& defs = p.contains("dangers") ? p["dangers"] : nlohmann::json::array();
@@ -56,7 +57,7 @@ void HitHazard::buildDanger(engine::Group& world, const nlohmann::json& def) {
     const auto frame = def.value("frame", std::vector<int>{1, 1});
     s.frameWidth = frame.at(0);
     s.frameHeight = frame.at(1);
-    s.frames = def.value("frames", 1);
+    s.frames = wholeNumberOr(def, "frames", 1);
     s.cycleMs = def.value("timeMs", 1000.0);
     const bool rising = danger.riseMs > 0;
     s.loopCount = rising ? 1 : 0;

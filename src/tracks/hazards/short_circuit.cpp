@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/functions.h"
+#include "core/json_number.h"
 #include "core/settings.h"
 #include "engine/engine.h"
 #include "shapes/shape_set.h"
@@ -18,8 +19,8 @@ std::unique_ptr<Hazard> makeShortCircuit(HazardContext& c) { return std::make_un
 
 ShortCircuit::ShortCircuit(HazardContext& context) : Hazard(context) {
     const auto& p = context.params;
-    waitFrames_ = p.value("waitFrames", 1800);
-    liveFrames_ = p.value("liveFrames", 300);
+    waitFrames_ = wholeNumberOr(p, "waitFrames", 1800);
+    liveFrames_ = wholeNumberOr(p, "liveFrames", 300);
     strikeDelayMs_ = p.value("strikeDelayMs", 300.0);
 }
 
