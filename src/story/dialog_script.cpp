@@ -279,8 +279,9 @@ DialogScript parseDialogScript(const std::string& text, const std::string& sourc
     json root;
     try {
         root = json::parse(text, DuplicateKeyGuard(source));
-    } catch (const json::parse_error& e) {
-        // The library's message carries "at line L, column C".
+    } catch (const json::exception& e) {
+        // A syntax error or a number too large for a double; the library's message carries
+        // "at line L, column C".
         throw DialogScriptError(source + ": not valid JSON: " + e.what());
     }
     const Where top{source, ""};

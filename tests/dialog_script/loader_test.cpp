@@ -72,6 +72,7 @@ struct DamageCase {
 TEST(DialogScriptLoader, RefusesADamagedScriptWithAClearMessage) {
     const DamageCase cases[] = {
         {"empty file", "", "not valid JSON"},
+        {"a number too large for a double", R"({"language": 1e999})", "not valid JSON"},
         {"cut short", validScript().substr(0, 80), "line 1, column"},
         {"not an object", "[1, 2]", "one object"},
         {"no personas", R"({"language": "eng", "couponWord": " c"})", "no \"personas\""},
