@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -36,6 +37,10 @@ bool frameFrom(const std::string& word, std::uint64_t& frame) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), frame);
     return ec == std::errc() && end == word.data() + word.size();
 }
+
+// A touch is in screen pixels; one a million pixels away comes from a damaged line (and
+// would not even write back within a line's room).
+bool onSomeScreen(double coordinate) { return std::isfinite(coordinate) && std::abs(coordinate) < 1e6; }
 } // namespace
 
 std::string formatTapeEvent(const TapeEvent& e) {
@@ -83,7 +88,8 @@ bool parseTape(std::istream& in, const std::string& path, Tape& tape, std::strin
         }
         std::string frame;
         bool ok = static_cast<bool>(ls >> frame >> kind) && frameFrom(frame, e.frame);
-        if (ok && kind == "touch") ok = (ls >> word >> e.x >> e.y >> e.id) && phaseFrom(word, e.phase);
+        if (ok && kind == "touch")
+            ok = (ls >> word >> e.x >> e.y >> e.id) && phaseFrom(word, e.phase) && onSomeScreen(e.x) && onSomeScreen(e.y);
         else if (ok && kind == "key") {
             e.isTouch = false;
             // The key's name is the rest of the line: names such as "left shift" have spaces.

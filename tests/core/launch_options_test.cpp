@@ -161,7 +161,7 @@ TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
 
     for (std::string bad : std::vector<std::string>{"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1",
                             "-5 key down a", "+5 key down a", "3 key down", std::string("3 key down a\0b", 14), "3 touch began 1 2 0 extra",
-                            "seed 4 5"}) {
+                            "seed 4 5", "3 touch began 12.E0300 0 0", "3 touch began 1 -2e6 0"}) {
         auto path = (dir / "tarvik-tape-bad.txt").string();
         { std::ofstream out(path); out << bad << "\n"; }
         tarvik::Tape t;
