@@ -72,13 +72,7 @@ class Frames : public ::testing::TestWithParam<Profile> {};
 // a copy of the sheets lives in docs/screens).
 
 TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
-    for (const char* name : {"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"})
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
-    test::HarnessOptions o;
-    o.scene = "bar_test_start";
-    o.model = GetParam().model;
-    o.screenHeight = GetParam().screenHeight;
-    test::Harness h(o);
+    test::Harness h(standInStart({.model = GetParam().model, .screenHeight = GetParam().screenHeight}));
     auto& st = h.settings();
     for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.store.addItem(id);
     st.store.addItem(11);
