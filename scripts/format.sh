@@ -3,7 +3,7 @@
 #   scripts/format.sh           rewrite the files in place
 #   scripts/format.sh --check   change nothing; list the files that differ from the style
 #                               and exit 1 if there is any
-# The style is fixed for clang-format 14 (Debian 12's clang-format package); another
+# The style is set for clang-format 19 (Debian 12's clang-format-19 package); another
 # version lays some lines out differently. CLANG_FORMAT names another binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,17 +17,17 @@ esac
 
 tool=${CLANG_FORMAT:-}
 if [ -z "$tool" ]; then
-  for candidate in clang-format-14 clang-format; do
+  for candidate in clang-format-19 clang-format; do
     if command -v "$candidate" >/dev/null; then tool=$candidate; break; fi
   done
 fi
 if [ -z "$tool" ]; then
-  echo "format.sh: no clang-format found (apt-get install clang-format)" >&2
+  echo "format.sh: no clang-format found (apt-get install clang-format-19)" >&2
   exit 2
 fi
 version=$("$tool" --version | sed -n 's/.*version \([0-9]*\).*/\1/p')
-if [ "$version" != 14 ]; then
-  echo "format.sh: $tool is version ${version:-unknown}; the style is set for 14, some lines may differ" >&2
+if [ "$version" != 19 ]; then
+  echo "format.sh: $tool is version ${version:-unknown}; the style is set for 19, some lines may differ" >&2
 fi
 
 files=$(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc' '*.c')
