@@ -1,18 +1,17 @@
 // Prints the main menu's figures: start-up to the first drawn menu frame, and the CPU
 // time of one menu frame (sky drifting, loader gone) drawn with the software renderer at
 // 960 x 640, with and without the bottom banner over it.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_app.h"
 #include "bench_stats.h"
 #include "scenes/banners.h"
 
@@ -40,22 +39,11 @@ std::vector<double> drawFrames(tarvik::GameApp& app, int n) {
 } // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto docs = std::filesystem::temp_directory_path() / ("tarvik-menu-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(docs);
-
+    const bench::TempDocs docs("tarvik-menu-bench");
     const auto t0 = Clock::now();
     // Offline on purpose (a closed loopback port): the probe answers at once.
-    auto parsed = tarvik::parseLaunchOptions({"--headless", "--data-dir", docs.string(), "--model", "iPhone",
-                                              "--screen-height", "960", "--seed", "1", "--probe-url",
-                                              "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9"});
-    std::string error;
-    auto app = tarvik::GameApp::create(parsed.options, error);
-    if (!app) {
-        std::fprintf(stderr, "bench: %s\n", error.c_str());
-        return 1;
-    }
+    auto app = bench::headlessGame(docs, {"--probe-url", "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9"});
+    if (!app) return 1;
     app->start();
     app->frame(true);
     const double startupMs = msSince(t0);
@@ -72,7 +60,5 @@ int main() {
     std::printf("menu frame 960x640, CPU, median   %8.3f ms   (target < 4)\n", median(menu));
     std::printf("menu frame 960x640, CPU, 95th     %8.3f ms\n", percentile(menu, 0.95));
     std::printf("menu frame with banner, median    %8.3f ms\n", median(withBanner));
-    app.reset();
-    std::filesystem::remove_all(docs);
     return 0;
 }

@@ -2,15 +2,14 @@
 // another scene, its teardown included), first visit and later visits, and the CPU time of
 // one search frame with the light moving under a finger, drawn with the software renderer
 // at 960 x 640.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_app.h"
 #include "bench_stats.h"
 #include "core/director.h"
 #include "core/scene.h"
@@ -70,19 +69,9 @@ std::vector<double> lightFrames(tarvik::GameApp& app, const char* scene, int n) 
 } // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto docs = std::filesystem::temp_directory_path() / ("tarvik-quest-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(docs);
-    auto parsed = tarvik::parseLaunchOptions({"--headless", "--data-dir", docs.string(), "--model", "iPhone",
-                                              "--screen-height", "960", "--seed", "1", "--probe-url",
-                                              "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9"});
-    std::string error;
-    auto app = tarvik::GameApp::create(parsed.options, error);
-    if (!app) {
-        std::fprintf(stderr, "bench: %s\n", error.c_str());
-        return 1;
-    }
+    const bench::TempDocs docs("tarvik-quest-bench");
+    auto app = bench::headlessGame(docs, {"--probe-url", "http://127.0.0.1:9/", "--banner-server", "http://127.0.0.1:9"});
+    if (!app) return 1;
     app->start();
     auto& s = app->settings();
     // Light for every visit: the special flashlight is never used up.
@@ -113,7 +102,5 @@ int main() {
                         flashlight ? "1.2 light" : "0.8 light", median(ms), percentile(ms, 0.95));
         }
     }
-    app.reset();
-    std::filesystem::remove_all(docs);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_app.h"
 #include "bench_stats.h"
 #include "core/scene.h"
 
@@ -61,20 +62,10 @@ const tarvik::SceneRegistration regB("bench_b", [](tarvik::AppContext& a) { retu
 } // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto docs = std::filesystem::temp_directory_path() / ("tarvik-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(docs);
-
+    const bench::TempDocs docs("tarvik-bench");
     auto t0 = Clock::now();
-    auto parsed = tarvik::parseLaunchOptions({"--headless", "--data-dir", docs.string(), "--model", "iPhone",
-                                              "--screen-height", "960", "--seed", "1", "--scene", "bench_a"});
-    std::string error;
-    auto app = tarvik::GameApp::create(parsed.options, error);
-    if (!app) {
-        std::fprintf(stderr, "bench: %s\n", error.c_str());
-        return 1;
-    }
+    auto app = bench::headlessGame(docs, {"--scene", "bench_a"});
+    if (!app) return 1;
     app->start();
     app->frame(true);
     const double startupMs = msSince(t0);
@@ -119,7 +110,5 @@ int main() {
                 rssAfter1000 - rssAfterFirst);
     std::printf("software frame 960x640, CPU  %8.3f ms   median (target < 4)\n", median(frameMs));
     std::printf("peak resident memory         %8.1f MB   (target < 100)\n", peakMb());
-    app.reset();
-    std::filesystem::remove_all(docs);
     return 0;
 }

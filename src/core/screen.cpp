@@ -25,8 +25,11 @@ engine::GroupPtr addLayer(AppContext& app, engine::Group& parent, const std::str
     return layer;
 }
 
-void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader) {
-    app.engine.clock.performWithDelay(kBuildMs, [loader] { loader->stop(); });
+void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader, std::function<void()> then) {
+    app.engine.clock.performWithDelay(kBuildMs, [loader, then = std::move(then)] {
+        loader->stop();
+        if (then) then();
+    });
 }
 
 ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def,

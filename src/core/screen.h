@@ -29,8 +29,9 @@ ScreenOpening openScreen(AppContext& app, SceneName scene, ScreenMusic music = S
 /// A named group at the front of `parent`: a layer of the screen.
 engine::GroupPtr addLayer(AppContext& app, engine::Group& parent, const std::string& name);
 
-/// Takes the overlay away after the half second every screen gives itself to build.
-void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader);
+/// Takes the overlay away after the half second every screen gives itself to build,
+/// then calls `then` (if any): what the screen shows once it is uncovered.
+void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader, std::function<void()> then = nullptr);
 
 struct MenuButtonDef {
     double x = 0, y = 0;  ///< content pixels, already divided by the profile

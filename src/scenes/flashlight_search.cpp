@@ -124,8 +124,9 @@ void FlashlightSearch::placeQuestObject() {
     if (def_.objectSpots.empty()) return;
     objectSpot_ = app.engine.random.range(0, static_cast<int>(def_.objectSpots.size()) - 1);
     const SearchSpot& at = def_.objectSpots[static_cast<std::size_t>(objectSpot_)];
-    object_ = app.engine.display().newImageRect(searchLayer_.get(), def_.objectPicture, def_.objectWidth / s.profile.wQ,
-                                                def_.objectHeight / s.profile.wQ);
+    const SearchObject& o = def_.object;
+    object_ = app.engine.display().newImageRect(searchLayer_.get(), o.picture, o.width / s.profile.wQ,
+                                                o.height / s.profile.wQ);
     object_->name = "quest_object";
     object_->x = at.x / s.profile.wQ;
     object_->y = at.y / s.profile.hQ;
@@ -245,7 +246,7 @@ void FlashlightSearch::findQuestObject() {
     auto& s = app.settings;
     if (def_.foundDialogIdx) s.store.setDialogIdx(*def_.foundDialogIdx);
     s.store.setQuest(-1);
-    s.store.addItem(def_.objectItem);
+    s.store.addItem(def_.object.item);
     useBattery();
     leaveSoon();
 }

@@ -28,14 +28,19 @@ struct SearchSpot {
     int direction = 0;
 };
 
+/// The quest object hidden in a search: its picture and the item the player gets for it.
+struct SearchObject {
+    std::string picture;
+    double width, height;  ///< its size on the 960-wide layout (both divided by wQ)
+    Item item;
+};
+
 /// What makes one search scene differ from the other.
 struct SearchDef {
     int quest;                              ///< the quest whose object lies here while it runs
     std::vector<std::string> backgrounds;   ///< bottom to top, stretched to the screen
     std::string foreground;                 ///< over everything in the search layer
-    std::string objectPicture;              ///< the quest object
-    double objectWidth, objectHeight;       ///< its size on the 960-wide layout (both divided by wQ)
-    Item objectItem;                        ///< the inventory item the player gets for it
+    SearchObject object;
     std::span<const SearchSpot> objectSpots;
     std::span<const SearchSpot> lootSpots;
     /// Quest 3: every spot of `lootSpots` carries a cover ("<coverFolder><n>.png") and what

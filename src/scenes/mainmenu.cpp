@@ -26,8 +26,6 @@ public:
     using Scene::Scene;
 
     engine::GroupPtr create() override {
-        auto& eng = app.engine;
-        auto& d = eng.display();
         auto& s = app.settings;
         auto [root, loader] = openScreen(app, scene::kMainMenu);
         auto skyLayer = addLayer(app, *root, "sky");
@@ -57,16 +55,7 @@ public:
         addButton(*menuLayer, "board", 710, 573, true, [this] { openBoard(); });
         // A returning player's keys start on the saved game.
         if (!cont->isDisabled.value_or(false)) app.focus.focusOn(cont.get());
-
-        sky1_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
-        sky2_ = d.newImageRect(skyLayer.get(), "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
-        for (auto& sky : {sky1_, sky2_}) {
-            sky->anchorX = 0;
-            sky->anchorY = 0;
-        }
-        sky1_->name = "sky1";
-        sky2_->name = "sky2";
-        sky2_->x = kSkyWidth;
+        addSky(*skyLayer);
 
         // The check blocks on the network: it runs here, under the loading overlay, and
         // only when no banner is open.
@@ -74,7 +63,7 @@ public:
         if (!banner.isShowBanner && app.online.isOnline()) banner.show();
 
         uncoverSoon(app, loader);
-        skyTick_ = eng.clock.addFrameListener([this] { moveSky(); });
+        skyTick_ = app.engine.clock.addFrameListener([this] { moveSky(); });
         return root;
     }
 
@@ -106,6 +95,20 @@ private:
         } else {
             app.engine.alerts().show("Tarvik", "Connect to Internet.", {"OK"});
         }
+    }
+
+    // Two copies of the sky side by side: moveSky() scrolls them as one endless band.
+    void addSky(engine::Group& layer) {
+        auto& d = app.engine.display();
+        sky1_ = d.newImageRect(&layer, "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
+        sky2_ = d.newImageRect(&layer, "media/menu/total/skybg.jpg", kSkyWidth, kSkyHeight);
+        for (auto& sky : {sky1_, sky2_}) {
+            sky->anchorX = 0;
+            sky->anchorY = 0;
+        }
+        sky1_->name = "sky1";
+        sky2_->name = "sky2";
+        sky2_->x = kSkyWidth;
     }
 
     // One pixel a frame; a copy that has left the screen on the left goes to the right

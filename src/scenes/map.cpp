@@ -16,18 +16,15 @@
 namespace tarvik {
 namespace {
 
-constexpr int kRaces = 10;
 constexpr double kLeaveDelayMs = 100;  // the red lamp shows before the bar is built
-constexpr double kReadyMs = 500;
 
 class Map : public Scene {
 public:
     using Scene::Scene;
 
     engine::GroupPtr create() override {
-        auto& eng = app.engine;
-        auto& d = eng.display();
-        auto& s = app.settings;
+        auto& d = app.engine.display();
+        const auto& s = app.settings;
         auto [root, loader] = openScreen(app, scene::kMap);
 
         // The overlay goes into the scene between the map and the PDA, so the PDA's
@@ -58,9 +55,11 @@ public:
         auto map = app.functions.newScreenPicture(mapLayer.get(), s.getImgPathTotal() + "menu/map.jpg");
         map->name = "mapImage";
 
+        // A marker for each race of the table, numbered from 1.
         const MarkerSpots& spots = markerSpotsFor(s.profile.device);
-        for (int race = 1; race <= kRaces; ++race) {
-            const bool city = race == kRaces;  // the last race has a marker of its own
+        const int races = static_cast<int>(spots.size());
+        for (int race = 1; race <= races; ++race) {
+            const bool city = race == races;  // the last race has a marker of its own
             const std::string base = std::string("media/menu/total/") + (city ? "gorvalebtn" : "levelbtn");
             auto marker = addMenuButton(app, *mapLayer,
                                         {.x = spots[race - 1].x, .y = spots[race - 1].y,
@@ -75,8 +74,7 @@ public:
 
         // Timers outlive the scene: reach the lamps only through weak handles.
         std::weak_ptr<engine::Image> green = green_, red = red_;
-        eng.clock.performWithDelay(kReadyMs, [loader, green, red] {
-            loader->stop();
+        uncoverSoon(app, loader, [green, red] {
             if (auto r = red.lock(); !engine::notExist(r)) r->isVisible = false;
             if (auto g = green.lock(); !engine::notExist(g)) g->isVisible = true;
         });

@@ -16,6 +16,9 @@ namespace tarvik {
 namespace {
 
 constexpr const char* kNextDialogIdx = "idx5";
+/// Half side of the square around a wire end or a terminal that takes its touches,
+/// in content pixels on every screen.
+constexpr double kZone = 35;
 
 struct WirePoints {
     double endX, endY;            ///< the loose wire's end, 960 x 640 layout

@@ -21,9 +21,6 @@ public:
     using Scene::Scene;
 
     static constexpr int kWires = 5;
-    /// Half side of the square around a wire end or a terminal that takes its touches,
-    /// in content pixels on every screen.
-    static constexpr double kZone = 35;
     /// From the fifth connection (the engine starts) to the end of the quest.
     static constexpr double kCompletionMs = 2000;
 

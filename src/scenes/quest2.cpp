@@ -23,10 +23,7 @@ const SearchDef kCheckpoint{
     .quest = 2,
     .backgrounds = {"media/play/quests/2/dps.jpg"},
     .foreground = "media/play/quests/2/fg.png",
-    .objectPicture = "media/play/quests/2/pda.png",
-    .objectWidth = 77,
-    .objectHeight = 27,
-    .objectItem = Item::Pda,
+    .object = {"media/play/quests/2/pda.png", 77, 27, Item::Pda},
     .objectSpots = kPdaSpots,
     .lootSpots = kLootSpots,
     .coverFolder = {},
@@ -34,7 +31,6 @@ const SearchDef kCheckpoint{
     .foundDialogIdx = "idx7",
     .batteryGiftWhileQuestRuns = false,
 };
-
 
 } // namespace
 

@@ -20,10 +20,7 @@ const SearchDef kBasement{
     .quest = 3,
     .backgrounds = {"media/play/quests/3/bg.jpg", "media/play/quests/3/fg1.png"},
     .foreground = "media/play/quests/3/fg2.png",
-    .objectPicture = "media/play/quests/3/gas-mask.png",
-    .objectWidth = 82,
-    .objectHeight = 50,
-    .objectItem = Item::GasMask,
+    .object = {"media/play/quests/3/gas-mask.png", 82, 50, Item::GasMask},
     .objectSpots = kCoverSpots,
     .lootSpots = kCoverSpots,
     .coverFolder = "media/play/quests/3/",
@@ -31,7 +28,6 @@ const SearchDef kBasement{
     .foundDialogIdx = std::nullopt,
     .batteryGiftWhileQuestRuns = true,
 };
-
 
 } // namespace
 

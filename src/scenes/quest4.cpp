@@ -29,15 +29,23 @@ constexpr GearPoints kPoints[Quest4::kGears] = {
     {766, 554, 357, 456}, {901, 320, 460, 394}, {902, 82, 491, 338},  {902, 566, 401, 247}, {766, 445, 554, 226},
 };
 constexpr double kGearSize = 192;
+/// Half side of the square around a gear's or an axle's centre that takes its touches,
+/// in content pixels on every screen: only a gear's middle selects it.
+constexpr double kHitHalf = 50;
+/// Radius of the invisible circle over each axle, content pixels on every screen.
+constexpr double kTargetRadius = 25;
+/// The final spin: two turns in 2000 ms.
+constexpr double kSpinMs = 2000;
+constexpr double kSpinDegrees = 720;
 constexpr double kBackgroundW = 1136, kBackgroundH = 768;
 
 /// Odd gears turn clockwise, even ones the other way.
 double spinDirection(int gear) { return gear % 2 == 1 ? 1 : -1; }
 
-/// The hit square of an object: within 50 pixels of its centre on each axis.
+/// The hit square of an object: within kHitHalf pixels of its centre on each axis.
 bool isBound(const engine::DisplayObject& object, double x, double y) {
     const engine::Bounds b = object.contentBounds();
-    return withinSquare(x, y, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, Quest4::kHitHalf);
+    return withinSquare(x, y, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, kHitHalf);
 }
 
 const std::string kDir = "media/play/quests/4/";

@@ -22,14 +22,6 @@ public:
     using Scene::Scene;
 
     static constexpr int kGears = 10;
-    /// Half side of the square around a gear's or an axle's centre that takes its
-    /// touches, in content pixels on every screen: only a gear's middle selects it.
-    static constexpr double kHitHalf = 50;
-    /// Radius of the invisible circle over each axle, content pixels on every screen.
-    static constexpr double kTargetRadius = 25;
-    /// The final spin: two turns in 2000 ms.
-    static constexpr double kSpinMs = 2000;
-    static constexpr double kSpinDegrees = 720;
 
     engine::GroupPtr create() override;
     void unloadMe() override;

@@ -181,25 +181,22 @@ ScriptCall parseCall(const json& j, CallKind kind, const Where& where) {
     return call;
 }
 
-std::string requireText(const json& value, const char* field, const Where& where) {
-    if (!value.is_string()) where.fail(std::string("\"") + field + "\" must be a text");
+std::string requireText(const json& value, const std::string& field, const Where& where) {
+    if (!value.is_string()) where.fail("\"" + field + "\" must be a text");
     return value.get<std::string>();
 }
 
 DialogEntry parseEntry(const json& j, const Where& where) {
     if (!j.is_object()) where.fail("an entry must be an object");
     DialogEntry e;
-    bool hasQuestion = false, hasAnswer = false;
     for (const auto& [key, value] : j.items()) {
         const Where field = where.at(key);
         if (key == "ques") {
-            e.question = requireText(value, "ques", where);
-            hasQuestion = true;
+            e.question = requireText(value, key, where);
         } else if (key == "answer") {
-            e.answer = requireText(value, "answer", where);
-            hasAnswer = true;
+            e.answer = requireText(value, key, where);
         } else if (key == "nextidx") {
-            e.nextIndex = requireText(value, "nextidx", where);
+            e.nextIndex = requireText(value, key, where);
             if (!isWellFormedIndex(*e.nextIndex)) where.fail("\"" + *e.nextIndex + "\" is no dialog index");
         } else if (key == "iscancel") {
             if (value != json(true)) where.fail("\"iscancel\" must be true (or left out)");
@@ -227,8 +224,8 @@ DialogEntry parseEntry(const json& j, const Where& where) {
             where.fail("unknown field \"" + key + "\"");
         }
     }
-    if (!hasQuestion) where.fail("entry without \"ques\"");
-    if (!hasAnswer || e.answer.empty()) where.fail("entry without an answer");
+    if (!j.contains("ques")) where.fail("entry without \"ques\"");
+    if (e.answer.empty()) where.fail("entry without an answer");
     return e;
 }
 
@@ -288,14 +285,11 @@ DialogScript parseDialogScript(const std::string& text, const std::string& sourc
     if (!root.is_object()) top.fail("the file must hold one object");
 
     DialogScript script;
-    bool hasLanguage = false, hasWord = false, hasPersonas = false;
     for (const auto& [key, value] : root.items()) {
         if (key == "language") {
-            script.lng = requireText(value, "language", top);
-            hasLanguage = true;
+            script.lng = requireText(value, key, top);
         } else if (key == "couponWord") {
-            script.couponWord = requireText(value, "couponWord", top);
-            hasWord = true;
+            script.couponWord = requireText(value, key, top);
         } else if (key == "personas") {
             if (!value.is_object()) top.fail("\"personas\" must be an object");
             for (const auto& [persona, tree] : value.items()) {
@@ -308,14 +302,12 @@ DialogScript parseDialogScript(const std::string& text, const std::string& sourc
                     nodes.emplace(index, parseNode(index, node, where.at(index)));
                 if (!nodes.count("default")) where.fail("no \"default\" node");
             }
-            hasPersonas = true;
         } else {
             top.fail("unknown field \"" + key + "\"");
         }
     }
-    if (!hasLanguage) top.fail("no \"language\"");
-    if (!hasWord) top.fail("no \"couponWord\"");
-    if (!hasPersonas) top.fail("no \"personas\"");
+    for (const char* required : {"language", "couponWord", "personas"})
+        if (!root.contains(required)) top.fail(std::string("no \"") + required + "\"");
     for (std::string_view persona : kPersonas)
         if (!script.personas.count(std::string(persona)))
             top.fail("persona \"" + std::string(persona) + "\" is missing");

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/director.h"
@@ -17,22 +18,14 @@
 #include "scenes/bar.h"
 #include "story/dialog_runner.h"
 #include "support/harness.h"
+#include "support/stand_in_scenes.h"
 
 namespace tarvik::bartest {
 
-class StandIn : public Scene {
-public:
-    using Scene::Scene;
-    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
-};
-
-inline test::HarnessOptions standInStart() {
-    // Registered at run time, after every static registration: these win over real scenes.
-    for (const char* name : {"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"})
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
-    test::HarnessOptions o;
-    o.scene = "bar_test_start";
-    return o;
+/// Starts on a scene of its own, with stand-ins for every scene the bar leads to.
+inline test::HarnessOptions standInStart(test::HarnessOptions o = {}) {
+    return test::startOnStandIns({"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"},
+                                 std::move(o));
 }
 
 /// Time for a board to slide in or out, and a frame more.

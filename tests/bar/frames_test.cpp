@@ -8,40 +8,13 @@
 #include <set>
 
 #include "bar_fixture.h"
+#include "support/contact_sheet.h"
 
 namespace tarvik::bartest {
 namespace {
 
-/// Paths of the pictures on the stage that could not be loaded.
-std::vector<std::string> missingPictures(const engine::ObjectPtr& node) {
-    std::vector<std::string> out;
-    if (!node || node->isRemoved() || !node->isVisible) return out;
-    if (auto img = std::dynamic_pointer_cast<engine::Image>(node); img && !img->texture()) out.push_back(img->path());
-    if (auto g = std::dynamic_pointer_cast<engine::Group>(node))
-        for (const auto& c : g->children())
-            for (auto& p : missingPictures(c)) out.push_back(p);
-    return out;
-}
-
-/// Lays the frames out in rows of `columns`, each scaled to 240 pixels wide.
-void contactSheet(const std::vector<std::filesystem::path>& shots, int columns, const std::filesystem::path& out) {
-    const int cellW = 240, cellH = 164;
-    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(sheet);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load(shots[i].c_str());
-        ASSERT_TRUE(shot) << shots[i];
-        const double k = std::min((cellW - 6.0) / shot->w, (cellH - 6.0) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 3, static_cast<int>(i / columns) * cellH + 3,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
-        SDL_BlitScaled(shot, nullptr, sheet, &dst);
-        SDL_FreeSurface(shot);
-    }
-    EXPECT_EQ(IMG_SaveJPG(sheet, out.c_str(), 85), 0) << IMG_GetError();
-    SDL_FreeSurface(sheet);
-}
+using test::contactSheet;
+using test::missingPictures;
 
 /// How many different colours a frame holds, in a coarse grid of samples.
 int coloursIn(const std::filesystem::path& png, int& width, int& height) {
@@ -72,13 +45,7 @@ class Frames : public ::testing::TestWithParam<Profile> {};
 // a copy of the sheets lives in docs/screens).
 
 TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
-    for (const char* name : {"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"})
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
-    test::HarnessOptions o;
-    o.scene = "bar_test_start";
-    o.model = GetParam().model;
-    o.screenHeight = GetParam().screenHeight;
-    test::Harness h(o);
+    test::Harness h(standInStart({.model = GetParam().model, .screenHeight = GetParam().screenHeight}));
     auto& st = h.settings();
     for (int id : {1, 1, 3, 5, 7, 8, 8, 8, 12}) st.store.addItem(id);
     st.store.addItem(11);

@@ -16,6 +16,7 @@
 #include "core/focus_ring.h"
 #include "core/settings.h"
 #include "engine/platform/sdl_platform.h"
+#include "support/contact_sheet.h"
 #include "support/harness.h"
 
 namespace tarvik::test {
@@ -33,25 +34,6 @@ void key(Harness& h, const std::string& k) {
     h.key(k, true);
     h.key(k, false);
     h.runFrames(1);
-}
-
-void contactSheet(const std::vector<fs::path>& shots, int columns, const fs::path& out) {
-    const int cellW = 400, cellH = 260;
-    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(sheet);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 90, 90, 90));
-    for (size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load(shots[i].string().c_str());
-        ASSERT_TRUE(shot) << shots[i];
-        const double k = std::min((cellW - 8.0) / shot->w, (cellH - 8.0) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 4, static_cast<int>(i / columns) * cellH + 4,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
-        SDL_BlitScaled(shot, nullptr, sheet, &dst);
-        SDL_FreeSurface(shot);
-    }
-    EXPECT_EQ(IMG_SaveJPG(sheet, out.string().c_str(), 85), 0) << IMG_GetError();
-    SDL_FreeSurface(sheet);
 }
 
 /// The game in a live window of `w` x `h` on the dummy driver, after `frames` frames,
@@ -136,7 +118,7 @@ TEST(DesktopFrames, FocusOnEachMainMenuButtonBarGarageAndLetterboxedWindows) {
     }
     shots.push_back(letterboxed({}, 1000, 400, 40, "window_wide_mainmenu.png"));
     shots.push_back(letterboxed({"--model", "iPad", "--scene", "garage"}, 600, 700, 40, "window_tall_garage.png"));
-    contactSheet(shots, 3, outDir() / "contact_sheet.jpg");
+    contactSheet(shots, 3, outDir() / "contact_sheet.jpg", {.cellWidth = 400, .cellHeight = 260, .margin = 4, .red = 90, .green = 90, .blue = 90});
 }
 
 } // namespace

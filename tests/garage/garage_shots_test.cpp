@@ -14,30 +14,17 @@
 #include "engine/engine.h"
 #include "garage/png_pixels.h"
 #include "scenes/garage.h"
+#include "support/device_profiles.h"
 #include "support/harness.h"
 
 using tarvik::Garage;
 using tarvik::test::Harness;
-using tarvik::test::HarnessOptions;
+using tarvik::test::kDeviceProfiles;
+using tarvik::test::onDevice;
 using tarvik::test::PngPixels;
 
 namespace {
 
-struct Profile {
-    const char* model;
-    int screenHeight;
-    const char* device;
-};
-constexpr Profile kProfiles[] = {
-    {"", 0, "Android"}, {"iPhone3,1", 960, "iPhone"}, {"iPad2,1", 1024, "iPad"}, {"iPhone5,2", 1136, "iPhone5"}};
-
-HarnessOptions inGarage(const Profile& p) {
-    HarnessOptions o;
-    o.scene = "garage";
-    o.model = p.model;
-    o.screenHeight = p.screenHeight;
-    return o;
-}
 
 bool black(const PngPixels& png, int x, int y) {
     auto c = png.at(x, y);
@@ -68,9 +55,9 @@ void onlyRowAndFrame(Harness& h, Garage& g) {
 } // namespace
 
 TEST(GarageFrames, TheFrameMeetsTheRowWithoutAGapOnEveryScreen) {
-    for (const auto& p : kProfiles) {
+    for (const auto& p : kDeviceProfiles) {
         SCOPED_TRACE(p.device);
-        Harness h(inGarage(p));
+        Harness h(onDevice(p, "garage"));
         h.runMs(600);
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
         ASSERT_TRUE(g);
@@ -91,7 +78,7 @@ TEST(GarageFrames, TheFrameMeetsTheRowWithoutAGapOnEveryScreen) {
 }
 
 TEST(GarageFrames, EachVehicleOnShowWithEveryPictureItNames) {
-    Harness h(inGarage(kProfiles[1]));
+    Harness h(onDevice(kDeviceProfiles[1], "garage"));
     std::vector<std::filesystem::path> frames;
     h.settings().store.unlockCar(1);
     h.settings().store.unlockCar(3);
@@ -122,9 +109,9 @@ TEST(GarageFrames, EachVehicleOnShowWithEveryPictureItNames) {
 TEST(GarageFrames, TheLampDrawsAtEveryAngleOfItsSwing) {
     // The lamp's picture is far wider than the screen; turned, it once brought the
     // software renderer down.
-    for (const auto& p : kProfiles) {
+    for (const auto& p : kDeviceProfiles) {
         SCOPED_TRACE(p.device);
-        Harness h(inGarage(p));
+        Harness h(onDevice(p, "garage"));
         h.runMs(600);
         auto light = h.find("garageLight");
         ASSERT_TRUE(light);

@@ -13,36 +13,22 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/engine.h"
 #include "scenes/garage.h"
+#include "support/device_profiles.h"
 #include "support/harness.h"
 
 using tarvik::Garage;
 using tarvik::test::Harness;
-using tarvik::test::HarnessOptions;
+using tarvik::test::kDeviceProfiles;
+using tarvik::test::onDevice;
 
 namespace {
-
-HarnessOptions inGarage(const std::string& model = {}, int screenHeight = 0) {
-    HarnessOptions o;
-    o.scene = "garage";
-    o.model = model;
-    o.screenHeight = screenHeight;
-    return o;
-}
-
-struct Profile {
-    const char* model;
-    int screenHeight;
-    const char* device;
-};
-constexpr Profile kProfiles[] = {
-    {"", 0, "Android"}, {"iPhone3,1", 960, "iPhone"}, {"iPad2,1", 1024, "iPad"}, {"iPhone5,2", 1136, "iPhone5"}};
 
 struct Placed {
     double x, scale;
 };
 
 struct GarageFixture : ::testing::Test {
-    Harness h{inGarage()};
+    Harness h{{.scene = "garage"}};
 
     Garage& garage() {
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
@@ -103,9 +89,9 @@ void expectSameLayout(const std::vector<Placed>& got, const std::vector<Placed>&
 } // namespace
 
 TEST(GarageRow, StartsWithTheCurrentGarageAtTheLeftEdgeAndRecedesToTheRight) {
-    for (const auto& p : kProfiles) {
+    for (const auto& p : kDeviceProfiles) {
         SCOPED_TRACE(p.device);
-        Harness h(inGarage(p.model, p.screenHeight));
+        Harness h(onDevice(p, "garage"));
         auto& s = h.settings();
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
         ASSERT_TRUE(g);
@@ -133,9 +119,9 @@ TEST(GarageRow, StartsWithTheCurrentGarageAtTheLeftEdgeAndRecedesToTheRight) {
 }
 
 TEST(GarageRow, ThreeStepsOnAndThreeBackShowTheVehiclesInTurnWithTheSameRowOnScreen) {
-    for (const auto& p : kProfiles) {
+    for (const auto& p : kDeviceProfiles) {
         SCOPED_TRACE(p.device);
-        Harness h(inGarage(p.model, p.screenHeight));
+        Harness h(onDevice(p, "garage"));
         h.runMs(600);
         auto* g = dynamic_cast<Garage*>(h.director().currentScene());
         ASSERT_TRUE(g);
@@ -175,7 +161,7 @@ TEST(GarageRow, ThreeStepsOnAndThreeBackShowTheVehiclesInTurnWithTheSameRowOnScr
 }
 
 TEST(GarageRow, ManyMovesEachWayKeepTheRowOnScreen) {
-    Harness h(inGarage("iPhone3,1", 960));
+    Harness h(onDevice(kDeviceProfiles[1], "garage"));
     h.runMs(600);
     auto* g = dynamic_cast<Garage*>(h.director().currentScene());
     const auto entry = visibleRow(*g, 960);

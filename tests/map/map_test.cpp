@@ -14,20 +14,11 @@
 
 using tarvik::Button;
 using tarvik::test::Harness;
-using tarvik::test::HarnessOptions;
 
 namespace {
 
-HarnessOptions onMap(const std::string& model = {}, int screenHeight = 0) {
-    HarnessOptions o;
-    o.scene = "map";
-    o.model = model;
-    o.screenHeight = screenHeight;
-    return o;
-}
-
 struct MapFixture : ::testing::Test {
-    Harness h{onMap()};
+    Harness h{{.scene = "map"}};
 
     std::shared_ptr<Button> marker(int race) {
         return std::dynamic_pointer_cast<Button>(h.find("mapMarker" + std::to_string(race)));
@@ -75,7 +66,7 @@ TEST(MapMarkers, StandAtTheDevicesOwnPositionsWithoutProfileScaling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
-        Harness h(onMap(c.model, c.screenHeight));
+        Harness h{{.model = c.model, .screenHeight = c.screenHeight, .scene = "map"}};
         ASSERT_EQ(h.settings().profile.device, c.device);
         EXPECT_EQ(h.settings().profile.dWidth, c.width);
         EXPECT_EQ(h.settings().profile.dHeight, c.height);
@@ -102,7 +93,7 @@ TEST(MapMarkers, StandAtTheDevicesOwnPositionsWithoutProfileScaling) {
 }
 
 TEST(MapMarkers, TheCityHasAMarkerOfItsOwn) {
-    Harness h(onMap());
+    Harness h{{.scene = "map"}};
     for (int race = 1; race <= 10; ++race) {
         auto b = std::dynamic_pointer_cast<Button>(h.find("mapMarker" + std::to_string(race)));
         ASSERT_TRUE(b);

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "engine/display/image.h"
 #include "menus/menu_test_support.h"
+#include "support/contact_sheet.h"
 #include "scenes/banners.h"
 #include "web/page_server.h"
 
@@ -31,31 +32,6 @@ std::vector<std::string> missingPictures(Harness& h) {
     return missing;
 }
 
-struct Shot {
-    std::string label;
-    std::filesystem::path file;
-};
-
-// Lays the shots out in a grid, each scaled to 320 pixels wide, with its label.
-void contactSheet(const std::vector<Shot>& shots, int columns, const std::filesystem::path& out) {
-    const int cellW = 320, cellH = 240;
-    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(sheet);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
-    for (size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load(shots[i].file.string().c_str());
-        ASSERT_TRUE(shot) << shots[i].file;
-        const double k = std::min(static_cast<double>(cellW - 8) / shot->w, static_cast<double>(cellH - 8) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 4, static_cast<int>(i / columns) * cellH + 4,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
-        SDL_BlitScaled(shot, nullptr, sheet, &dst);
-        SDL_FreeSurface(shot);
-    }
-    EXPECT_EQ(IMG_SaveJPG(sheet, out.string().c_str(), 85), 0) << IMG_GetError();
-    SDL_FreeSurface(sheet);
-}
-
 TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
     PageServer server;
     server.page("/probe", "online", "text/plain");
@@ -63,7 +39,7 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
                 "<html><body bgcolor=\"#3a322c\" text=\"#efe6d2\" link=\"#f0c060\"><center><a href=\"shop.php\">Tarvik 2: the road goes on</a>"
                 "</center></body></html>");
     server.page("/baners/shop.php", "<p>shop</p>");
-    std::vector<Shot> shots;
+    std::vector<std::filesystem::path> shots;
     const std::filesystem::path dir = "menus";
     for (const auto& profile : menuProfiles()) {
         for (const char* lng : {"eng", "rus"}) {
@@ -77,7 +53,7 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
             auto shoot = [&](const std::string& screen) {
                 EXPECT_EQ(missingPictures(h), std::vector<std::string>{}) << screen;
                 auto file = h.screenshot((dir / (tag + "_" + screen + ".png")).string());
-                shots.push_back({tag + " " + screen, file});
+                shots.push_back(file);
             };
             h.director().changeScene("mainmenu");
             h.runMs(200);
@@ -104,16 +80,16 @@ TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
         Harness h(o);
         h.runMs(600);
         ASSERT_TRUE(h.ctx().banners->bottomBanner.isShowBanner);
-        shots.push_back({"banner", h.screenshot((dir / "android_eng_banner.png").string())});
+        shots.push_back(h.screenshot((dir / "android_eng_banner.png").string()));
         server.page("/baners/index.php",
                     "<html><body><h1>The board</h1><p>News from the wasteland: the bar has a new radio, the "
                     "seekers are back from the river.</p><a href=\"shop.php\">To the shop</a></body></html>");
         ASSERT_TRUE(h.tapObject("board"));
         h.runFrames(1);
-        shots.push_back({"board", h.screenshot((dir / "android_eng_board.png").string())});
+        shots.push_back(h.screenshot((dir / "android_eng_board.png").string()));
     }
     ASSERT_FALSE(shots.empty());
-    contactSheet(shots, 6, shots.front().file.parent_path() / "contact_sheet.jpg");
+    contactSheet(shots, 6, shots.front().parent_path() / "contact_sheet.jpg", {.cellWidth = 320, .cellHeight = 240, .margin = 4});
 }
 
 } // namespace

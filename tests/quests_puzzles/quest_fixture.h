@@ -14,14 +14,9 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/engine.h"
 #include "support/harness.h"
+#include "support/stand_in_scenes.h"
 
 namespace tarvik::questtest {
-
-class StandIn : public Scene {
-public:
-    using Scene::Scene;
-    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
-};
 
 struct Profile {
     const char* name;
@@ -33,14 +28,8 @@ inline constexpr Profile kAndroid{"android", "", 0};
 inline constexpr Profile kIPhone{"iphone", "iPhone", 960};
 
 inline test::HarnessOptions standInStart(const Profile& profile) {
-    // Registered at run time, after every static registration: these win over real scenes.
-    for (const char* name : {"quest_test_start", "bar", "garage"})
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
-    test::HarnessOptions o;
-    o.scene = "quest_test_start";
-    o.model = profile.model;
-    o.screenHeight = profile.screenHeight;
-    return o;
+    return test::startOnStandIns({"quest_test_start", "bar", "garage"},
+                                 {.model = profile.model, .screenHeight = profile.screenHeight});
 }
 
 class QuestFixture {

@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "search_fixture.h"
+#include "support/contact_sheet.h"
 
 namespace tarvik::searchtest {
 namespace {
 
-std::vector<std::string> missingPictures(const engine::ObjectPtr& node) {
-    std::vector<std::string> out;
-    if (!node || node->isRemoved() || !node->isVisible) return out;
-    if (auto img = std::dynamic_pointer_cast<engine::Image>(node); img && !img->texture()) out.push_back(img->path());
-    if (auto g = std::dynamic_pointer_cast<engine::Group>(node))
-        for (const auto& c : g->children())
-            for (auto& p : missingPictures(c)) out.push_back(p);
-    return out;
-}
+using test::contactSheet;
+using test::missingPictures;
 
 /// Brightness (0..255) of a frame around a point, averaged over a small square.
 double brightnessAt(SDL_Surface* s, double cx, double cy, int r = 6) {
@@ -42,25 +36,6 @@ SDL_Surface* load(const std::filesystem::path& png) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     return s;
-}
-
-void contactSheet(const std::vector<std::filesystem::path>& shots, int columns, const std::filesystem::path& out) {
-    const int cellW = 240, cellH = 164;
-    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(sheet);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 43, 36, 32));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load(shots[i].c_str());
-        ASSERT_TRUE(shot) << shots[i];
-        const double k = std::min((cellW - 6.0) / shot->w, (cellH - 6.0) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 3, static_cast<int>(i / columns) * cellH + 3,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
-        SDL_BlitScaled(shot, nullptr, sheet, &dst);
-        SDL_FreeSurface(shot);
-    }
-    EXPECT_EQ(IMG_SaveJPG(sheet, out.c_str(), 85), 0) << IMG_GetError();
-    SDL_FreeSurface(sheet);
 }
 
 struct Profile {

@@ -14,22 +14,13 @@
 #include "engine/engine.h"
 #include "scenes/flashlight_search.h"
 #include "support/harness.h"
+#include "support/stand_in_scenes.h"
 #include "tracks/countdown.h"
 
 namespace tarvik::searchtest {
 
-class StandIn : public Scene {
-public:
-    using Scene::Scene;
-    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
-};
-
 inline test::HarnessOptions standInStart(test::HarnessOptions o = {}) {
-    // Registered at run time, after every static registration: these win over the real scenes.
-    for (const char* name : {"search_test_start", "bar"})
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandIn>(a); });
-    o.scene = "search_test_start";
-    return o;
+    return test::startOnStandIns({"search_test_start", "bar"}, std::move(o));
 }
 
 /// What the player carries into the search.

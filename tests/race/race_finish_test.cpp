@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "core/director.h"
 #include "core/settings.h"
@@ -23,21 +25,23 @@ namespace tarvik::test {
 namespace {
 
 TEST(ResultWords, EachEndingInBothLanguages) {
-    struct Case { const char* ending; const char* eng; const char* rus; } cases[] = {
-        {"won", "You made it!", "Заезд пройден!"},
-        {"fell", "Fell off", "Сорвался вниз"},
-        {"flipped", "On its roof", "Перевернулся"},
-        {"gas", "The gas got you", "Газ добрался до тебя"},
-        {"emission", "Destroyed by the emission", "Уничтожен выбросом"},
-        {"hits", "Too many hits", "Слишком много попаданий"},
-        {"fire", "Burned", "Сгорел"},
-        {"short", "Short circuit", "Короткое замыкание"},
-        {"hazard", "Race lost", "Заезд проигран"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(resultTitle(c.ending, false), c.eng) << c.ending;
-        EXPECT_EQ(resultTitle(c.ending, true), c.rus) << c.ending;
+    // Every ending a race reports (the race's own and the hazards' causes) has a title of
+    // its own in each language; anything else reads as a plain loss. The words of "fell",
+    // "flipped", "gas" and "won" are held on real cards in the race tests.
+    const char* endings[] = {"won", "fell", "flipped", "gas", "emission", "hits", "fire", "short"};
+    std::set<std::string> titles;
+    for (bool rus : {false, true}) {
+        for (const char* ending : endings) {
+            const std::string title = resultTitle(ending, rus);
+            EXPECT_NE(title, resultTitle("hazard", rus)) << ending;
+            EXPECT_TRUE(titles.insert(title).second) << ending << " shares its title " << title;
+        }
     }
+    EXPECT_EQ(resultTitle("won", true), "Заезд пройден!");
+    EXPECT_EQ(resultTitle("short", false), "Short circuit");
+    EXPECT_EQ(resultTitle("short", true), "Короткое замыкание");
+    EXPECT_EQ(resultTitle("hazard", false), "Race lost");
+    EXPECT_EQ(resultTitle("", true), "Заезд проигран");
     RaceResult won{true, 12.345, 12.345, true};
     EXPECT_EQ(resultLines(won, false), (std::vector<std::string>{"Time: 12.35 s", "New best time!"}));
     EXPECT_EQ(resultLines(won, true), (std::vector<std::string>{"Время: 12.35 с", "Новый рекорд!"}));

@@ -16,22 +16,12 @@
 #include "story/dialog_runner.h"
 #include "story/dialog_script.h"
 #include "support/harness.h"
+#include "support/stand_in_scenes.h"
 
 namespace tarvik::storytest {
 
-/// A scene with nothing in it: the boards of these tests open over an empty screen.
-class BlankScene : public Scene {
-public:
-    using Scene::Scene;
-    engine::GroupPtr create() override { return std::make_shared<engine::Group>(); }
-};
-
-inline test::HarnessOptions blankScene() {
-    static const SceneRegistration reg("story_blank", [](AppContext& a) { return std::make_unique<BlankScene>(a); });
-    test::HarnessOptions o;
-    o.scene = "story_blank";
-    return o;
-}
+/// An empty scene: the boards of these tests open over an empty screen.
+inline test::HarnessOptions blankScene() { return test::startOnStandIns({"story_blank"}); }
 
 /// Time for a board to slide in or out, and a frame more.
 inline constexpr double kSlide = 520;

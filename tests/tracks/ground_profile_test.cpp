@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "committed_data.h"
+#include "support/committed_data.h"
 #include "shapes/shape_library.h"
 #include "tracks/grounddata.h"
 #include "tracks/track_table.h"

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "data_dir.h"
+#include "support/committed_data.h"
 #include "shapes/shape_library.h"
 
 namespace tarvik::test {
@@ -33,7 +33,7 @@ const LibraryCase kLibraries[] = {
 ShapeLibrary load(int car) {
     ShapeLibrary lib;
     std::string error;
-    EXPECT_TRUE(loadCarData(vehicleDataDir(), car, lib, error)) << error;
+    EXPECT_TRUE(loadCarData(committedDataDir(), car, lib, error)) << error;
     return lib;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "data_dir.h"
+#include "support/committed_data.h"
 #include "shapes/shape_library.h"
 #include "vehicle_fixture.h"
 
@@ -56,7 +56,7 @@ TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
         ASSERT_EQ(pic.s->h, model.bodyHeight);
         ShapeLibrary lib;
         std::string error;
-        ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
+        ASSERT_TRUE(loadCarData(committedDataDir(), n, lib, error)) << error;
         const ShapeSet set = lib.physicsData();
         auto pieces = set.get("body");
         pieces.pop_back();  // the mass box
@@ -100,7 +100,7 @@ TEST_F(VehicleArt, BodyPiecesKeepClearOfTheWheelsOverTheWholeSuspensionTravel) {
         const CarDef& model = *findCar(n);
         ShapeLibrary lib;
         std::string error;
-        ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
+        ASSERT_TRUE(loadCarData(committedDataDir(), n, lib, error)) << error;
         const ShapeSet set = lib.physicsData();
         auto pieces = set.get("body");
         pieces.pop_back();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/app_context.h"
-#include "data_dir.h"
+#include "support/committed_data.h"
 #include "shapes/shape_library.h"
 #include "vehicle_fixture.h"
 
@@ -62,7 +62,7 @@ TEST_F(VehicleWorld, ARaceBuildHasTheBodiesAndJointsOfItsTable) {
         EXPECT_EQ(physics->jointCount() - joints, 4u + (model.hasLocker ? 1 : 0) + riderJoints);
         ShapeLibrary lib;
         std::string error;
-        ASSERT_TRUE(loadCarData(vehicleDataDir(), n, lib, error)) << error;
+        ASSERT_TRUE(loadCarData(committedDataDir(), n, lib, error)) << error;
         EXPECT_EQ(car->carBody.body->fixtureCount(), lib.find("body")->fixtures.size());
         EXPECT_EQ(car->locker.body != nullptr, model.hasLocker);
         EXPECT_EQ(car->lockerWeld != nullptr, model.hasLocker);
@@ -239,7 +239,7 @@ TEST_F(VehicleWorld, ABadVehicleNumberOrADamagedLibraryIsRefusedWithItsReason) {
     // A data folder whose library is damaged.
     auto dir = harness.documentsDir() / "data";
     std::filesystem::create_directories(dir / "shapes");
-    std::filesystem::copy_file(std::filesystem::path(vehicleDataDir()) / "shapes" / "cardata2.json",
+    std::filesystem::copy_file(std::filesystem::path(committedDataDir()) / "shapes" / "cardata2.json",
                                dir / "shapes" / "cardata2.json");
     {
         std::ofstream(dir / "shapes" / "cardata1.json") << "{\"shapes\": {\"body\": [";

@@ -24,10 +24,6 @@ constexpr double kHearBehind = 200, kHearAhead = 700;
 
 std::unique_ptr<Hazard> makeHitHazard(HazardContext& c) { return std::make_unique<HitHazard>(c); }
 
-HitHazard::HitHazard(HazardContext& context) : Hazard(context) {}
-
-HitHazard::~HitHazard() = default;
-
 void HitHazard::buildWorld(engine::Group& world) {
     const auto& p = context_.params;
     spacingMs_ = p.value("spacingMs", 0.0);

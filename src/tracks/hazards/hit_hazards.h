@@ -31,8 +31,7 @@ namespace tarvik {
 
 class HitHazard : public Hazard {
 public:
-    explicit HitHazard(HazardContext& context);
-    ~HitHazard() override;
+    using Hazard::Hazard;
 
     void buildWorld(engine::Group& world) override;
     void buildFront(engine::Group& front) override;

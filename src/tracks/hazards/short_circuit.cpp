@@ -24,8 +24,6 @@ ShortCircuit::ShortCircuit(HazardContext& context) : Hazard(context) {
     strikeDelayMs_ = p.value("strikeDelayMs", 300.0);
 }
 
-ShortCircuit::~ShortCircuit() = default;
-
 void ShortCircuit::buildWorld(engine::Group& world) {
     auto& app = context_.app;
     flash_ = app.functions.prepareSprite("media/play/race/5/flash.png", "flash", 151, 143, 8, 500);

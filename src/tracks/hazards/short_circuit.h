@@ -29,7 +29,6 @@ inline constexpr struct {
 class ShortCircuit : public Hazard {
 public:
     explicit ShortCircuit(HazardContext& context);
-    ~ShortCircuit() override;
 
     void buildWorld(engine::Group& world) override;
     void buildFront(engine::Group& front) override;
