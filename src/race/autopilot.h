@@ -3,9 +3,10 @@
 // brake, tilt) and what a player sees: where the vehicle is, how it is turned and how
 // fast it moves and turns, and the ground ahead. It holds the gas, keeps the vehicle
 // level with the ground under it (in the air: with the ground where it will land),
-// backs up when it is stuck, waits before a danger that would hurt while it crosses (as
-// the track's hazard shows where and when), and gives up (leaves for the bar) after three
-// minutes.
+// backs up when it is stuck, backs off and comes again with a run-up when it rears up
+// against something it cannot climb (race 8's crates), waits before a danger that would
+// hurt while it crosses (as the track's hazard shows where and when), and gives up
+// (leaves for the bar) after three minutes.
 #include <optional>
 
 #include "engine/display/geometry.h"
@@ -56,6 +57,7 @@ private:
     int reverseFrames_ = 0;
     int frames_ = 0;
     int waitedFrames_ = 0;  ///< frames stood before the danger ahead
+    std::optional<double> backingTo_;  ///< backing off for a run-up, down to this body x
 };
 
 } // namespace tarvik

@@ -26,7 +26,7 @@ const Drive kDrives[] = {
     {4, 1, 40, "5:1,12:10", nullptr, "vehicle 1 falls between the loose boards of the second span"},
     {4, 4, 40, "5:1,12:10", nullptr, "vehicle 4 overturns on the loose boards of the second span"},
     {5, 1, 90, "5:1,6:0,10:0"}, {6, 1, 90, "5:1,6:0,10:0"}, {7, 1, 90, "5:1,6:0,10:0"},
-    {8, 1, 90, "5:1,6:0,10:0", "the autopilot cannot break through the crate stacks"},
+    {8, 1, 40, "5:1,6:0,10:0"},
     {9, 1, 90, "5:1,6:0,10:0"}, {10, 1, 90},
 };
 
