@@ -48,6 +48,7 @@ constexpr double kGoingOver = 40;     ///< degrees nose up against the ground: a
 constexpr double kRunUpWay = 180;     ///< backing off this far from what blocks the way, for a run-up
 constexpr double kBackSpeed = 150;    ///< pixels per second: backing off no faster
 constexpr double kBackLimit = 150;    ///< body x: never backing off nearer the world's left end
+constexpr double kBoardLean = 4;      ///< degrees off level let go on the river's flat boards
 } // namespace
 
 std::optional<Control> Autopilot::controlOf(Pedal p) {
@@ -68,6 +69,11 @@ std::optional<double> Autopilot::groundY(double x) const {
     // lays over it: keep the vehicle level.
     if (!track || !track->table().hasGround || !track->table().groundBodies) return std::nullopt;
     return scene_.worldBottom() - track->table().ground.heightAt(x);
+}
+
+bool Autopilot::onBoards() const {
+    auto* track = dynamic_cast<const TableTrack*>(scene_.track());
+    return track && track->table().hasGround && !track->table().groundBodies;
 }
 
 double Autopilot::freezeX() const {
@@ -270,7 +276,9 @@ void Autopilot::drive() {
     if (inAir) aimX = p.x + v.x * 0.45;
     const double target = groundAngle(aimX);
     const double error = normalised(angle + spin * kLookAhead - target);  // positive: nose too low
-    const double threshold = inAir ? 8 : 24;
+    // On the boards over the river, held close to level: a vehicle let tip further there
+    // lands on a board end, or on the step where a loose board lies on another, askew.
+    const double threshold = inAir ? 8 : onBoards() ? kBoardLean : 24;
     if (error > threshold) setLean(Lean::Back);
     else if (error < -threshold) setLean(Lean::Forward);
     else setLean(Lean::None);

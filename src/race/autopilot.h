@@ -37,6 +37,9 @@ private:
     void setLean(Lean l);
     /// Height of the ground (world y) at world x, if the track shows its surface.
     std::optional<double> groundY(double x) const;
+    /// True on a track whose ground is scenery, driven on what its hazard lays over it
+    /// (race 4's boards over the river).
+    bool onBoards() const;
     /// The body x from which the world's right end is on screen: from there on the track
     /// (its dangers too) and the vehicle's motor regulation stand still.
     double freezeX() const;
