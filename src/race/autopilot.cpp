@@ -42,6 +42,13 @@ constexpr double kBraking = 120;     ///< pixels per second squared that braking
 constexpr double kLeastBraking = 30;  ///< pixels per second squared on the steepest way down
 constexpr double kHold = 4;           ///< pixels per second around the wanted speed left to roll
 constexpr double kNear = 40;          ///< pixels per second: slower than this near a stand, no gas
+constexpr double kRearing = 25;       ///< degrees nose up against the ground: climbing what blocks the way
+constexpr double kBlockedSpeed = 120;  ///< pixels per second: slower than this, rearing means blocked
+constexpr double kGoingOver = 40;     ///< degrees nose up against the ground: about to go over backwards
+constexpr double kRunUpWay = 180;     ///< backing off this far from what blocks the way, for a run-up
+constexpr double kBackSpeed = 150;    ///< pixels per second: backing off no faster
+constexpr double kBackLimit = 150;    ///< body x: never backing off nearer the world's left end
+constexpr double kBoardLean = 4;      ///< degrees off level let go on the river's flat boards
 } // namespace
 
 std::optional<Control> Autopilot::controlOf(Pedal p) {
@@ -62,6 +69,11 @@ std::optional<double> Autopilot::groundY(double x) const {
     // lays over it: keep the vehicle level.
     if (!track || !track->table().hasGround || !track->table().groundBodies) return std::nullopt;
     return scene_.worldBottom() - track->table().ground.heightAt(x);
+}
+
+bool Autopilot::onBoards() const {
+    auto* track = dynamic_cast<const TableTrack*>(scene_.track());
+    return track && track->table().hasGround && !track->table().groundBodies;
 }
 
 double Autopilot::freezeX() const {
@@ -210,6 +222,28 @@ void Autopilot::drive() {
     const auto ground = groundY(p.x);
     const bool inAir = ground && *ground - p.y > kAirGap;
 
+    const double pitch = normalised(angle - groundAngle(p.x));  // negative: nose up against the ground
+    if (backingTo_) {
+        // Backing off for a run-up at what blocked the way (a wall of crates), with the
+        // nose kept down.
+        if (p.x <= *backingTo_ || p.x < kBackLimit) {
+            backingTo_.reset();
+            setPedal(Pedal::Gas);
+        } else {
+            setPedal(v.x > -kBackSpeed ? Pedal::Brake : Pedal::None);
+        }
+        setLean(pitch < -10 ? Lean::Forward : pitch > 10 ? Lean::Back : Lean::None);
+        return;
+    }
+    // Climbing slowly up something it cannot drive over: a careful driver lets go before
+    // the vehicle goes over backwards, backs off and comes at it again with speed.
+    if (!inAir && reverseFrames_ == 0 && v.x < kBlockedSpeed && pitch < -kRearing) {
+        backingTo_ = p.x - kRunUpWay;
+        stuckFrames_ = 0;
+        setPedal(Pedal::None);
+        setLean(Lean::Forward);
+        return;
+    }
     // Pedals: gas, except a short reverse when the vehicle has been stuck for a while.
     if (reverseFrames_ > 0) {
         --reverseFrames_;
@@ -242,10 +276,14 @@ void Autopilot::drive() {
     if (inAir) aimX = p.x + v.x * 0.45;
     const double target = groundAngle(aimX);
     const double error = normalised(angle + spin * kLookAhead - target);  // positive: nose too low
-    const double threshold = inAir ? 8 : 24;
+    // On the boards over the river, held close to level: a vehicle let tip further there
+    // lands on a board end, or on the step where a loose board lies on another, askew.
+    const double threshold = inAir ? 8 : onBoards() ? kBoardLean : 24;
     if (error > threshold) setLean(Lean::Back);
     else if (error < -threshold) setLean(Lean::Forward);
     else setLean(Lean::None);
+    // Rearing steeply, the motor's pull would lift the nose on over: let the gas go.
+    if (!inAir && pitch < -kGoingOver && pedal_ == Pedal::Gas) setPedal(Pedal::None);
 }
 
 } // namespace tarvik

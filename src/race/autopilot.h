@@ -3,9 +3,10 @@
 // brake, tilt) and what a player sees: where the vehicle is, how it is turned and how
 // fast it moves and turns, and the ground ahead. It holds the gas, keeps the vehicle
 // level with the ground under it (in the air: with the ground where it will land),
-// backs up when it is stuck, waits before a danger that would hurt while it crosses (as
-// the track's hazard shows where and when), and gives up (leaves for the bar) after three
-// minutes.
+// backs up when it is stuck, backs off and comes again with a run-up when it rears up
+// against something it cannot climb (race 8's crates), waits before a danger that would
+// hurt while it crosses (as the track's hazard shows where and when), and gives up
+// (leaves for the bar) after three minutes.
 #include <optional>
 
 #include "engine/display/geometry.h"
@@ -36,6 +37,9 @@ private:
     void setLean(Lean l);
     /// Height of the ground (world y) at world x, if the track shows its surface.
     std::optional<double> groundY(double x) const;
+    /// True on a track whose ground is scenery, driven on what its hazard lays over it
+    /// (race 4's boards over the river).
+    bool onBoards() const;
     /// The body x from which the world's right end is on screen: from there on the track
     /// (its dangers too) and the vehicle's motor regulation stand still.
     double freezeX() const;
@@ -56,6 +60,7 @@ private:
     int reverseFrames_ = 0;
     int frames_ = 0;
     int waitedFrames_ = 0;  ///< frames stood before the danger ahead
+    std::optional<double> backingTo_;  ///< backing off for a run-up, down to this body x
 };
 
 } // namespace tarvik

@@ -8,6 +8,16 @@
 namespace tarvik::test {
 namespace {
 
+/// A block as heavy as a vehicle (category 1, as vehicle bodies are) sent at the stacks at
+/// 6 m/s, just clear of the lip of the run-up in front of them (188 above the bottom).
+std::pair<engine::RectPtr, engine::BodyPtr> ramTheStacks(TrackRig& rig) {
+    const double H = rig.settings().profile.dHeight;
+    auto ram = rig.h.engine().display().newRect(rig.world.get(), 300, H - 215, 140, 46);
+    auto body = rig.physics->addBody(ram, engine::BodyType::Dynamic, {engine::boxFixture(140, 46, 2, 0.5, 0)});
+    body->setLinearVelocity({240, 0});
+    return {ram, body};
+}
+
 TEST(CrateStacks, AJointBreaksOnlyPastItsBounds) {
     const engine::Point bounds{300, 650};
     const struct {
@@ -53,11 +63,7 @@ TEST(CrateStacks, ABlowTakesAStackApart) {
         rig.track->processBackground(6400, 0, 0);
         rig.physics->step();
     }
-    // A block as heavy as a vehicle (category 1, as vehicle bodies are) driven in at 6 m/s.
-    const double H = rig.settings().profile.dHeight;
-    auto ram = rig.h.engine().display().newRect(rig.world.get(), 300, H - 190, 140, 46);
-    auto body = rig.physics->addBody(ram, engine::BodyType::Dynamic, {engine::boxFixture(140, 46, 2, 0.5, 0)});
-    body->setLinearVelocity({240, 0});
+    const auto ram = ramTheStacks(rig);
     for (int f = 0; f < 60; ++f) {
         rig.track->processBackground(6400, 0, 0);
         rig.physics->step();
@@ -75,10 +81,7 @@ TEST(CrateStacks, JointsAreTestedOnlyOnTheTracksFrames) {
     TrackRig rig(8, kIPhone);
     rig.build();
     auto& crates = dynamic_cast<CrateStacks&>(*rig.table().hazard());
-    const double H = rig.settings().profile.dHeight;
-    auto ram = rig.h.engine().display().newRect(rig.world.get(), 300, H - 190, 140, 46);
-    auto body = rig.physics->addBody(ram, engine::BodyType::Dynamic, {engine::boxFixture(140, 46, 2, 0.5, 0)});
-    body->setLinearVelocity({240, 0});
+    const auto ram = ramTheStacks(rig);
     for (int f = 0; f < 60; ++f) rig.physics->step();  // no processBackground: the world's end is on screen
     EXPECT_EQ(crates.intactJoints(), 7u * 21u);
 }

@@ -4,9 +4,9 @@
 // touching what lies in the dark. Each step it passes is printed, and after each one the
 // vehicles, items, coupons, quest and dialog index are what the story gives.
 //
-// The walk goes on after quest 4 over race 4's bridge and through races 5 to 7 to
-// "idx_211"; it ends there while the autopilot cannot get vehicle 1 through race 8's
-// crates. It runs on the 960 x 640 layout (the iPhone profile).
+// The walk goes on after quest 4 over race 4's bridge and through races 5 to 10 to the
+// story's last index, "idx_33", in the bar after race 10 and the intro that follows it.
+// It runs on the 960 x 640 layout (the iPhone profile).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -450,11 +450,61 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsAndTheRacesAfterThem) {
     holding.dialog = "idx_21";
     WALK(expectHolding(holding));
 
-    step("the barman at idx_21; the walk ends here until the autopilot gets through race 8's crates");
+    step("the barman at idx_21: the old farm's road is blocked with crates");
     WALK(talkTo("barmen", 1));
     WALK(sayAlong({"idx_21"}));
     WALK(boardGone());
     holding.dialog = "idx_211";
+    WALK(expectHolding(holding));
+
+    step("the map's race 8 driven through the crate stacks");
+    WALK(driveFromTheMap(8));
+    EXPECT_GE(st().store.game.unlockrace, 9);
+    holding.dialog = "idx_22";
+    WALK(expectHolding(holding));
+
+    step("the barman at idx_22: the depot's live ground");
+    WALK(talkTo("barmen", 1));
+    WALK(sayAlong({"idx_22"}));
+    WALK(boardGone());
+    holding.dialog = "idx_221";
+    WALK(expectHolding(holding));
+
+    step("the map's race 9 driven over the short circuits");
+    WALK(driveFromTheMap(9));
+    EXPECT_GE(st().store.game.unlockrace, 10);
+    holding.dialog = "idx_23";
+    WALK(expectHolding(holding));
+
+    step("the farewells at idx_23: the barman, the seekers and the looters each keep it");
+    WALK(talkTo("barmen", 1));
+    WALK(sayAlong({"idx_23"}));
+    WALK(boardGone());
+    WALK(talkTo("stalker", 2));
+    WALK(sayAlong({"idx_23"}));
+    WALK(boardGone());
+    WALK(talkTo("bandit", 3));
+    WALK(sayAlong({"idx_23"}));
+    WALK(boardGone());
+    WALK(expectHolding(holding));
+
+    step("the map's race 10 driven out of the zone; the intro plays again");
+    WALK(tap("bar_pda"));
+    WALK(waitForScene("map", 100));
+    WALK(tap("mapMarker10"));
+    WALK(waitForScene("play", 3000));
+    WALK(driveRace(10));
+    WALK(waitForScene("intro", 100));
+    WALK(waitForScene("bar", 20000));
+    holding.dialog = "idx_30";
+    WALK(expectHolding(holding));
+
+    step("the barman's board opens by itself: the player wakes in the bar again, the story is over");
+    ASSERT_TRUE(dd().isDialog());
+    WALK(goOn());
+    WALK(sayAlong({"idx_301"}));
+    WALK(boardGone());
+    holding.dialog = "idx_33";
     WALK(expectHolding(holding));
 }
 

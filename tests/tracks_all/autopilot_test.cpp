@@ -2,7 +2,7 @@
 // with the equipment the story gives by then, on the iPhone, Android and iPad layouts:
 // race 2 within the time its gas mask allows, race 3 before its last emission (the third,
 // or the fifth with the looters' vehicle), race 4 on the boards, races 5 to 7 with the
-// hits the gas mask allows.
+// hits the gas mask allows, race 8 through the crate stacks.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -16,17 +16,14 @@ namespace {
 struct Drive {
     int race, car;
     double limitSeconds;
-    const char* items = "";      ///< --items for the run: the equipment the story gives by then
-    const char* notYet = nullptr;  ///< why the autopilot does not win this row yet
-    const char* notOnIPad = nullptr;  ///< why it does not win it yet on the iPad's layout
+    const char* items = "";  ///< --items for the run: the equipment the story gives by then
 };
 
 const Drive kDrives[] = {
     {2, 1, 21, "5:1,6:0,10:0"}, {3, 1, 25}, {3, 3, 45},
-    {4, 1, 40, "5:1,12:10", nullptr, "vehicle 1 falls between the loose boards of the second span"},
-    {4, 4, 40, "5:1,12:10", nullptr, "vehicle 4 overturns on the loose boards of the second span"},
+    {4, 1, 40, "5:1,12:10"}, {4, 4, 40, "5:1,12:10"},
     {5, 1, 90, "5:1,6:0,10:0"}, {6, 1, 90, "5:1,6:0,10:0"}, {7, 1, 90, "5:1,6:0,10:0"},
-    {8, 1, 90, "5:1,6:0,10:0", "the autopilot cannot break through the crate stacks"},
+    {8, 1, 40, "5:1,6:0,10:0"},
     {9, 1, 90, "5:1,6:0,10:0"}, {10, 1, 90},
 };
 
@@ -34,9 +31,7 @@ struct Autopilot : ::testing::TestWithParam<Drive> {};
 
 TEST_P(Autopilot, DrivesTheTrackToItsFinish) {
     const Drive d = GetParam();
-    if (d.notYet) GTEST_SKIP() << d.notYet;
     for (const Device& device : {kIPhone, kAndroid, kIPad}) {
-        if (d.notOnIPad && device.model == kIPad.model) GTEST_SKIP() << "iPad: " << d.notOnIPad;
         HarnessOptions o = deviceOptions(device);
         o.extraArgs = {"--race", std::to_string(d.race), "--car", std::to_string(d.car), "--autopilot"};
         if (*d.items) o.extraArgs.insert(o.extraArgs.end(), {"--items", d.items});

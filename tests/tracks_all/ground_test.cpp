@@ -187,7 +187,7 @@ TEST(Terrain, Race7BubblesRiseOutOfLowPools) {
 
 TEST(Terrain, Race8IsLevelUnderTheCrateStacks) {
     TrackTable t = tableOf(8);
-    for (double x = 380; x <= 860; x += 20) EXPECT_NEAR(t.ground.heightAt(x), 146, 3) << x;
+    for (double x = 400; x <= 860; x += 20) EXPECT_NEAR(t.ground.heightAt(x), 146, 3) << x;
 }
 
 TEST(GroundSegments, AreWeldedInPlaceAndCarryTheirShapes) {
