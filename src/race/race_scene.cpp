@@ -220,27 +220,28 @@ void RaceScene::startGhost() {
     }
 }
 
-void RaceScene::press(Control c) {
-    if (state_ == State::Play && !ended_) ghostRecorder_.control(std::string("press ") + controlName(c));
-    switch (c) {
-    case Control::Gas: if (car_.run) car_.run(true); break;
-    case Control::Brake: if (car_.stop) car_.stop(true); break;
-    case Control::TiltLeft: tilt_ = Tilt::Left; break;
-    case Control::TiltRight: tilt_ = Tilt::Right; break;
-    case Control::Leave: break;
-    }
-}
+void RaceScene::press(Control c) { hold(c, true); }
+void RaceScene::release(Control c) { hold(c, false); }
 
-void RaceScene::release(Control c) {
-    if (state_ == State::Play && !ended_) ghostRecorder_.control(std::string("release ") + controlName(c));
+// A control goes down or up. The pedals run the motors while held; a tilt button sets the
+// lean, and letting it go centres only the lean it set (the other may be held by then).
+void RaceScene::hold(Control c, bool down) {
+    const bool racing = state_ == State::Play && !ended_;
+    if (racing) ghostRecorder_.control(std::string(down ? "press " : "release ") + controlName(c));
     switch (c) {
-    case Control::Gas: if (car_.run) car_.run(false); break;
-    case Control::Brake: if (car_.stop) car_.stop(false); break;
-    case Control::TiltLeft: if (tilt_ == Tilt::Left) tilt_ = Tilt::Center; break;
-    case Control::TiltRight: if (tilt_ == Tilt::Right) tilt_ = Tilt::Center; break;
+    case Control::Gas: if (car_.run) car_.run(down); break;
+    case Control::Brake: if (car_.stop) car_.stop(down); break;
+    case Control::TiltLeft:
+    case Control::TiltRight: {
+        const Tilt lean = c == Control::TiltLeft ? Tilt::Left : Tilt::Right;
+        if (down) tilt_ = lean;
+        else if (tilt_ == lean) tilt_ = Tilt::Center;
+        break;
+    }
     case Control::Leave:
-        // Once the finish or the fall has decided the race, leaving changes nothing.
-        if (state_ == State::Play && !ended_) lose(Ending::Left);
+        // Leaving acts on the release; once the finish or the fall has decided the race,
+        // it changes nothing.
+        if (!down && racing) lose(Ending::Left);
         break;
     }
 }

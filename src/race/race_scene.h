@@ -97,6 +97,7 @@ public:
     static SceneName sceneAfterWin(int race, int quest);
 
 private:
+    void hold(Control c, bool down);
     void buildControls();
     void onFrame();
     void dispatchEnd();

@@ -22,7 +22,6 @@ public:
     using Scene::Scene;
 
     engine::GroupPtr create() override {
-        auto& eng = app.engine;
         auto& s = app.settings;
         auto [root, loader] = openScreen(app, scene::kOptions);
         auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
@@ -36,17 +35,8 @@ public:
 
         languageChoice(*root);
 
-        auto sound = newDamper(eng, {.value = s.store.game.sound * 10, .scale = 10, .x = 400 / s.profile.wQ, .y = 350 / s.profile.hQ,
-                                     .width = 320, .height = 63,
-                                     .onChange = [this](double v) { soundChanged(v); }});
-        sound->name = "sound_slider";
-        root->insert(sound);
-        auto music = newDamper(eng, {.value = s.store.game.music * 10, .scale = 10, .x = 400 / s.profile.wQ, .y = 460 / s.profile.hQ,
-                                     .width = 320, .height = 63,
-                                     .onChange = [this](double v) { musicChanged(v); }});
-        music->name = "music_slider";
-        root->insert(music);
-        for (const auto& slider : {sound, music}) focusSlider(slider);
+        addVolumeSlider(*root, "sound_slider", s.store.game.sound, 350, [this](double v) { soundChanged(v); });
+        addVolumeSlider(*root, "music_slider", s.store.game.music, 460, [this](double v) { musicChanged(v); });
         ghostChoice(*root);
 
         uncoverSoon(app, loader);
@@ -54,6 +44,18 @@ public:
     }
 
 private:
+    // A volume (0 to 1) on a slider of ten steps at the given height, taking the keys too.
+    void addVolumeSlider(engine::Group& root, const char* name, double volume, double y,
+                         std::function<void(double)> onChange) {
+        const Settings& s = app.settings;
+        auto slider = newDamper(app.engine, {.value = volume * 10, .scale = 10, .x = 400 / s.profile.wQ,
+                                             .y = y / s.profile.hQ, .width = 320, .height = 63,
+                                             .onChange = std::move(onChange)});
+        slider->name = name;
+        root.insert(slider);
+        focusSlider(slider);
+    }
+
     // Left and Right move a slider in focus by one step; the frame takes in its whole track.
     void focusSlider(const DamperPtr& slider) {
         std::weak_ptr<Damper> weak = slider;
