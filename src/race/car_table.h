@@ -62,6 +62,7 @@ inline constexpr double kWheelFriction = 5.8, kWheelBounce = 0.2;
 inline constexpr double kSuspensionThreshold = -100;  ///< newtons, horizontal, on the piston's second body
 inline constexpr double kFrontTravel = 2, kRearTravel = 4, kCompressedTravel = -1;  ///< pixels
 
+// clang-format off: the table keeps its columns.
 inline constexpr std::array<CarDef, 6> kCars = {{
     // n  locker density cat mask scale  rear pivot   front pivot  wheel  piston rev.   max   gas  brake  gas start         brake start        pedals                regulation              rider  body      locker    wheel
     {1, true, 5, 1, 0xFFFF, 1.0,  {-38, -1}, {47, -2}, 8.2,  false, false, 1000, 200, 200, StartSpeed::Own, StartSpeed::Own,  PedalRule::Exclusive, Regulation::Measured,  false, 144, 46,  138, 44,  48},
@@ -71,6 +72,7 @@ inline constexpr std::array<CarDef, 6> kCars = {{
     {5, true, 1, 1, 0xFFFF, 0.45, {-45, 0},  {60, 0},  8.2,  false, false, 1500, 200, 200, StartSpeed::Own, StartSpeed::Rear, PedalRule::Exclusive, Regulation::Measured,  false, 394, 122, 380, 112, 96},
     {6, true, 1, 1, 0xFFFF, 0.45, {-44, -2}, {64, -2}, 8.2,  false, false, 1500, 200, 250, StartSpeed::Own, StartSpeed::Rear, PedalRule::Exclusive, Regulation::Measured,  false, 404, 118, 390, 108, 96},
 }};
+// clang-format on
 
 /// The row of vehicle `number`, or nullptr when there is no such vehicle.
 inline constexpr const CarDef* findCar(int number) {

@@ -55,10 +55,12 @@ inline constexpr std::array<DefaultCar, 6> kDefaultCars = {{
     {6, "VAZ", 4500, 0},
 }};
 
+// clang-format off: the table keeps its columns.
 inline constexpr std::array<DefaultItem, 12> kDefaultItems = {{
     {1, 25, 0}, {2, 200, 0}, {3, 100, 0}, {4, 50, 0}, {5, 500, 0}, {6, 100, 0},
     {7, 0, 0},  {8, 50, 0},  {9, 300, 0}, {10, 800, 0}, {11, 0, 0}, {12, 0, 0},
 }};
+// clang-format on
 
 inline constexpr const char* kCountCars = "SELECT count(*) FROM cars";
 inline constexpr const char* kCountItems = "SELECT count(*) FROM inventar";
