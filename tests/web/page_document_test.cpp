@@ -244,3 +244,17 @@ TEST(PageDocument, TheWorkGrowsWithThePageNoFaster) {
 }
 
 } // namespace
+
+namespace {
+
+// litehtml throws on some broken style text; the page is then shown without its style.
+TEST(PageDocument, StyleTextTheLayoutCannotReadLeavesTheWords) {
+    for (const char* css : {"@media ({ p { color: red } }", "@media (", "p { color: red } @media ( max-width"}) {
+        SCOPED_TRACE(css);
+        const auto l = lay(std::string("<style>") + css + "</style><p>still here</p>", 300);
+        ASSERT_EQ(l.texts.size(), 1u);
+        EXPECT_EQ(l.texts[0].text, "still here");
+    }
+}
+
+} // namespace

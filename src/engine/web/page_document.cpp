@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <unordered_map>
 
 #include "engine/web/url.h"
@@ -64,12 +65,18 @@ pre, xmp, listing, plaintext { white-space: pre }
 hr { border: 1px solid; margin: 0.5em 0 }
 )css";
 
-std::string cssColor(Color c) {
-    auto byte = [](double v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255))); };
-    return "rgb(" + byte(c.r) + "," + byte(c.g) + "," + byte(c.b) + ")";
-}
+// The page's own colours are known only once it is laid out, so text and links start in
+// two marker colours that become the view's (paper or scene) colours afterwards. A page
+// that writes these very colours itself gets the view's: one unit of blue apart.
+// Until then they are held as colours of no real alpha.
+constexpr Color kTextMarker{0, 0, 0, -1};
+constexpr Color kLinkMarker{0, 0, 0, -2};
 
-Color fromWeb(const litehtml::web_color& c) { return Color::rgb255(c.red, c.green, c.blue, c.alpha); }
+Color fromWeb(const litehtml::web_color& c) {
+    if (c.red == 1 && c.green == 2 && c.alpha == 255 && (c.blue == 3 || c.blue == 4))
+        return c.blue == 3 ? kTextMarker : kLinkMarker;
+    return Color::rgb255(c.red, c.green, c.blue, c.alpha);
+}
 
 // Only plain colour names and "#hex" go from an HTML attribute into CSS.
 bool isColourWord(const std::string& v) {
@@ -110,14 +117,18 @@ public:
         : style_(std::move(style)), measure_(std::move(measure)), loader_(std::move(loader)) {}
 
     void read(std::string_view html) {
-        size_t styleBytes = 0;
-        const std::string markup = boundMarkup(html, style_.bounds, &styleBytes);
-        styleLeft_ = style_.bounds.maxStyleBytes - std::min(style_.bounds.maxStyleBytes, styleBytes);
         std::string master = kMasterCss;
-        master += "body { margin: " + std::to_string(std::max(0, style_.margin)) + "px; color: " +
-                  cssColor(style_.text) + " }\na { color: " + cssColor(style_.link) + "; text-decoration: underline }\n";
+        master += "body { margin: " + std::to_string(std::max(0, style_.margin)) +
+                  "px; color: rgb(1,2,3) }\na { color: rgb(1,2,4); text-decoration: underline }\n";
         context_.load_master_stylesheet(master.c_str());
-        doc_ = litehtml::document::createFromString(markup.c_str(), this, &context_);
+        // litehtml throws on some broken style text (an "@media (" with nothing after it):
+        // such a page is read again without any style of its own, and failing that shows
+        // nothing.
+        if (parse(html, style_.bounds)) return;
+        MarkupBounds noStyle = style_.bounds;
+        noStyle.maxStyleBytes = 0;
+        loader_ = nullptr;
+        if (!parse(html, noStyle)) doc_.reset();
     }
 
     PageLayout layout(int width, int height) {
@@ -125,11 +136,24 @@ public:
         width_ = std::max(1, width);
         height_ = std::max(1, height);
         if (!doc_) return std::move(out_);
-        doc_->render(width_);
-        findLinks();
-        const litehtml::position clip(0, 0, doc_->width(), doc_->height());
-        doc_->draw(0, 0, 0, &clip);
-        out_.height = std::max(0, doc_->height());
+        try {
+            doc_->render(width_);
+            findLinks();
+            const litehtml::position clip(0, 0, doc_->width(), doc_->height());
+            doc_->draw(0, 0, 0, &clip);
+            out_.height = std::max(0, doc_->height());
+        } catch (const std::exception&) {
+            return {};  // litehtml gave up on the page: nothing of it is shown
+        }
+        const bool overScene = style_.seeThrough && !out_.background;
+        const Color text = overScene ? style_.textOverScene : style_.text;
+        const Color link = overScene ? style_.linkOverScene : style_.link;
+        auto settle = [&](Color& c) {
+            if (c.a == kTextMarker.a) c = text;
+            else if (c.a == kLinkMarker.a) c = link;
+        };
+        for (auto& t : out_.texts) settle(t.color);
+        for (auto& r : out_.rects) settle(r.color);
         return std::move(out_);
     }
 
@@ -398,6 +422,21 @@ private:
                 }
             }
             for (size_t i = n; i-- > 0;) stack.push_back({el->get_child(static_cast<int>(i)), link});
+        }
+    }
+
+    bool parse(std::string_view html, const MarkupBounds& bounds) {
+        pictures.clear();
+        pictureSizes.clear();
+        sheets_ = 0;
+        size_t styleBytes = 0;
+        const std::string markup = boundMarkup(html, bounds, &styleBytes);
+        styleLeft_ = bounds.maxStyleBytes - std::min(bounds.maxStyleBytes, styleBytes);
+        try {
+            doc_ = litehtml::document::createFromString(markup.c_str(), this, &context_);
+            return true;
+        } catch (const std::exception&) {
+            return false;
         }
     }
 

@@ -32,6 +32,11 @@ struct PageStyle {
     int margin = 8;                ///< blank margin of the body on every side
     Color text{0, 0, 0, 1};        ///< until the page says otherwise
     Color link{0, 0, 1, 1};
+    /// A view without a background of its own: a page that paints none gets these
+    /// colours instead, to stand on the scene behind it.
+    bool seeThrough = false;
+    Color textOverScene{1, 1, 1, 1};
+    Color linkOverScene{0.6, 0.75, 1, 1};
     size_t maxPictures = 12;       ///< pictures beyond this many are not asked for
     size_t maxStyleSheets = 4;     ///< linked style sheets fetched at most
     MarkupBounds bounds;

@@ -137,17 +137,10 @@ bool WebViews::navigate(const std::string& url, int redirectsLeft, SteadyClock::
         return false;
     }
 
-    // The page comes with its pictures and style sheets, within the same time bound. A
-    // page that paints its own background over a see-through view is read again with
-    // the colours for paper.
-    auto doc = readPage(answer, url, options_.hasBackground, deadline);
+    // The page comes with its pictures and style sheets, within the same time bound.
+    auto doc = readPage(answer, url, deadline);
     auto pictures = loadPictures(*doc, url, deadline);
     layout_ = doc->layout(static_cast<int>(std::lround(w_)), static_cast<int>(std::lround(h_)));
-    if (!options_.hasBackground && layout_.background) {
-        doc = readPage(answer, url, true, deadline);
-        pictures = loadPictures(*doc, url, deadline);
-        layout_ = doc->layout(static_cast<int>(std::lround(w_)), static_cast<int>(std::lround(h_)));
-    }
     if (notExist(view)) return false;
     buildPage(url, pictures);
     return true;
@@ -167,17 +160,21 @@ PageMeasure WebViews::measure() {
     return m;
 }
 
-std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const std::string& url, bool painted,
+std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const std::string& url,
                                                  SteadyClock::time_point deadline) {
     PageStyle style;
     style.fontSize = fontSize_;
     style.margin = static_cast<int>(padding_);
-    style.text = painted ? kInk : kPaper;
-    style.link = painted ? kLinkOnPaper : kLinkOnScene;
+    style.text = kInk;
+    style.link = kLinkOnPaper;
+    // Over the scene, a page that paints nothing behind its words writes them in paper.
+    style.seeThrough = !options_.hasBackground;
+    style.textOverScene = kPaper;
+    style.linkOverScene = kLinkOnScene;
     style.maxPictures = static_cast<size_t>(std::max(0, options_.maxImages));
     if (isPlainText(answer.contentType)) return PageDocument::plainText(answer.body, style, measure());
     auto pageUrl = parseUrl(url);
-    auto loadSheet = [pageUrl, deadline, this](const std::string& href, const std::string&) -> std::string {
+    auto loadSheet = [pageUrl, deadline](const std::string& href, const std::string&) -> std::string {
         if (!pageUrl || msLeft(deadline) <= 0) return {};
         auto sheet = resolveUrl(*pageUrl, href);
         if (!sheet || !isWebScheme(sheet->str())) return {};
