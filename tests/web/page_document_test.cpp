@@ -173,17 +173,39 @@ TEST(PageDocument, PicturesAreNamedOnceAndBoundedAndTakeNoPlaceUnloaded) {
     EXPECT_EQ(doc.pictures(), (std::vector<std::string>{"a.png", "b.png", "p0.png", "p1.png", "p2.png"}));
     const auto unloaded = doc.layout(300, 300);
     EXPECT_TRUE(unloaded.images.empty());
-    // Sized by attributes and shrunk by CSS like any page.
-    PageDocument sized("<img src=a.png width=60><img src=c.png style='width: 30px; height: 10px'>", plainStyle(),
-                       tenPerByte());
-    sized.setPictureSize(0, 120, 40);
-    sized.setPictureSize(1, 100, 100);
-    const auto l = sized.layout(300, 300);
-    ASSERT_EQ(l.images.size(), 2u);
-    EXPECT_DOUBLE_EQ(l.images[0].w, 60);
-    EXPECT_DOUBLE_EQ(l.images[0].h, 20) << "the width attribute keeps the shape";
-    EXPECT_DOUBLE_EQ(l.images[1].w, 30);
-    EXPECT_DOUBLE_EQ(l.images[1].h, 10);
+}
+
+TEST(PageDocument, PicturesShrinkToFitTheViewKeepingTheirShape) {
+    struct Case {
+        const char* what;
+        const char* img;
+        int naturalW, naturalH;
+        int viewW, viewH;
+        double wantW, wantH;
+    };
+    const Case cases[] = {
+        {"fits as it is", "<img src=a.png>", 320, 50, 400, 100, 320, 50},
+        {"too wide: half size", "<img src=a.png>", 320, 50, 160, 100, 160, 25},
+        {"a banner strip: the height decides", "<img src=a.png>", 320, 50, 213, 30, 192, 30},
+        {"a width attribute keeps the shape", "<img src=a.png width=60>", 120, 40, 400, 400, 60, 20},
+        {"written sizes too large for the strip", "<img src=a.png width=320 height=50>", 320, 50, 213, 30, 192, 30},
+        {"a box of another shape holds the picture in its shape", "<img src=a.png style='width: 40px; height: 10px'>",
+         100, 100, 400, 400, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageStyle style = plainStyle();
+        style.viewWidth = c.viewW;
+        style.viewHeight = c.viewH;
+        PageDocument doc(c.img, style, tenPerByte());
+        doc.setPictureSize(0, c.naturalW, c.naturalH);
+        const auto l = doc.layout(c.viewW, c.viewH);
+        ASSERT_EQ(l.images.size(), 1u);
+        EXPECT_NEAR(l.images[0].w, c.wantW, 1);
+        EXPECT_NEAR(l.images[0].h, c.wantH, 1);
+        EXPECT_LE(l.images[0].x + l.images[0].w, c.viewW);
+        EXPECT_LE(l.images[0].y + l.images[0].h, c.viewH);
+    }
 }
 
 TEST(PageDocument, LinkedStyleSheetsAreFetchedBoundedInNumber) {

@@ -118,8 +118,13 @@ public:
 
     void read(std::string_view html) {
         std::string master = kMasterCss;
-        master += "body { margin: " + std::to_string(std::max(0, style_.margin)) +
+        width_ = std::max(1, style_.viewWidth);
+        height_ = std::max(1, style_.viewHeight);
+        const int margin = std::max(0, style_.margin);
+        master += "body { margin: " + std::to_string(margin) +
                   "px; color: rgb(1,2,3) }\na { color: rgb(1,2,4); text-decoration: underline }\n";
+        // A picture larger than the view is shrunk to fit it (in its shape: see draw_background).
+        master += "img { max-width: 100%; max-height: " + std::to_string(std::max(1, height_ - 2 * margin)) + "px }\n";
         context_.load_master_stylesheet(master.c_str());
         // litehtml throws on some broken style text (an "@media (" with nothing after it):
         // such a page is read again without any style of its own, and failing that shows
@@ -133,10 +138,12 @@ public:
 
     PageLayout layout(int width, int height) {
         out_ = {};
+        const bool resized = std::max(1, width) != width_ || std::max(1, height) != height_;
         width_ = std::max(1, width);
         height_ = std::max(1, height);
         if (!doc_) return std::move(out_);
         try {
+            if (resized) doc_->media_changed();
             doc_->render(width_);
             findLinks();
             const litehtml::position clip(0, 0, doc_->width(), doc_->height());
@@ -269,12 +276,16 @@ public:
         if (i < 0 || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
         const auto& sizeKnown = pictureSizes[static_cast<size_t>(i)];
         if (sizeKnown.width <= 0 || sizeKnown.height <= 0) return;
+        // litehtml keeps a written width or height when max-width or max-height shrinks the
+        // other; the picture keeps its own shape, as large as fits the box, in its middle.
+        const double boxW = bg.image_size.width, boxH = bg.image_size.height;
+        const double scale = std::min(boxW / sizeKnown.width, boxH / sizeKnown.height);
         PlacedImage img;
         img.item = static_cast<size_t>(i);
-        img.x = bg.origin_box.x;
-        img.y = bg.origin_box.y;
-        img.w = bg.image_size.width;
-        img.h = bg.image_size.height;
+        img.w = std::max(1.0, std::round(sizeKnown.width * scale));
+        img.h = std::max(1.0, std::round(sizeKnown.height * scale));
+        img.x = bg.origin_box.x + std::floor((boxW - img.w) / 2);
+        img.y = bg.origin_box.y + std::floor((boxH - img.h) / 2);
         img.link = linkAt(bg.border_box.x, bg.border_box.y);
         out_.images.push_back(img);
     }

@@ -30,6 +30,8 @@ struct PageMeasure {
 struct PageStyle {
     int fontSize = 16;             ///< body text
     int margin = 8;                ///< blank margin of the body on every side
+    /// The view's size: media queries are answered, and pictures shrunk to fit, for it.
+    int viewWidth = 320, viewHeight = 480;
     Color text{0, 0, 0, 1};        ///< until the page says otherwise
     Color link{0, 0, 1, 1};
     /// A view without a background of its own: a page that paints none gets these
@@ -53,7 +55,7 @@ struct PlacedText {
 
 struct PlacedImage {
     size_t item = 0;                    ///< index into PageDocument::pictures()
-    double x = 0, y = 0, w = 0, h = 0;
+    double x = 0, y = 0, w = 0, h = 0;  ///< in the picture's own shape, inside the box the page gave it
     int link = -1;
 };
 
@@ -98,8 +100,8 @@ public:
     /// The page's <title>.
     const std::string& title() const;
 
-    /// Lays the page out `width` pixels wide; `height` is the view's (for percentages
-    /// and the root background).
+    /// Lays the page out in a view of `width` x `height` pixels (the style's view size
+    /// when the page was read, normally).
     PageLayout layout(int width, int height);
 
 private:

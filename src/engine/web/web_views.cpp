@@ -165,6 +165,8 @@ std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const 
     PageStyle style;
     style.fontSize = fontSize_;
     style.margin = static_cast<int>(padding_);
+    style.viewWidth = static_cast<int>(std::lround(w_));
+    style.viewHeight = static_cast<int>(std::lround(h_));
     style.text = kInk;
     style.link = kLinkOnPaper;
     // Over the scene, a page that paints nothing behind its words writes them in paper.
