@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     style.fontSize = 12;
     style.margin = 2;
     // Linked sheets come back as the page's own bytes: CSS from hostile input too.
-    engine::PageDocument doc(bytes, style, measure, [bytes](const std::string&, const std::string&) {
+    engine::PageDocument doc(bytes, style, measure, [bytes](const std::string&, std::string&) {
         return std::string(bytes.substr(0, 4096));
     });
     if (doc.pictures().size() > style.maxPictures) __builtin_trap();

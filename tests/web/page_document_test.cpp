@@ -210,7 +210,7 @@ TEST(PageDocument, PicturesShrinkToFitTheViewKeepingTheirShape) {
 
 TEST(PageDocument, LinkedStyleSheetsAreFetchedBoundedInNumber) {
     std::vector<std::string> asked;
-    auto loader = [&asked](const std::string& href, const std::string&) {
+    auto loader = [&asked](const std::string& href, std::string&) {
         asked.push_back(href);
         return std::string("p { color: #00ff00 }");
     };

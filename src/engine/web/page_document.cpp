@@ -322,7 +322,11 @@ public:
         text.clear();
         if (!loader_ || sheets_ >= style_.maxStyleSheets || styleLeft_ == 0) return;
         ++sheets_;
-        const std::string sheet = loader_(url, baseurl);
+        // litehtml hands over `@import "x.css"` with its quotes (and url(x.css) without).
+        std::string href = url;
+        if (href.size() >= 2 && (href.front() == '"' || href.front() == '\'') && href.back() == href.front())
+            href = href.substr(1, href.size() - 2);
+        const std::string sheet = loader_(href, baseurl);
         text = std::string(cutUtf8(sheet, styleLeft_));
         styleLeft_ -= text.size();
     }

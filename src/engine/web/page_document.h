@@ -80,9 +80,10 @@ struct PageLayout {
 
 class PageDocument {
 public:
-    /// Fetches a linked style sheet (`href` as written, `base` the address it is relative
-    /// to); empty when it cannot be had.
-    using StyleSheetLoader = std::function<std::string(const std::string& href, const std::string& base)>;
+    /// Fetches a linked style sheet: `href` as written, `base` the address it is relative
+    /// to (empty: the page's), set to the sheet's own address for the sheets it imports.
+    /// Empty when it cannot be had.
+    using StyleSheetLoader = std::function<std::string(const std::string& href, std::string& base)>;
 
     /// Reads `html` (bounded first). Never fails: broken markup gives what could be read.
     PageDocument(std::string_view html, PageStyle style, PageMeasure measure, StyleSheetLoader loadStyleSheet = {});

@@ -176,11 +176,14 @@ std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const 
     style.maxPictures = static_cast<size_t>(std::max(0, options_.maxImages));
     if (isPlainText(answer.contentType)) return PageDocument::plainText(answer.body, style, measure());
     auto pageUrl = parseUrl(url);
-    auto loadSheet = [pageUrl, deadline](const std::string& href, const std::string&) -> std::string {
-        if (!pageUrl || msLeft(deadline) <= 0) return {};
-        auto sheet = resolveUrl(*pageUrl, href);
+    // A sheet's own @import is relative to that sheet, a <link> to the page.
+    auto loadSheet = [pageUrl, deadline](const std::string& href, std::string& base) -> std::string {
+        const auto from = base.empty() ? pageUrl : parseUrl(base);
+        if (!from || msLeft(deadline) <= 0) return {};
+        auto sheet = resolveUrl(*from, href);
         if (!sheet || !isWebScheme(sheet->str())) return {};
-        PageFetch got = fetchPage(sheet->str(), {msLeft(deadline), 256u << 10});
+        base = sheet->str();
+        PageFetch got = fetchPage(base, {msLeft(deadline), 256u << 10});
         return got.error.empty() && got.status == 200 ? got.body : std::string{};
     };
     return std::make_unique<PageDocument>(answer.body, style, measure(), loadSheet);
