@@ -8,7 +8,8 @@
 // view is open: opening one closes the other, and closing names none.
 //
 // Pages load with one blocking request each (libcurl) bounded by the view's timeout, the
-// pictures included; redirects are loads of their own and go through the filter too.
+// pictures and style sheets included; redirects are loads of their own and go through
+// the filter too.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
