@@ -49,6 +49,14 @@ std::string selectors(size_t bytes) {
     return css + repeat("<div><p class=c1>a</p><p>b</p></div>", bytes - css.size());
 }
 
+// A bold left open in a closed block is opened again by the reader after it: each round
+// leaves one more element open, whatever the end tags say.
+std::string misnested(size_t bytes) {
+    std::string out;
+    for (int i = 0; out.size() < bytes; ++i) out += "<div><b id=" + std::to_string(i) + "></div>x";
+    return out;
+}
+
 struct Kind {
     const char* name;
     std::string (*make)(size_t bytes);
@@ -113,6 +121,13 @@ int main() {
         {"200-deep nesting", nested},
         {"selectors x elements", selectors},
         {"table rows", [](size_t b) { return "<table>" + repeat("<tr><td>a</td><td>b</td></tr>", b) + "</table>"; }},
+        {"nested tables", [](size_t b) { return repeat("<table><tr><td>a", b); }},
+        {"misnested formatting", misnested},
+        {"tables nested by CSS", [](size_t b) {
+             return "<style>.t { display: table } .c { display: table-cell }</style>" +
+                    repeat("<div class=t><div class=c>a", b);
+         }},
+        {"3-deep tables", [](size_t b) { return repeat("<table><tr><td><table><tr><td><table><tr><td>x</table></table></table>", b); }},
     };
     for (const auto& k : kinds)
         for (size_t kb : {8, 16, 32, 64, 256}) row(std::string(k.name) + " " + std::to_string(kb) + " KB", k.make(kb * 1024));

@@ -67,6 +67,8 @@ TEST(PageMarkup, CutsBytesDepthElementsStylesAndScripts) {
     small.maxStyleBytes = 4;
     engine::MarkupBounds fewBytes;
     fewBytes.maxBytes = 4;
+    engine::MarkupBounds noStyle;
+    noStyle.pageStyle = false;
     const Case cases[] = {
         {"kept as it is", "<p class=\"a\">x &amp; y</p>", {}, "<p class=\"a\">x &amp; y</p>"},
         {"no half a character", "ab\xD0\x96", fewBytes, "ab\xD0\x96"},
@@ -83,6 +85,14 @@ TEST(PageMarkup, CutsBytesDepthElementsStylesAndScripts) {
         {"quotes hold a '>'", "<a title=\"x>y\" href='n'>t</a>", {}, "<a title=\"x>y\" href='n'>t</a>"},
         {"a tag cut by the end", "x<a href=\"y", {}, "x"},
         {"stray end tags go", "</div>a</b>", {}, "a"},
+        {"a fourth table inside three goes", "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x",
+         {}, "<table><tr><td><table><tr><td><table><tr><td><tr><td>x"},
+        {"an end tag closes nothing outside its cell", "<div><table><tr><td></div><table><tr><td><table><tr><td>"
+         "<table>x", {}, "<div><table><tr><td><table><tr><td><table><tr><td>x"},
+        {"a block closed over a bold keeps the bold counted", "<div><b></div><div><b></div><div><b></div>x", small,
+         "<div><b></div><div><b></div><div></div>x"},
+        {"without the page's style", "<link rel=stylesheet href=a.css><style>p{}</style><p style=\"color: red\" "
+         "class=c STYLE='x' id=i>t</p>", noStyle, "<p class=c id=i>t</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,6 +287,28 @@ TEST(PageDocument, StyleTextTheLayoutCannotReadLeavesTheWords) {
         ASSERT_EQ(l.texts.size(), 1u);
         EXPECT_EQ(l.texts[0].text, "still here");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Tables made by CSS count as tables: a page nesting them deeper than the markup may is
+// shown without its style, its words kept.
+TEST(PageDocument, TablesNestedByStyleLoseTheStyleKeepTheWords) {
+    std::string html = "<style>.t { display: table } .c { display: table-cell; color: #ff0000 }</style>";
+    for (int i = 0; i < 12; ++i) html += "<div class=t><div class=c>";
+    html += "deep";
+    const auto l = lay(html, 300);
+    ASSERT_EQ(l.texts.size(), 1u);
+    EXPECT_EQ(l.texts[0].text, "deep");
+    EXPECT_FALSE(near(l.texts[0].color, 255, 0, 0)) << "read without the page's style";
+    // Three levels keep their style.
+    const auto kept = lay("<style>.t { display: table } .c { display: table-cell; color: #ff0000 }</style>"
+                          "<div class=t><div class=c><div class=t><div class=c><div class=t><div class=c>ok",
+                          300);
+    ASSERT_EQ(kept.texts.size(), 1u);
+    EXPECT_TRUE(near(kept.texts[0].color, 255, 0, 0));
 }
 
 } // namespace

@@ -126,14 +126,34 @@ public:
         // A picture larger than the view is shrunk to fit it (in its shape: see draw_background).
         master += "img { max-width: 100%; max-height: " + std::to_string(std::max(1, height_ - 2 * margin)) + "px }\n";
         context_.load_master_stylesheet(master.c_str());
-        // litehtml throws on some broken style text (an "@media (" with nothing after it):
-        // such a page is read again without any style of its own, and failing that shows
-        // nothing.
-        if (parse(html, style_.bounds)) return;
+        // litehtml throws on some broken style text (an "@media (" with nothing after it),
+        // and the page's CSS may make tables of any element, nested deeper than the markup
+        // may (whose time grows about 45 times a level): such a page is read again
+        // without any style of its own, and failing that shows nothing.
+        if (parse(html, style_.bounds) && tableDepth() <= style_.bounds.maxTableDepth) return;
         MarkupBounds noStyle = style_.bounds;
+        noStyle.pageStyle = false;
         noStyle.maxStyleBytes = 0;
         loader_ = nullptr;
         if (!parse(html, noStyle)) doc_.reset();
+    }
+
+    // How many tables the page holds inside each other, as litehtml will lay them out
+    // (a table made by CSS, or an anonymous one around a lone cell, counts too). One walk.
+    size_t tableDepth() const {
+        if (!doc_) return 0;
+        size_t deepest = 0;
+        std::vector<std::pair<litehtml::element::ptr, size_t>> stack{{doc_->root(), 0}};
+        while (!stack.empty()) {
+            auto [el, depth] = stack.back();
+            stack.pop_back();
+            if (!el) continue;
+            const auto display = el->get_display();
+            if (display == litehtml::display_table || display == litehtml::display_inline_table) ++depth;
+            deepest = std::max(deepest, depth);
+            for (size_t i = 0; i < el->get_children_count(); ++i) stack.emplace_back(el->get_child(static_cast<int>(i)), depth);
+        }
+        return deepest;
     }
 
     PageLayout layout(int width, int height) {
