@@ -232,7 +232,7 @@ public:
             if (sameRun) {
                 if (gap >= 1 && !blank && (last.text.empty() || last.text.back() != ' ')) last.text += ' ';
                 last.text += blank ? std::string(" ") : std::string(text);
-                last.w = pos.x + pos.width - last.x;
+                last.w = static_cast<double>(pos.x) + pos.width - last.x;
                 return;
             }
         }
@@ -268,8 +268,8 @@ public:
         t.text = std::to_string(marker.index) + ".";
         t.w = width(t.text, f);
         t.h = f.height;
-        t.x = std::max(0, p.x + p.width - static_cast<int>(t.w));
-        t.y = p.y + p.height / 2 - f.height / 2;
+        t.x = std::max(0.0, static_cast<double>(p.x) + p.width - t.w);
+        t.y = static_cast<double>(p.y) + p.height / 2 - f.height / 2;
         t.fontSize = f.size;
         t.color = c;
         out_.texts.push_back(std::move(t));
@@ -310,16 +310,17 @@ public:
         out_.images.push_back(img);
     }
     void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) override {
-        auto side = [this](const litehtml::border& s, int x, int y, int w, int h) {
+        // In doubles: a page may ask for borders and boxes at the ends of an int.
+        auto side = [this](const litehtml::border& s, double x, double y, double w, double h) {
             if (s.width <= 0 || w <= 0 || h <= 0 || s.color.alpha == 0) return;
             if (s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
-            out_.rects.push_back({static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
-                                  static_cast<double>(h), fromWeb(s.color)});
+            out_.rects.push_back({x, y, w, h, fromWeb(s.color)});
         };
-        side(b.top, p.x, p.y, p.width, b.top.width);
-        side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
-        side(b.left, p.x, p.y, b.left.width, p.height);
-        side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
+        const double x = p.x, y = p.y, w = p.width, h = p.height;
+        side(b.top, x, y, w, b.top.width);
+        side(b.bottom, x, y + h - b.bottom.width, w, b.bottom.width);
+        side(b.left, x, y, b.left.width, h);
+        side(b.right, x + w - b.right.width, y, b.right.width, h);
     }
     void set_caption(const litehtml::tchar_t* caption) override { title = caption ? caption : ""; }
     void set_base_url(const litehtml::tchar_t*) override {}
@@ -447,8 +448,8 @@ private:
                 if (p.width > 0 && p.height > 0) {
                     linkOfPlace_[placeKey(p.x, p.y)] = link;
                     auto& boxes = out_.links[static_cast<size_t>(link)].boxes;
-                    const Bounds b{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.right()),
-                                   static_cast<double>(p.bottom())};
+                    const Bounds b{static_cast<double>(p.x), static_cast<double>(p.y),
+                                   static_cast<double>(p.x) + p.width, static_cast<double>(p.y) + p.height};
                     if (!boxes.empty() && boxes.back().yMin == b.yMin && boxes.back().yMax == b.yMax &&
                         b.xMin >= boxes.back().xMin && b.xMin <= boxes.back().xMax + 1)
                         boxes.back().xMax = std::max(boxes.back().xMax, b.xMax);
