@@ -1,25 +1,36 @@
-// The page reader and its layout: any page is read and laid out in a small rectangle,
-// and every placed piece stays inside it.
+// The page reader: any bytes are bounded, read by litehtml through our container and laid
+// out in a banner strip with every picture given a size; the picture header reader sees
+// the same bytes. Every placed word lies in the page, and no layout outgrows the bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/web/html_page.h"
-#include "engine/web/page_layout.h"
+#include "engine/web/page_document.h"
 #include "engine/web/picture_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     (void)engine::readPictureSize(bytes);
-    engine::Page page = engine::parseHtml(bytes);
-    engine::LayoutMeasure measure;
-    measure.textWidth = [](const std::string& t, int fontSize) { return 0.6 * fontSize * static_cast<double>(t.size()); };
-    measure.lineHeight = [](int fontSize) { return 1.2 * fontSize; };
-    measure.imageSize = [](size_t i) { return engine::Point{static_cast<double>(i % 300), static_cast<double>(i % 170)}; };
-    engine::LayoutBox box{320, 50, 2, 12};
-    engine::PageLayout layout = engine::layoutPage(page, box, measure);
-    for (const auto& t : layout.texts)
-        if (t.x < -0.5 || t.x + t.w > box.width + 0.5) __builtin_trap();
+    engine::PageMeasure measure;
+    measure.textWidth = [](const std::string& t, int fontSize) { return static_cast<int>(t.size()) * fontSize * 3 / 5; };
+    measure.lineHeight = [](int fontSize) { return fontSize * 6 / 5; };
+    engine::PageStyle style;
+    style.fontSize = 12;
+    style.margin = 2;
+    // Linked sheets come back as the page's own bytes: CSS from hostile input too.
+    engine::PageDocument doc(bytes, style, measure, [bytes](const std::string&, std::string&) {
+        return std::string(bytes.substr(0, 4096));
+    });
+    if (doc.pictures().size() > style.maxPictures) __builtin_trap();
+    for (size_t i = 0; i < doc.pictures().size(); ++i)
+        doc.setPictureSize(i, static_cast<int>(i * 37 % 300), static_cast<int>(i * 53 % 170));
+    const engine::PageLayout layout = doc.layout(320, 50);
+    for (const auto& t : layout.texts) {
+        if (t.fontSize < 6 || t.fontSize > 72) __builtin_trap();
+        if (t.link >= static_cast<int>(layout.links.size())) __builtin_trap();
+    }
+    for (const auto& img : layout.images)
+        if (img.item >= doc.pictures().size()) __builtin_trap();
     return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev
+  libbox2d-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev liblitehtml-dev libgumbo-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core lame libmp3lame-dev
   libcpp-httplib-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

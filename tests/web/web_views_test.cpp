@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/display/image.h"
+#include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
 #include "engine/web/picture_header.h"
@@ -353,4 +354,56 @@ TEST_F(WebViewsTest, PicturesAreSizedByTheirHeaderBeforeDecodingAndBoundedPerPag
     views.show(0, 0, 400, 300, server.url("/baners/index.php"), o);
     ASSERT_EQ(views.layout().images.size(), 1u);
     EXPECT_EQ(views.layout().images[0].item, 2u) << "the first real picture; the claimed giant is left out";
+}
+
+namespace {
+// A banner strip and a board page as a maker's server sends them: a linked style sheet,
+// a coloured box with a border, a picture and links in a table.
+const char* kBannerCss = "body { margin: 0; background: #2b3a2f } .strip { color: #f2e3c6; font-size: 12px;"
+                         " text-align: center; padding: 2px } a { color: #ffb347; text-decoration: none }";
+const char* kBoardCss = "@import \"boxes.css\"; body { background: #1e1b18; color: #e8dcc0 } h1 { color: #ffb347;"
+                        " border-bottom: 3px solid #8a5a2b } td { padding: 4px 10px } a { color: #9cc3ff }";
+const char* kBoxesCss = ".game { background: #3a332c; border: 2px solid #8a5a2b; padding: 6px; margin: 8px 0 }";
+} // namespace
+
+TEST_F(WebViewsTest, APageIsDrawnWithItsStyleSheetAndPictures) {
+    const std::string png = pictureBytes();
+    ASSERT_FALSE(png.empty());
+    server.page("/baners/strip.css", kBannerCss, "text/css");
+    server.page("/baners/css/board.css", kBoardCss, "text/css");
+    server.page("/baners/css/boxes.css", kBoxesCss, "text/css");
+    server.page("/baners/pic.png", png, "image/png");
+    server.page("/baners/index.php", "<html><head><link rel=stylesheet href=strip.css></head><body>"
+                                     "<div class=strip><img src=pic.png width=32 height=16> New roads in the "
+                                     "wasteland: <a href=\"next.php\">play now</a></div></body></html>");
+    server.page("/baners/board.php",
+                "<html><head><title>More games</title><link rel=stylesheet href=\"/baners/css/board.css\"></head><body>"
+                "<h1>More games</h1><div class=game><table><tr><td><img src=pic.png></td><td><b>Dust Runner</b><br>"
+                "Race the storm across the salt flats. <a href=\"dust.php\">Get it</a></td></tr></table></div>"
+                "<div class=game><ul><li>Ten new tracks<li>Night races</ul></div></body></html>");
+    auto o = recordingFilter();
+    o.hasBackground = false;
+    views.show(250, 440, 300, 40, server.url("/baners/index.php"), o);
+    EXPECT_EQ(server.requestsFor("/baners/strip.css").size(), 1u);
+    // The page paints its own colour behind the strip, and its link colour holds.
+    auto bg = std::dynamic_pointer_cast<engine::Rect>(views.group()->findByName("webview_background"));
+    ASSERT_TRUE(bg);
+    EXPECT_NEAR(bg->fill.r * 255, 0x2b, 0.5);
+    auto link = std::dynamic_pointer_cast<engine::Text>(views.group()->findByName("webview_link"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->text(), "play now");
+    EXPECT_NEAR(link->style().color.r * 255, 0xff, 0.5);
+    EXPECT_NEAR(link->style().color.g * 255, 0xb3, 0.5);
+    EXPECT_TRUE(views.group()->findByName("webview_image"));
+    h.screenshot("web/banner_css.png");
+
+    views.show(0, 0, 800, 480, server.url("/baners/board.php"), recordingFilter());
+    EXPECT_EQ(server.requestsFor("/baners/css/board.css").size(), 1u);
+    EXPECT_EQ(server.requestsFor("/baners/css/boxes.css").size(), 1u) << "an import is relative to its sheet";
+    size_t boxes = 0;
+    for (const auto& p : views.layout().rects) boxes += std::abs(p.color.r * 255 - 0x3a) < 0.5 ? 1 : 0;
+    EXPECT_EQ(boxes, 2u) << "both game boxes keep their background";
+    const auto texts = shownTexts("webview_text");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Dust Runner"), texts.end());
+    h.screenshot("web/board_css.png");
 }

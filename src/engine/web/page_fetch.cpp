@@ -1,32 +1,43 @@
 #include "engine/web/page_fetch.h"
 
+#include <algorithm>
+
 #include "engine/net/curl_handle.h"
 #include "engine/web/url.h"
 
 namespace engine {
 namespace {
 
-struct Sink {
-    std::string* body;
-    size_t maxBytes;
-    bool tooLong = false;
-};
+// The body as it comes, up to a limit: a longer one ends the transfer.
+class BoundedBody {
+public:
+    BoundedBody(std::string& body, size_t limit) : body_(body), limit_(limit) {}
+    bool tooLong() const { return tooLong_; }
 
-// Called from C: nothing may throw through it, and a body over the limit ends the transfer.
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    const size_t n = size * count;
-    if (sink->body->size() + n > sink->maxBytes) {
-        sink->tooLong = true;
-        return 0;
+    // libcurl's write callback. Called from C: nothing may throw through it; returning
+    // less than was given ends the transfer.
+    static size_t write(char* data, size_t size, size_t count, void* self) {
+        return static_cast<BoundedBody*>(self)->take(data, size * count) ? size * count : 0;
     }
-    try {
-        sink->body->append(data, n);
-    } catch (...) {
-        return 0;
+
+private:
+    bool take(const char* data, size_t n) noexcept {
+        if (n > limit_ - std::min(limit_, body_.size())) {
+            tooLong_ = true;
+            return false;
+        }
+        try {
+            body_.append(data, n);
+            return true;
+        } catch (...) {
+            return false;
+        }
     }
-    return n;
-}
+
+    std::string& body_;
+    size_t limit_;
+    bool tooLong_ = false;
+};
 
 } // namespace
 
@@ -38,7 +49,7 @@ PageFetch fetchPage(const std::string& url, FetchLimits limits) {
     }
     CURL* curl = newCurlHandle(result.error);
     if (curl == nullptr) return result;
-    Sink sink{&result.body, limits.maxBytes};
+    BoundedBody sink(result.body, limits.maxBytes);
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -48,7 +59,7 @@ PageFetch fetchPage(const std::string& url, FetchLimits limits) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // the timeout must not rely on SIGALRM
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tarvik web view");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, BoundedBody::write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
@@ -63,7 +74,7 @@ PageFetch fetchPage(const std::string& url, FetchLimits limits) {
     } else {
         result.status = 0;
         result.body.clear();
-        result.error = sink.tooLong ? "the answer is longer than " + std::to_string(limits.maxBytes) + " bytes"
+        result.error = sink.tooLong() ? "the answer is longer than " + std::to_string(limits.maxBytes) + " bytes"
                      : errorText[0] != '\0' ? errorText
                                             : curl_easy_strerror(code);
     }

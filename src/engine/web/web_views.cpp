@@ -1,7 +1,5 @@
 #include "engine/web/web_views.h"
 
-#include "engine/web/picture_header.h"
-
 #include <utility>
 
 #include <unistd.h>
@@ -13,9 +11,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/display/shape.h"
 #include "engine/engine.h"
 #include "engine/ui/palette.h"
 #include "engine/web/page_fetch.h"
+#include "engine/web/picture_header.h"
 #include "engine/web/url.h"
 
 namespace engine {
@@ -28,17 +28,12 @@ const Color kLinkOnPaper = Color::rgb255(31, 78, 140);
 const Color kLinkOnScene = Color::rgb255(156, 195, 255);
 constexpr double kDragThreshold = 6;  // content pixels a finger moves before a tap becomes a drag
 
-
 int msLeft(SteadyClock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return static_cast<int>(std::max<long long>(0, left));
 }
 
-bool isPlainText(const std::string& contentType) {
-    std::string t;
-    for (char c : contentType) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t.rfind("text/plain", 0) == 0;
-}
+bool isPlainText(const std::string& contentType) { return lowerAscii(contentType).rfind("text/plain", 0) == 0; }
 
 } // namespace
 
@@ -93,8 +88,8 @@ void WebViews::close() {
     content_.reset();
     catcher_.reset();
     url_.clear();
-    page_ = {};
     layout_ = {};
+    shown_.clear();
     pagesLoaded_ = 0;
     scroll_ = 0;
     touchId_ = -1;
@@ -142,17 +137,66 @@ bool WebViews::navigate(const std::string& url, int redirectsLeft, SteadyClock::
         return false;
     }
 
-    Page page = isPlainText(answer.contentType) ? plainTextPage(answer.body) : parseHtml(answer.body);
-    // The pictures come with the page, within the same time bound.
-    std::vector<std::string> imagePaths(page.items.size());
+    // The page comes with its pictures and style sheets, within the same time bound.
+    auto doc = readPage(answer, url, deadline);
+    auto pictures = loadPictures(*doc, url, deadline);
+    layout_ = doc->layout(static_cast<int>(std::lround(w_)), static_cast<int>(std::lround(h_)));
+    if (notExist(view)) return false;
+    buildPage(url, pictures);
+    return true;
+}
+
+PageMeasure WebViews::measure() {
+    Renderer& renderer = engine_.display().renderer();
+    PageMeasure m;
+    m.textWidth = [this, &renderer](const std::string& text, int size) {
+        auto t = renderer.renderText(text, styleFor(size, kInk));
+        return t ? t->width() : static_cast<int>(text.size()) * size * 3 / 5;
+    };
+    m.lineHeight = [this, &renderer](int size) {
+        auto t = renderer.renderText("Ag", styleFor(size, kInk));
+        return t ? t->height() : size * 6 / 5;
+    };
+    return m;
+}
+
+std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const std::string& url,
+                                                 SteadyClock::time_point deadline) {
+    PageStyle style;
+    style.fontSize = fontSize_;
+    style.margin = static_cast<int>(padding_);
+    style.viewWidth = static_cast<int>(std::lround(w_));
+    style.viewHeight = static_cast<int>(std::lround(h_));
+    style.text = kInk;
+    style.link = kLinkOnPaper;
+    // Over the scene, a page that paints nothing behind its words writes them in paper.
+    style.seeThrough = !options_.hasBackground;
+    style.textOverScene = kPaper;
+    style.linkOverScene = kLinkOnScene;
+    style.maxPictures = static_cast<size_t>(std::max(0, options_.maxImages));
+    if (isPlainText(answer.contentType)) return PageDocument::plainText(answer.body, style, measure());
     auto pageUrl = parseUrl(url);
-    int images = 0;
+    // A sheet's own @import is relative to that sheet, a <link> to the page.
+    auto loadSheet = [pageUrl, deadline](const std::string& href, std::string& base) -> std::string {
+        const auto from = base.empty() ? pageUrl : parseUrl(base);
+        if (!from || msLeft(deadline) <= 0) return {};
+        auto sheet = resolveUrl(*from, href);
+        if (!sheet || !isWebScheme(sheet->str())) return {};
+        base = sheet->str();
+        PageFetch got = fetchPage(base, {msLeft(deadline), 256u << 10});
+        return got.error.empty() && got.status == 200 ? got.body : std::string{};
+    };
+    return std::make_unique<PageDocument>(answer.body, style, measure(), loadSheet);
+}
+
+std::vector<ImagePtr> WebViews::loadPictures(PageDocument& doc, const std::string& url, SteadyClock::time_point deadline) {
+    auto& display = engine_.display();
+    std::vector<ImagePtr> pictures(doc.pictures().size());
+    auto pageUrl = parseUrl(url);
     double decodedBytes = 0;
-    for (size_t i = 0; i < page.items.size(); ++i) {
-        const PageItem& item = page.items[i];
-        if (item.kind != PageItem::Kind::Image || !pageUrl) continue;
-        if (images++ >= options_.maxImages || msLeft(deadline) <= 0) continue;
-        auto src = resolveUrl(*pageUrl, item.src);
+    for (size_t i = 0; i < pictures.size() && pageUrl; ++i) {
+        if (msLeft(deadline) <= 0) break;
+        auto src = resolveUrl(*pageUrl, doc.pictures()[i]);
         if (!src || !isWebScheme(src->str())) continue;
         PageFetch picture = fetchPage(src->str(), {std::max(1, msLeft(deadline)), 4u << 20});
         if (!picture.error.empty() || picture.status != 200 || picture.body.empty()) continue;
@@ -162,11 +206,16 @@ bool WebViews::navigate(const std::string& url, int redirectsLeft, SteadyClock::
         if (!size || size->width > options_.maxPictureSide || size->height > options_.maxPictureSide) continue;
         if (decodedBytes + size->decodedBytes() > options_.maxPictureBytes) continue;
         decodedBytes += size->decodedBytes();
-        imagePaths[i] = saveImage(picture.body);
+        const std::string path = saveImage(picture.body);
+        if (path.empty()) continue;
+        auto img = display.newImage(nullptr, path);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);  // the texture holds the pixels now
+        if (!img->texture()) continue;
+        pictures[i] = img;
+        doc.setPictureSize(i, static_cast<int>(img->width()), static_cast<int>(img->height()));
     }
-    if (notExist(view)) return false;
-    buildPage(url, page, imagePaths);
-    return true;
+    return pictures;
 }
 
 std::string WebViews::saveImage(const std::string& bytes) {
@@ -189,36 +238,12 @@ TextStyle WebViews::styleFor(int fontSize, Color color) const {
     return s;
 }
 
-void WebViews::buildPage(const std::string& url, const Page& page, const std::vector<std::string>& imagePaths) {
+void WebViews::buildPage(const std::string& url, const std::vector<ImagePtr>& pictures) {
     auto& display = engine_.display();
-    Renderer& renderer = display.renderer();
-    // Pictures first: their sizes go into the layout.
-    std::vector<ImagePtr> pictures(page.items.size());
-    for (size_t i = 0; i < imagePaths.size(); ++i) {
-        if (imagePaths[i].empty()) continue;
-        auto img = display.newImage(nullptr, imagePaths[i]);
-        std::error_code ec;
-        std::filesystem::remove(imagePaths[i], ec);  // the texture holds the pixels now
-        if (img->texture()) pictures[i] = img;
-    }
-    LayoutMeasure measure;
-    measure.textWidth = [&](const std::string& text, int size) {
-        auto t = renderer.renderText(text, styleFor(size, kInk));
-        return t ? static_cast<double>(t->width()) : 0.6 * size * static_cast<double>(text.size());
-    };
-    measure.lineHeight = [&](int size) {
-        auto t = renderer.renderText("Ag", styleFor(size, kInk));
-        return t ? static_cast<double>(t->height()) : 1.2 * size;
-    };
-    measure.imageSize = [&](size_t i) {
-        return pictures[i] ? Point{pictures[i]->width(), pictures[i]->height()} : Point{0, 0};
-    };
-    LayoutBox box{w_, h_, padding_, fontSize_};
-    layout_ = layoutPage(page, box, measure);
-    page_ = page;
     url_ = url;
     ++pagesLoaded_;
     scroll_ = 0;
+    shown_.clear();
 
     if (content_) content_->removeSelf();
     content_ = display.newGroup(nullptr);
@@ -226,18 +251,28 @@ void WebViews::buildPage(const std::string& url, const Page& page, const std::ve
     group_->insert(0, content_);
     // A view without a background lets the scene show through, unless the page paints
     // its own colour.
-    const bool painted = options_.hasBackground || page.background.has_value();
-    if (painted) {
+    if (options_.hasBackground || layout_.background) {
         auto bg = display.newRect(content_.get(), w_ / 2, h_ / 2, w_, h_);
-        bg->fill = page.background.value_or(kPaper);
+        bg->fill = layout_.background.value_or(kPaper);
         bg->name = "webview_background";
     }
-    const Color text = page.textColor.value_or(painted ? kInk : kPaper);
-    const Color link = page.linkColor.value_or(painted ? kLinkOnPaper : kLinkOnScene);
     auto pageLayer = display.newGroup(content_.get());
     pageLayer->name = "webview_content";
+    auto box = [](double x, double y, double w, double h) { return Bounds{x, y, x + w, y + h}; };
+    auto addRect = [&](const Bounds& b, Color fill, const char* name) {
+        auto r = display.newRect(pageLayer.get(), (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, b.width(), b.height());
+        r->fill = fill;
+        r->name = name;
+        shown_.push_back({r, b, true});
+    };
+    for (const auto& p : layout_.rects) addRect(box(p.x, p.y, p.w, p.h), p.color, "webview_box");
+    std::vector<bool> used(pictures.size());
     for (const auto& p : layout_.images) {
-        auto& img = pictures[p.item];
+        if (p.item >= pictures.size() || !pictures[p.item]) continue;
+        // One picture shown twice on a page needs a display object of its own the second time.
+        ImagePtr img = pictures[p.item];
+        if (used[p.item]) img = std::make_shared<Image>(img->texture(), img->path(), p.w, p.h);
+        used[p.item] = true;
         img->anchorX = 0;
         img->anchorY = 0;
         img->setSize(p.w, p.h);
@@ -245,17 +280,20 @@ void WebViews::buildPage(const std::string& url, const Page& page, const std::ve
         img->y = p.y;
         img->name = p.link >= 0 ? "webview_link_image" : "webview_image";
         pageLayer->insert(img);
+        shown_.push_back({img, box(p.x, p.y, p.w, p.h)});
     }
     for (const auto& p : layout_.texts) {
-        auto t = display.newText(pageLayer.get(), p.text, p.x, p.y, styleFor(p.fontSize, p.link >= 0 ? link : text));
+        auto t = display.newText(pageLayer.get(), p.text, p.x, p.y, styleFor(p.fontSize, p.color));
         t->anchorX = 0;
         t->anchorY = 0;
         t->name = p.link >= 0 ? "webview_link" : "webview_text";
-        if (p.link >= 0) {
+        shown_.push_back({t, box(p.x, p.y, p.w, p.h)});
+        if (p.underline) {
             const double thick = std::max(1.0, p.fontSize / 14.0);
             auto line = display.newRect(pageLayer.get(), p.x + p.w / 2, p.y + p.h - thick, p.w, thick);
-            line->fill = link;
+            line->fill = p.color;
             line->name = "webview_underline";
+            shown_.push_back({line, box(p.x, p.y + p.h - 1.5 * thick, p.w, thick)});
         }
     }
     updateVisibility();
@@ -293,13 +331,25 @@ void WebViews::updateVisibility() {
     auto layer = std::dynamic_pointer_cast<Group>(content_->child(content_->numChildren() - 1));
     if (!layer || layer->name != "webview_content") return;
     layer->y = -scroll_;
-    // Nothing is drawn outside the rectangle: what does not fit whole is hidden.
-    for (const auto& child : layer->children()) {
-        const double top = child->y - child->anchorY * child->height() - scroll_;
-        const double bottom = top + child->height();
-        const double left = child->x - child->anchorX * child->width();
-        const double right = left + child->width();
-        child->isVisible = top >= -0.5 && bottom <= h_ + 0.5 && left >= -0.5 && right <= w_ + 0.5;
+    // Nothing is drawn outside the rectangle: backgrounds and borders are cut to it, and
+    // words and pictures that do not fit whole are hidden. The boxes are the layout's,
+    // so hidden words are never rendered.
+    const Bounds visible{0, scroll_, w_, scroll_ + h_};
+    for (auto& s : shown_) {
+        const Bounds& b = s.box;
+        if (!s.cut) {
+            s.object->isVisible = b.yMin >= visible.yMin - 0.5 && b.yMax <= visible.yMax + 0.5 &&
+                                  b.xMin >= visible.xMin - 0.5 && b.xMax <= visible.xMax + 0.5;
+            continue;
+        }
+        const Bounds c{std::max(b.xMin, visible.xMin), std::max(b.yMin, visible.yMin), std::min(b.xMax, visible.xMax),
+                       std::min(b.yMax, visible.yMax)};
+        auto rect = std::dynamic_pointer_cast<Rect>(s.object);
+        s.object->isVisible = rect && c.width() > 0 && c.height() > 0;
+        if (!s.object->isVisible) continue;
+        rect->setSize(c.width(), c.height());
+        rect->x = (c.xMin + c.xMax) / 2;
+        rect->y = (c.yMin + c.yMax) / 2;
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Web views: a page from the web shown over a rectangle of the screen, above every scene,
-// drawn with the game's own display objects (its words, links and pictures). A touched
+// Web views: a page from the web shown over a rectangle of the screen, above every scene.
+// litehtml reads and lays the page out with its CSS (page_document); the view draws what
+// it placed with the game's own display objects (words, pictures, backgrounds, borders)
+// and follows taps on its link areas. A touched
 // link loads in the view; a drag scrolls a long page. Before every load, and again when a
 // load fails, the view asks its URL filter, which may decline the address. At most one
 // view is open: opening one closes the other, and closing names none.
 //
 // Pages load with one blocking request each (libcurl) bounded by the view's timeout, the
-// pictures included; redirects are loads of their own and go through the filter too.
+// pictures and style sheets included; redirects are loads of their own and go through
+// the filter too.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +19,12 @@
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"
-#include "engine/web/html_page.h"
-#include "engine/web/page_layout.h"
+#include "engine/web/page_document.h"
 
 namespace engine {
 
 class Engine;
+struct PageFetch;
 using SteadyClock = std::chrono::steady_clock;
 
 /// What a web view asks its filter: may `url` load? With `errorMessage` set, the load of
@@ -75,7 +78,7 @@ public:
     int pagesLoaded() const { return pagesLoaded_; }
     /// The view's container on the display's overlay; null when closed.
     const GroupPtr& group() const { return group_; }
-    const Page& page() const { return page_; }
+    /// What the current page placed, in page pixels (scrolling moves it up by scroll()).
     const PageLayout& layout() const { return layout_; }
     Bounds rect() const { return {x_, y_, x_ + w_, y_ + h_}; }
     double scroll() const { return scroll_; }
@@ -88,13 +91,23 @@ public:
 private:
     SteadyClock::time_point loadDeadline() const;
     bool navigate(const std::string& url, int redirectsLeft, SteadyClock::time_point deadline, bool isRedirect);
-    void buildPage(const std::string& url, const Page& page, const std::vector<std::string>& imagePaths);
+    std::unique_ptr<PageDocument> readPage(const PageFetch& answer, const std::string& url,
+                                           SteadyClock::time_point deadline);
+    std::vector<ImagePtr> loadPictures(PageDocument& doc, const std::string& url, SteadyClock::time_point deadline);
+    void buildPage(const std::string& url, const std::vector<ImagePtr>& pictures);
     void showNotice(const std::string& message);
     void updateVisibility();
     bool onTouch(const TouchEvent& e);
     std::string saveImage(const std::string& bytes);
     TextStyle styleFor(int fontSize, Color color) const;
+    PageMeasure measure();
 
+    // A piece of the page on the display and where it lies in the page.
+    struct Shown {
+        ObjectPtr object;
+        Bounds box;
+        bool cut = false;  ///< a rectangle, cut to the visible part; anything else shows whole or not at all
+    };
     Engine& engine_;
     WebViewOptions options_;
     GroupPtr group_, content_;
@@ -103,8 +116,8 @@ private:
     int fontSize_ = 16;
     double padding_ = 8;
     std::string url_;
-    Page page_;
     PageLayout layout_;
+    std::vector<Shown> shown_;
     int pagesLoaded_ = 0;
     double scroll_ = 0;
     // The touch being followed by the view.
