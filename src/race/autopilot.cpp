@@ -63,12 +63,18 @@ std::optional<Control> Autopilot::controlOf(Lean l) {
     return std::nullopt;
 }
 
-std::optional<double> Autopilot::groundY(double x) const {
+void Autopilot::findGround() {
     auto* track = dynamic_cast<const TableTrack*>(scene_.track());
     // A track whose ground is scenery only (race 4's river) is driven on what its hazard
     // lays over it: keep the vehicle level.
-    if (!track || !track->table().hasGround || !track->table().groundBodies) return std::nullopt;
-    return scene_.worldBottom() - track->table().ground.heightAt(x);
+    const bool solid = track && track->table().hasGround && track->table().groundBodies;
+    ground_ = solid ? &track->table().ground : nullptr;
+    worldBottom_ = scene_.worldBottom();
+}
+
+std::optional<double> Autopilot::groundY(double x) const {
+    if (!ground_) return std::nullopt;
+    return worldBottom_ - ground_->heightAt(x);
 }
 
 bool Autopilot::onBoards() const {
@@ -109,15 +115,15 @@ std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) {
     if (p.x >= freeze) return std::nullopt;
     std::vector<DangerZone> zones;
     for (const DangerZone& z : hazard->dangerZones()) {
-        const auto ground = groundY((z.left + z.right) / 2);
-        if (ground && *ground - z.bottom > kReach) continue;  // hovers out of reach
-        // Where the ground falls away below it, the wheels pass under its edges.
+        const ReachedZone& r = reachOf(z);
+        if (!r.inReach) continue;
         DangerZone reached = z;
-        const auto under = [&](double x) { auto g = groundY(x); return g && *g - kWheelReach > z.bottom; };
-        while (reached.right > reached.left && under(reached.right)) reached.right -= 8;
-        while (reached.left < reached.right && under(reached.left)) reached.left += 8;
-        if (reached.right > reached.left) zones.push_back(reached);
+        reached.left = r.reachedLeft;
+        reached.right = r.reachedRight;
+        zones.push_back(reached);
     }
+    reachSeen_.swap(reachNow_);
+    reachNow_.clear();
     std::sort(zones.begin(), zones.end(), [](const DangerZone& a, const DangerZone& b) { return a.left < b.left; });
     // Dangers closer together than the vehicle can stand between are crossed in one go.
     std::vector<std::vector<DangerZone>> groups;
@@ -185,6 +191,22 @@ std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) {
     return std::nullopt;
 }
 
+const Autopilot::ReachedZone& Autopilot::reachOf(const DangerZone& z) {
+    // Most dangers stand still: what was found for the same place last frame holds.
+    for (const ReachedZone& seen : reachSeen_)
+        if (seen.left == z.left && seen.right == z.right && seen.bottom == z.bottom) return reachNow_.emplace_back(seen);
+    ReachedZone r{z.left, z.right, z.bottom, false, z.left, z.right};
+    const auto ground = groundY((z.left + z.right) / 2);
+    if (!(ground && *ground - z.bottom > kReach)) {  // else it hovers out of reach
+        // Where the ground falls away below it, the wheels pass under its edges.
+        const auto under = [&](double x) { auto g = groundY(x); return g && *g - kWheelReach > z.bottom; };
+        while (r.reachedRight > r.reachedLeft && under(r.reachedRight)) r.reachedRight -= 8;
+        while (r.reachedLeft < r.reachedRight && under(r.reachedLeft)) r.reachedLeft += 8;
+        r.inReach = r.reachedRight > r.reachedLeft;
+    }
+    return reachNow_.emplace_back(r);
+}
+
 void Autopilot::setPedal(Pedal p) {
     if (p == pedal_) return;
     if (auto c = controlOf(pedal_)) controls_.release(*c);
@@ -210,6 +232,7 @@ void Autopilot::drive() {
     if (scene_.state() != RaceScene::State::Play || scene_.ended()) return;
     const auto& body = scene_.car().body;
     if (!body) return;
+    findGround();
     ++frames_;
     if (scene_.raceSeconds() > kGiveUpSeconds) {
         controls_.release(Control::Leave);

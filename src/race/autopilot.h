@@ -8,6 +8,7 @@
 // hurt while it crosses (as the track's hazard shows where and when), and gives up
 // (leaves for the bar) after three minutes.
 #include <optional>
+#include <vector>
 
 #include "engine/display/geometry.h"
 #include "race/race_controls.h"
@@ -15,6 +16,10 @@
 namespace tarvik {
 
 class RaceScene;
+struct DangerZone;
+namespace surface {
+struct Profile;
+}
 
 class Autopilot {
 public:
@@ -35,6 +40,8 @@ private:
     /// Presses the pedal afresh (releasing it first when it is held).
     void press(Pedal p);
     void setLean(Lean l);
+    /// Finds the surface the vehicle drives on, once a frame, for groundY.
+    void findGround();
     /// Height of the ground (world y) at world x, if the track shows its surface.
     std::optional<double> groundY(double x) const;
     /// True on a track whose ground is scenery, driven on what its hazard lays over it
@@ -61,6 +68,17 @@ private:
     int frames_ = 0;
     int waitedFrames_ = 0;  ///< frames stood before the danger ahead
     std::optional<double> backingTo_;  ///< backing off for a run-up, down to this body x
+    const surface::Profile* ground_ = nullptr;  ///< this frame's surface; none: drive level
+    double worldBottom_ = 0;
+    /// Where a danger at (left, right, bottom) meets the wheels: out of reach, or its
+    /// left and right ends trimmed where the ground falls away below it.
+    struct ReachedZone {
+        double left, right, bottom;
+        bool inReach;
+        double reachedLeft, reachedRight;
+    };
+    const ReachedZone& reachOf(const DangerZone& z);
+    std::vector<ReachedZone> reachSeen_, reachNow_;  ///< last frame's dangers, and this frame's
 };
 
 } // namespace tarvik

@@ -48,8 +48,11 @@ struct Profile {
         if (points.empty()) return 0;
         if (x <= points.front().x) return points.front().y;
         if (x >= points.back().x) return points.back().y;
-        size_t i = 1;
-        while (i < points.size() && points[i].x < x) ++i;
+        // The first control point at or past x (x increases along the points); the
+        // autopilot asks this many times a frame, so a binary search.
+        const size_t i = static_cast<size_t>(
+            std::lower_bound(points.begin() + 1, points.end(), x, [](const Pt& q, double at) { return q.x < at; }) -
+            points.begin());
         const Pt& a = points[i - 1];
         const Pt& b = points[i];
         auto tangent = [&](size_t k) {

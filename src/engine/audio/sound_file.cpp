@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/audio/sound_file.h"
@@ -90,9 +89,15 @@ std::string soundFilePath(const std::string& resourceDir, const std::string& pat
 }
 
 double soundFileSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return -1;
-    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a race loads a dozen sounds and its music, and reading
+    // them a character at a time cost more than the rest of the scene's sounds.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return -1;
+    std::vector<unsigned char> f(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!f.empty() && !in.read(reinterpret_cast<char*>(f.data()), size)) return -1;
     if (f.size() >= 12 && std::memcmp(f.data(), "RIFF", 4) == 0) return wavSeconds(f);
     std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
