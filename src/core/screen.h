@@ -6,6 +6,7 @@
 
 #include "core/button.h"
 #include "core/loader.h"
+#include "core/scene.h"
 #include "core/scene_names.h"
 #include "engine/display/group.h"
 
@@ -44,5 +45,27 @@ struct MenuButtonDef {
 /// A button in `parent` that calls `onRelease` when a touch is released on it.
 ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def,
                         std::function<void()> onRelease);
+
+/// A menu screen (the main menu, the options, about, the garage) opens, builds what it
+/// shows into its root and is uncovered after its half second, always in that order; a
+/// screen says only what it shows.
+class MenuScreen : public Scene {
+public:
+    MenuScreen(AppContext& context, SceneName name) : Scene(context), name_(name) {}
+
+    engine::GroupPtr create() final {
+        auto [root, loader] = openScreen(app, name_);
+        build(root);
+        uncoverSoon(app, loader);
+        return root;
+    }
+
+protected:
+    /// Fills the screen's root (named as the scene) while the overlay covers it.
+    virtual void build(const engine::GroupPtr& root) = 0;
+
+private:
+    SceneName name_;
+};
 
 } // namespace tarvik

@@ -13,14 +13,13 @@
 namespace tarvik {
 namespace {
 
-class About : public Scene {
+class About : public MenuScreen {
 public:
-    using Scene::Scene;
+    explicit About(AppContext& context) : MenuScreen(context, scene::kAbout) {}
 
-    engine::GroupPtr create() override {
+    void build(const engine::GroupPtr& root) override {
         auto& d = app.engine.display();
         auto& s = app.settings;
-        auto [root, loader] = openScreen(app, scene::kAbout);
         // The same picture on every platform.
         auto picture = app.functions.newScreenPicture(root.get(), "media/menu/total/about.jpg");
         auto caption = d.newImage(root.get(), "media/menu/" + s.store.game.lng + "/backtext.png");
@@ -34,9 +33,6 @@ public:
         });
         placeCornerButton(s, *back, caption.get());  // at (75 / wQ, 52), kept inside the screen
         app.focus.addBack(back);
-
-        uncoverSoon(app, loader);
-        return root;
     }
 };
 

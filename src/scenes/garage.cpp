@@ -20,11 +20,10 @@ constexpr double kGarageW = 280, kGarageH = 423, kRowTop = 150;
 constexpr double kChevron = 0.22;  ///< the arrows' chevron, as a part of their strip's height
 } // namespace
 
-engine::GroupPtr Garage::create() {
+void Garage::build(const engine::GroupPtr& root) {
     auto& eng = app.engine;
     auto& d = eng.display();
     auto& s = app.settings;
-    auto [root, loader] = openScreen(app, scene::kGarage);
 
     chosen_ = std::clamp(s.store.game.currentcar, 1, std::max(1, vehicleCount()));
     layer_ = root;
@@ -106,9 +105,6 @@ engine::GroupPtr Garage::create() {
         FocusRing::tapControl(app.engine, pressed);
         return true;
     });
-
-    uncoverSoon(app, loader);
-    return root;
 }
 
 void Garage::unloadMe() {

@@ -13,22 +13,23 @@
 
 #include "core/button.h"
 #include "core/scene.h"
+#include "core/screen.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"
 #include "scenes/garage_vehicle.h"
 
 namespace tarvik {
 
-class Garage : public Scene {
+class Garage : public MenuScreen {
 public:
-    using Scene::Scene;
+    explicit Garage(AppContext& context) : MenuScreen(context, scene::kGarage) {}
 
     static constexpr int kGarages = 10;
     static constexpr double kStep = 0.74;         ///< scale of each garage to the one before
     static constexpr double kMoveMs = 500;
     static constexpr double kSwipeThreshold = 10;  ///< content pixels
 
-    engine::GroupPtr create() override;
+    void build(const engine::GroupPtr& root) override;
     void unloadMe() override;
 
     /// Left arrow, or a swipe to the left.

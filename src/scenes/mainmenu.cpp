@@ -21,13 +21,12 @@ namespace {
 constexpr double kSkyWidth = 2721;  // the sky band's own size, not scaled by the profile
 constexpr double kSkyHeight = 640;
 
-class MainMenu : public Scene {
+class MainMenu : public MenuScreen {
 public:
-    using Scene::Scene;
+    explicit MainMenu(AppContext& context) : MenuScreen(context, scene::kMainMenu) {}
 
-    engine::GroupPtr create() override {
+    void build(const engine::GroupPtr& root) override {
         auto& s = app.settings;
-        auto [root, loader] = openScreen(app, scene::kMainMenu);
         auto skyLayer = addLayer(app, *root, "sky");
         auto menuLayer = addLayer(app, *root, "menu");
 
@@ -61,10 +60,7 @@ public:
         // only when no banner is open.
         auto& banner = app.banners->bottomBanner;
         if (!banner.isShowBanner && app.online.isOnline()) banner.show();
-
-        uncoverSoon(app, loader);
         skyTick_ = app.engine.clock.addFrameListener([this] { moveSky(); });
-        return root;
     }
 
     void unloadMe() override {

@@ -17,13 +17,12 @@
 namespace tarvik {
 namespace {
 
-class Options : public Scene {
+class Options : public MenuScreen {
 public:
-    using Scene::Scene;
+    explicit Options(AppContext& context) : MenuScreen(context, scene::kOptions) {}
 
-    engine::GroupPtr create() override {
+    void build(const engine::GroupPtr& root) override {
         auto& s = app.settings;
-        auto [root, loader] = openScreen(app, scene::kOptions);
         auto bg = app.functions.newScreenPicture(root.get(), s.getImgPathTotal() + "menu/option.jpg");
         auto captions = app.functions.newScreenPicture(root.get(), s.getImgPath() + "menu/optiontext.png");
 
@@ -38,9 +37,6 @@ public:
         addVolumeSlider(*root, "sound_slider", s.store.game.sound, 350, [this](double v) { soundChanged(v); });
         addVolumeSlider(*root, "music_slider", s.store.game.music, 460, [this](double v) { musicChanged(v); });
         ghostChoice(*root);
-
-        uncoverSoon(app, loader);
-        return root;
     }
 
 private:
