@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/ready_picture.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine_render/render_fixture.h"
 
 namespace engine::test {
@@ -91,6 +92,42 @@ TEST(ReadyPictures, DrawExactlyWhatTheDecodedPictureDraws) {
                     ++differ;
         EXPECT_EQ(differ, 0) << "frame " << frame;
     }
+}
+
+// A mostly empty picture drawn scaled (a race's tree on its 1600 x 480 sheet at the
+// camera's zoom): its pre-scaled copy holds only the scaled box, not the whole scaled
+// sheet, and draws the same pixels as the picture decoded whole.
+TEST(ReadyPictures, APreScaledCopyHoldsOnlyTheScaledBox) {
+    HeadlessScene decoded, ready;
+    // A 20 x 10 box at (70, 30) of a 200 x 100 picture.
+    const auto tree = [](int x, int y) -> Uint32 {
+        if (x < 70 || y < 30 || x >= 90 || y >= 40) return 0;
+        return static_cast<Uint32>(120 + 6 * (x - 70)) << 24 | static_cast<Uint32>(x) << 16 | static_cast<Uint32>(y * 5) << 8 | 0x20u;
+    };
+    decoded.picture("tree.png", 200, 100, tree);
+    ready.picture("tree.png", 200, 100, tree);
+    writeTwin(ready.dir.path() / "tree.png");
+    for (HeadlessScene* s : {&decoded, &ready}) {
+        auto img = s->display->newImageRect(&s->display->stage(), "tree.png", 300, 150);
+        img->x = 60.4;
+        img->y = 40.7;
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        decoded.draw();
+        ready.draw();
+        int differ = 0, shown = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                differ += !near(decoded.at(x, y), ready.at(x, y), 0);
+                shown += !near(ready.at(x, y), {0, 0, 0}, 0);
+            }
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+        EXPECT_GT(shown, 200) << "frame " << frame;
+    }
+    const size_t whole = 300u * 150u * 4u, box = (20u * 3 / 2 + 2) * (10u * 3 / 2 + 2) * 4u;
+    EXPECT_EQ(dynamic_cast<SdlRenderer&>(decoded.platform->renderer()).scaledCopyBytes(), whole);
+    EXPECT_GT(dynamic_cast<SdlRenderer&>(ready.platform->renderer()).scaledCopyBytes(), 0u);
+    EXPECT_LE(dynamic_cast<SdlRenderer&>(ready.platform->renderer()).scaledCopyBytes(), box);
 }
 
 TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {

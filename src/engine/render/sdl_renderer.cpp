@@ -213,9 +213,14 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             drawnTo = {static_cast<float>(static_cast<int>(to.x) + dx), static_cast<float>(static_cast<int>(to.y) + dy),
                        static_cast<float>(part.w), static_cast<float>(part.h)};
         } else if (software_ && flip == 0 && scaled) {
-            if (SDL_Texture* copy = scaledCopy(*texture, from, toW, toH)) {
-                drawn = copy;
-                drawnFrom = {0, 0, toW, toH};
+            if (const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH)) {
+                if (!copy->copy) return;  // nothing visible at this size
+                drawn = copy->copy;
+                drawnFrom = {0, 0, copy->part.w, copy->part.h};
+                // At the whole pixels where SDL would put the whole scaled picture.
+                drawnTo = {static_cast<float>(static_cast<int>(to.x) + copy->part.x),
+                           static_cast<float>(static_cast<int>(to.y) + copy->part.y), static_cast<float>(copy->part.w),
+                           static_cast<float>(copy->part.h)};
             }
         }
         if (drawn == t->sdl() && scaled) scaledStraight_ = true;  // SDL samples it differently under a clip

@@ -160,7 +160,17 @@ private:
 
     // Software fast paths (sdl_renderer_software.cpp).
     bool outsideTarget(const Point quad[4]) const;
-    SDL_Texture* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h);
+    struct ScaledCopy;
+    const ScaledCopy* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h);
+    struct TexelView {
+        const Uint32* pixels = nullptr;  // texel (x, y) of the box below at pixels[(y - this->y) * pitch + x - this->x]
+        int pitch = 0;                   // in pixels
+        int x = 0, y = 0, w = 0, h = 0;  // the texels held, in the whole picture; all others are transparent
+        bool locked = false;
+        std::vector<Uint32> copy;
+    };
+    TexelView viewTexels(const SdlTexture& t);
+    void releaseTexels(const SdlTexture& t, TexelView& v);
     void forgetScaledCopies(const SdlTexture& t);
     void pruneScaledCopies();
     bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
@@ -208,8 +218,11 @@ private:
         auto operator<=>(const ScaledKey&) const = default;
     };
     struct ScaledCopy {
-        SDL_Texture* copy = nullptr;  // nullptr: asked for once, not made yet
+        SDL_Texture* copy = nullptr;  // nullptr with made: nothing visible at this size
+        bool made = false;            // false: asked for once, not made yet
         Uint64 lastUse = 0;
+        SDL_Rect part{};              // where the copy lies in the picture drawn at toW x toH
+        size_t bytes = 0;
     };
     std::map<ScaledKey, ScaledCopy> scaled_;
     size_t scaledBytes_ = 0;
