@@ -174,26 +174,33 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
     if (t.opaque()) return true;
     if (!t.opaqueBlocksMade_) {
         t.opaqueBlocksMade_ = true;
-        std::vector<Uint32> px;
-        if (!readPixels(t, px)) return true;
+        TexelView texels = viewTexels(t);
+        if (!texels.pixels) return true;
         const int w = t.width(), h = t.height();
         t.blocksAcross_ = (w + kOpaqueBlock - 1) / kOpaqueBlock;
         t.blocksDown_ = (h + kOpaqueBlock - 1) / kOpaqueBlock;
         t.opaqueBlocks_.assign(static_cast<size_t>(t.blocksAcross_) * t.blocksDown_, 0);
-        for (int y = 0; y < h; ++y) {
-            const Uint32* row = px.data() + static_cast<size_t>(y) * w;
-            Uint8* blocks = t.opaqueBlocks_.data() + static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
-            for (int x = 0; x < w; ++x)
-                if (row[x] >> 24) blocks[x / kOpaqueBlock] |= 1;
+        // Per block: whether any texel shows (bit 0), and how many are opaque. Texels
+        // outside those held are fully transparent.
+        std::vector<int> opaqueCount(t.opaqueBlocks_.size(), 0);
+        for (int y = texels.y; y < texels.y + texels.h; ++y) {
+            const Uint32* row = texels.pixels + static_cast<ptrdiff_t>(y - texels.y) * texels.pitch;
+            const size_t blockRow = static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
+            for (int x = texels.x; x < texels.x + texels.w; ++x) {
+                const Uint32 a = row[x - texels.x] >> 24;
+                if (!a) continue;
+                t.opaqueBlocks_[blockRow + x / kOpaqueBlock] |= 1;
+                if (a == 255) ++opaqueCount[blockRow + x / kOpaqueBlock];
+            }
         }
+        releaseTexels(t, texels);
         // Bit 1: every texel of the block is opaque (partial redraws skip what it hides).
         for (int by = 0; by < t.blocksDown_; ++by)
             for (int bx = 0; bx < t.blocksAcross_; ++bx) {
-                bool all = true;
-                for (int y = by * kOpaqueBlock; y < std::min(h, (by + 1) * kOpaqueBlock) && all; ++y)
-                    for (int x = bx * kOpaqueBlock; x < std::min(w, (bx + 1) * kOpaqueBlock) && all; ++x)
-                        all = (px[static_cast<size_t>(y) * w + x] >> 24) == 255;
-                if (all) t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] |= 2;
+                const int bw = std::min(w, (bx + 1) * kOpaqueBlock) - bx * kOpaqueBlock;
+                const int bh = std::min(h, (by + 1) * kOpaqueBlock) - by * kOpaqueBlock;
+                const size_t i = static_cast<size_t>(by) * t.blocksAcross_ + bx;
+                if (opaqueCount[i] == bw * bh) t.opaqueBlocks_[i] |= 2;
             }
     }
     if (t.opaqueBlocks_.empty()) return true;
