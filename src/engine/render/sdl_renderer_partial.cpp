@@ -62,6 +62,8 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     for (int i = 0; i < 4; ++i) c.quad[i] = toTarget(quad[i]);
     c.alpha = alpha;
     c.bounds = boundsOf(c.quad, 4, 0, targetW_, targetH_);
+    // On the target, even where a partial redraw leaves it as it is: its copies stay.
+    if (t && c.bounds.w > 0 && c.bounds.h > 0) const_cast<SdlTexture*>(t)->lastOnTarget_ = frame_;
     for (int i = 0; i < 4; ++i) c.quad[i] = quad[i];  // replayed in content coordinates
     record(std::move(c));
 }
@@ -134,7 +136,7 @@ void SdlRenderer::replay(const SDL_Rect* clip) {
 // True when the unchanged picture c covers every pixel of `area` with opaque texels at
 // full alpha, upright, so that nothing drawn under it shows there.
 bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
-    if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->sdl()) return false;
+    if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->holdsTexels()) return false;
     Point q[4];
     for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
     if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/render/sdl_renderer.h"
 
@@ -31,7 +33,8 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
 // drawn going first; those drawn in this frame are never dropped for another one.
 // A copy holds only the part of the scaled picture where visible texels land (a tree
 // of 256 x 213 texels on a 1600 x 480 picture scaled to 2400 x 720 keeps 384 x 320).
-const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h) {
+const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h,
+                                                       bool pastTarget) {
     if (w <= 0 || h <= 0) return nullptr;
     // Drawn at a window larger than the content, every picture is drawn larger: the budget
     // grows with the pixels drawn, or the copies of a race would push each other out.
@@ -43,7 +46,10 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
     entry.lastUse = frame_;
     t.hasScaledCopies_ = true;
     if (entry.made) return &entry;
-    if (fresh || lastUse == frame_) return nullptr;
+    // Drawn past the target's edge, SDL itself would scale the whole picture into a
+    // scratch surface and blend that unscaled: a copy made now draws the very same pixels
+    // (without the scratch surface, or a trimmed picture's padded whole, for a frame).
+    if (!pastTarget && (fresh || lastUse == frame_)) return nullptr;
 
     // The texels of the picture are read in place where the renderer lets us (pictures
     // loaded by this renderer are streaming surfaces), else through a copy of the whole.
@@ -85,9 +91,7 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
             releaseTexels(t, texels);
             return nullptr;
         }
-        if (oldest->second.copy) SDL_DestroyTexture(oldest->second.copy);
-        scaledBytes_ -= oldest->second.bytes;
-        scaled_.erase(oldest);
+        dropScaledCopy(oldest);
     }
     SDL_Texture* copy = nullptr;
     if (cw > 0 && ch > 0) {
@@ -115,6 +119,8 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
     }
     entry.copy = copy;
     entry.made = true;
+    entry.owner = &t;
+    if (copy) ++t.copies_;
     entry.part = {x0, y0, cw, ch};
     entry.bytes = bytes;
     scaledBytes_ += bytes;
@@ -156,16 +162,88 @@ void SdlRenderer::forgetScaledCopies(const SdlTexture& t) {
     const Uint64 id = t.serial_;
     auto it = scaled_.lower_bound({id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
     while (it != scaled_.end() && it->first.texture == id) {
-        if (it->second.copy) SDL_DestroyTexture(it->second.copy);
-        scaledBytes_ -= it->second.bytes;
-        it = scaled_.erase(it);
+        it = dropScaledCopy(it);
     }
 }
 
-// Sizes asked for once and not again in the next frame are forgotten.
+std::map<SdlRenderer::ScaledKey, SdlRenderer::ScaledCopy>::iterator SdlRenderer::dropScaledCopy(
+    std::map<ScaledKey, ScaledCopy>::iterator it) {
+    if (it->second.copy) {
+        SDL_DestroyTexture(it->second.copy);
+        if (it->second.owner) --it->second.owner->copies_;
+    }
+    scaledBytes_ -= it->second.bytes;
+    return scaled_.erase(it);
+}
+
+// Sizes asked for once and not again in the next frame are forgotten. Copies whose
+// picture has not been on the target for kUnusedFrames go too: the scenery a race has
+// left behind. (A partial redraw leaves unchanged pictures undrawn, so being on the
+// target counts, not being drawn.)
 void SdlRenderer::pruneScaledCopies() {
-    for (auto it = scaled_.begin(); it != scaled_.end();)
-        it = !it->second.made && it->second.lastUse + 1 < frame_ ? scaled_.erase(it) : std::next(it);
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const ScaledCopy& c = it->second;
+        if (!c.made && c.lastUse + 1 < frame_) it = scaled_.erase(it);
+        else if (c.made && c.lastUse + kUnusedFrames < frame_ && c.owner && c.owner->lastOnTarget_ + kUnusedFrames < frame_)
+            it = dropScaledCopy(it);
+        else ++it;
+    }
+}
+
+// A picture read from its ready twin, drawn for kUnusedFrames only through pre-scaled
+// copies (a race's scenery at the camera's zoom), lets its own texels go: they are read
+// again from the twin when something needs them. One that needed them twice keeps them.
+void SdlRenderer::releaseCopiedPictures() {
+    if (!software_) return;
+    for (auto it = images_.begin(); it != images_.end();) {
+        auto alive = it->second.lock();
+        if (!alive) {
+            it = images_.erase(it);
+            continue;
+        }
+        auto& t = static_cast<SdlTexture&>(*alive);
+        if (!t.released_ && t.texture_ && !t.readyFile_.empty() && t.copies_ > 0 && t.reloads_ < 2 &&
+            !t.drawnTurned_ && !t.coverage_ && t.lastDirect_ + kUnusedFrames < frame_) {
+            SDL_DestroyTexture(t.texture_);
+            t.texture_ = nullptr;
+            if (t.whole_) SDL_DestroyTexture(t.whole_);
+            t.whole_ = nullptr;
+            t.released_ = true;
+        }
+        ++it;
+    }
+}
+
+size_t SdlRenderer::pictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, weak] : images_)
+        if (auto alive = weak.lock())
+            if (static_cast<const SdlTexture&>(*alive).texture_)
+                bytes += static_cast<size_t>(alive->width() > 0 ? static_cast<const SdlTexture&>(*alive).boxW() : 0) *
+                         static_cast<size_t>(static_cast<const SdlTexture&>(*alive).boxH()) * 4;
+    return bytes;
+}
+
+void SdlTexture::reload() const {
+    released_ = false;
+    ++reloads_;
+    if (life_->alive && life_->renderer) life_->renderer->reloadTexels(const_cast<SdlTexture&>(*this));
+}
+
+void SdlRenderer::reloadTexels(SdlTexture& t) {
+    std::FILE* f = std::fopen(t.readyFile_.c_str(), "rb");
+    ReadyPictureHeader head;
+    std::string why = "cannot open it";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(t.readyFile_, ec);
+    if (f && !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why) &&
+        static_cast<int>(head.boxW) == t.boxW() && static_cast<int>(head.boxH) == t.boxH())
+        t.texture_ = readReadyTexels(f, head, why);
+    if (f) std::fclose(f);
+    if (!t.texture_) {
+        std::fprintf(stderr, "tarvik: unreadable image %s (%s)\n", t.readyFile_.c_str(), why.c_str());
+        t.readyFile_.clear();  // nothing to draw from now on, and no second try
+    }
 }
 
 // True when any texel of t within [u0, u1] x [v0, v1] (texel units, a texel of margin
