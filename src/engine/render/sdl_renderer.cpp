@@ -228,6 +228,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
                            static_cast<float>(copy->part.h)};
             }
         }
+        const bool straight = !drawn && scaled;  // scaled by SDL itself
         if (!drawn) {
             texture->lastDirect_ = frame_;
             if (scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
@@ -239,8 +240,21 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
-        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
-        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // Where pictures above hide part of this one, it is drawn clipped to the rest:
+        // an unscaled copy draws the same pixels under a clip (a scaled one would not).
+        // Otherwise it is drawn whole, once.
+        if (clipsHidden_ && !straight && flip == 0) {
+            for (const SDL_Rect& part : hiddenClips_) {
+                if (part.w <= 0 || part.h <= 0) continue;
+                SDL_RenderSetClipRect(sdl_, &part);
+                SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);
+            }
+            SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+        } else if (flip == 0) {
+            SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
+        } else {
+            SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         SDL_SetTextureAlphaMod(drawn, 255);
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;

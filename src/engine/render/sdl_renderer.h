@@ -132,6 +132,9 @@ public:
     bool gpuMasks() const { return gpuMasks_; }
     /// Bytes of pixels held in pre-scaled copies (software renderer only).
     size_t scaledCopyBytes() const { return scaledBytes_; }
+    /// Pictures of the last frame drawn whole that were left out, or drawn clipped,
+    /// because opaque pictures above hid them (all or in part).
+    int hiddenPictures() const { return hiddenPictures_; }
     /// Bytes of texels the loaded pictures hold themselves (without their copies).
     size_t pictureBytes() const;
 
@@ -168,6 +171,8 @@ private:
     };
     void record(Command c);
     void replay(const SDL_Rect* clip);
+    void findHiders();
+    int unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>& out) const;
     bool hidesFully(const Command& c, const SDL_Rect& area);
     bool showsIn(const Command& c, const SDL_Rect& area);
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
@@ -236,6 +241,10 @@ private:
     std::vector<SDL_Rect> changed_;
     std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
     const std::vector<Uint8>* replayOnly_ = nullptr;
+    std::vector<int> topHider_;              // per tile of a frame drawn whole (see findHiders)
+    std::vector<SDL_Rect> hiddenClips_;      // the picture drawn now need only reach inside these
+    bool clipsHidden_ = false;
+    int hiddenPictures_ = 0;
     Uint64 frame_ = 0;       // frames begun, for the copies' last use
     struct ScaledKey {
         Uint64 texture;  // the SdlTexture's serial; its copies go when it dies
