@@ -272,22 +272,6 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     std::vector<Uint8> tiles;
     const int across = (targetW_ + kTile - 1) / kTile, down = (targetH_ + kTile - 1) / kTile;
     if (!full) {
-        // Nearly all of the target changed (a race's scrolling scenery): drawing it whole
-        // costs less than finding and drawing each run, and skips what opaque pictures
-        // hide. Judged first from the changed pictures' bounds alone, which is cheap.
-        tiles.assign(static_cast<size_t>(across) * down, 0);
-        for (size_t i = 0; i < frameCommands_.size(); ++i) {
-            if (frameCommands_[i].sameAs(last_[i])) continue;
-            for (const SDL_Rect* r : {&frameCommands_[i].bounds, &last_[i].bounds}) {
-                if (r->w <= 0 || r->h <= 0) continue;
-                for (int ty = r->y / kTile; ty <= (r->y + r->h - 1) / kTile && ty < down; ++ty)
-                    std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(ty) * across + r->x / kTile,
-                                std::min(across - 1, (r->x + r->w - 1) / kTile) - r->x / kTile + 1, Uint8{1});
-            }
-        }
-        if (10 * std::count(tiles.begin(), tiles.end(), Uint8{1}) >= 9 * static_cast<std::ptrdiff_t>(tiles.size())) full = true;
-    }
-    if (!full) {
         tiles.assign(static_cast<size_t>(across) * down, 0);
         auto mark = [&](const SDL_Rect& r, size_t below) {
             for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile && ty < down; ++ty)
@@ -310,6 +294,8 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
             if (now.bounds.w > 0 && now.bounds.h > 0) mark(now.bounds, i);
             if (then.bounds.w > 0 && then.bounds.h > 0) mark(then.bounds, i);
         }
+        // Nearly all of the target changed (a race's scrolling scenery): drawing it whole
+        // costs less than finding and drawing each run, and skips what opaque pictures hide.
         if (10 * std::count(tiles.begin(), tiles.end(), Uint8{1}) >= 9 * static_cast<std::ptrdiff_t>(tiles.size())) full = true;
     }
     changed_.clear();
