@@ -205,10 +205,11 @@ namespace {
 // Idle screens redraw only what moved: every partial frame must equal a full redraw of
 // the same state. A sky band drifts under a picture whose lower part is opaque, a small
 // picture turns, a rectangle slides, a picture fades and a text changes, in windows of
-// the content's size, twice its size and with letterbox bars.
+// the content's size, twice its size and with letterbox bars. They all sit in the
+// content's top-left quarter: a frame where nearly everything changed is drawn whole.
 TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
     struct Case { ScaleMode mode; int w, h; } cases[] = {
-        {ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
+        {ScaleMode::Stretch, 400, 200}, {ScaleMode::Stretch, 800, 400}, {ScaleMode::Fit, 600, 200}};
     writePng(dir.path() / "sky.png", 300, 100, [](int x, int y) {
         return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
     });
@@ -226,8 +227,8 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
         for (int k = 0; k < 2; ++k) {
             PlatformOptions o;
             o.renderer = RendererChoice::Software;
-            o.contentWidth = 200;
-            o.contentHeight = 100;
+            o.contentWidth = 400;
+            o.contentHeight = 200;
             o.windowWidth = c.w;
             o.windowHeight = c.h;
             o.scaleMode = c.mode;
@@ -292,6 +293,100 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
         EXPECT_GT(partialFrames, 30) << c.w << "x" << c.h << ": most frames redraw only a part";
         for (int k = 0; k < 2; ++k) {
             things[k] = {};
+            displays[k].reset();
+            windows[k].reset();
+        }
+    }
+}
+
+// A frame where nearly everything moved (a race's scenery scrolling) is drawn whole, and
+// what opaque pictures above hide is left out or drawn clipped: the frame must be the
+// same as one drawn straight. Under an opaque ground band: a sky, a cloud picture scaled
+// (drawn from its copy), a mirrored one, a faded one and a turned one; over it, a
+// half-transparent haze; in windows of the content's size, twice its size and letterboxed.
+TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame) {
+    struct Case { ScaleMode mode; int w, h; } cases[] = {
+        {ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
+    writePng(dir.path() / "sky.png", 400, 100, [](int x, int y) {
+        return 0xFF000000u | static_cast<Uint32>((x * 3) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x90u;
+    });
+    writePng(dir.path() / "cloud.png", 60, 30, [](int x, int y) {
+        return static_cast<Uint32>(60 + (x * 3 + y * 5) % 190) << 24 | 0xE0E0F0u;
+    });
+    // Opaque from row 48 down, with a ragged half-transparent edge above it.
+    writePng(dir.path() / "ground.png", 400, 100, [](int x, int y) {
+        if (y >= 48) return 0xFF000000u | static_cast<Uint32>(40 + x % 60) << 16 | 0x3010u;
+        return y >= 38 && (x / 7) % 2 ? 0x80402010u : 0u;
+    });
+    writePng(dir.path() / "haze.png", 200, 100, [](int x, int y) { return static_cast<Uint32>((x + y) % 90) << 24 | 0x80FF80u; });
+    for (const auto& c : cases) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        std::unique_ptr<Platform> windows[2];
+        std::unique_ptr<Display> displays[2];
+        std::vector<ImagePtr> things[2];
+        for (int k = 0; k < 2; ++k) {
+            PlatformOptions o;
+            o.renderer = RendererChoice::Software;
+            o.contentWidth = 200;
+            o.contentHeight = 100;
+            o.windowWidth = c.w;
+            o.windowHeight = c.h;
+            o.scaleMode = c.mode;
+            o.resourceDir = dir.path().string();
+            std::string error;
+            windows[k] = makeSdlPlatform(o, error);
+            ASSERT_NE(windows[k], nullptr) << error;
+            if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+            auto* live = dynamic_cast<SdlPlatform*>(windows[k].get());
+            ASSERT_TRUE(live && live->drawsOnWindowSurface());
+            live->sdlBackend().setPartialRedraw(k == 0);
+            displays[k] = std::make_unique<Display>(windows[k]->renderer());
+            auto& d = *displays[k];
+            for (const char* name : {"sky.png", "cloud.png", "cloud.png", "cloud.png", "cloud.png", "ground.png", "haze.png"})
+                things[k].push_back(d.newImage(&d.stage(), name));
+            things[k][2]->xScale = things[k][2]->yScale = 1.5;
+            things[k][3]->xScale = -1;
+            things[k][4]->alpha = 0.6;
+            things[k][5]->anchorX = 0;
+            things[k][6]->x = 100;
+            things[k][6]->y = 50;
+        }
+        auto readWindow = [](Platform& p) {
+            SDL_Renderer* sr = dynamic_cast<SdlPlatform&>(p).sdlRenderer();
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sr, &w, &h);
+            std::vector<Uint32> px(static_cast<size_t>(w) * h);
+            SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+            return px;
+        };
+        int hidden = 0;
+        for (int f = 0; f < 12; ++f) {
+            std::vector<Uint32> frames[2];
+            for (int k = 0; k < 2; ++k) {
+                auto& t = things[k];
+                t[0]->x = 200 - f * 5;
+                t[0]->y = 50;
+                for (int i = 1; i <= 4; ++i) {
+                    t[i]->x = 30 + 40 * i - f * 3;
+                    t[i]->y = 40 + 12 * i;  // down into the ground
+                }
+                t[1]->rotation = f * 7;
+                t[5]->x = -f * 4;
+                t[5]->y = 50;
+                t[6]->alpha = 0.5 + 0.03 * f;
+                windows[k]->beginFrame();
+                displays[k]->render();
+                dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
+                if (k == 0) hidden += dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().hiddenPictures();
+                frames[k] = readWindow(*windows[k]);
+            }
+            int differ = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+            EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f;
+        }
+        EXPECT_GT(hidden, 12) << c.w << "x" << c.h << ": the ground hides part of what lies under it";
+        for (int k = 0; k < 2; ++k) {
+            things[k].clear();
             displays[k].reset();
             windows[k].reset();
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/ready_picture.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine_render/render_fixture.h"
 
 namespace engine::test {
@@ -91,6 +92,89 @@ TEST(ReadyPictures, DrawExactlyWhatTheDecodedPictureDraws) {
                     ++differ;
         EXPECT_EQ(differ, 0) << "frame " << frame;
     }
+}
+
+// A 20 x 10 box at (70, 30) of a 200 x 100 picture.
+Uint32 tree(int x, int y) {
+    if (x < 70 || y < 30 || x >= 90 || y >= 40) return 0;
+    return static_cast<Uint32>(120 + 6 * (x - 70)) << 24 | static_cast<Uint32>(x) << 16 | static_cast<Uint32>(y * 5) << 8 | 0x20u;
+}
+
+int differingPixels(const HeadlessScene& a, const HeadlessScene& b) {
+    int differ = 0;
+    for (int y = 0; y < a.frame()->h; ++y)
+        for (int x = 0; x < a.frame()->w; ++x) differ += !near(a.at(x, y), b.at(x, y), 0);
+    return differ;
+}
+
+SdlRenderer& backend(HeadlessScene& s) { return dynamic_cast<SdlRenderer&>(s.platform->renderer()); }
+
+// A mostly empty picture drawn scaled (a race's tree on its 1600 x 480 sheet at the
+// camera's zoom): its pre-scaled copy holds only the scaled box, not the whole scaled
+// sheet, and draws the same pixels as the picture decoded whole.
+TEST(ReadyPictures, APreScaledCopyHoldsOnlyTheScaledBox) {
+    HeadlessScene decoded, ready;
+    decoded.picture("tree.png", 200, 100, tree);
+    ready.picture("tree.png", 200, 100, tree);
+    writeTwin(ready.dir.path() / "tree.png");
+    for (HeadlessScene* s : {&decoded, &ready}) {
+        auto img = s->display->newImageRect(&s->display->stage(), "tree.png", 300, 150);
+        img->x = 60.4;
+        img->y = 40.7;
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        decoded.draw();
+        ready.draw();
+        int differ = 0, shown = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                differ += !near(decoded.at(x, y), ready.at(x, y), 0);
+                shown += !near(ready.at(x, y), {0, 0, 0}, 0);
+            }
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+        EXPECT_GT(shown, 200) << "frame " << frame;
+    }
+    const size_t whole = 300u * 150u * 4u, box = (20u * 3 / 2 + 2) * (10u * 3 / 2 + 2) * 4u;
+    EXPECT_EQ(dynamic_cast<SdlRenderer&>(decoded.platform->renderer()).scaledCopyBytes(), whole);
+    EXPECT_GT(dynamic_cast<SdlRenderer&>(ready.platform->renderer()).scaledCopyBytes(), 0u);
+    EXPECT_LE(dynamic_cast<SdlRenderer&>(ready.platform->renderer()).scaledCopyBytes(), box);
+}
+
+// Scenery drawn only through its pre-scaled copy lets its own texels go after a while;
+// drawn at its own size later, it reads them again from the twin and looks the same.
+TEST(ReadyPictures, APictureSeenOnlyThroughItsCopyLetsItsTexelsGoAndReadsThemAgain) {
+    HeadlessScene decoded, ready;
+    decoded.picture("tree.png", 200, 100, tree);
+    ready.picture("tree.png", 200, 100, tree);
+    writeTwin(ready.dir.path() / "tree.png");
+    std::vector<ImagePtr> scaled;
+    for (HeadlessScene* s : {&decoded, &ready}) {
+        scaled.push_back(s->display->newImageRect(&s->display->stage(), "tree.png", 300, 150));
+        scaled.back()->x = 20.4;  // reaching past the left edge
+        scaled.back()->y = 40.7;
+    }
+    ready.draw();
+    const size_t held = backend(ready).pictureBytes();
+    ASSERT_EQ(held, 20u * 10u * 4u);
+    for (int frame = 0; frame <= static_cast<int>(SdlRenderer::kUnusedFrames) + 2; ++frame) {
+        decoded.draw();
+        ready.draw();
+        ASSERT_EQ(differingPixels(decoded, ready), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(backend(ready).pictureBytes(), 0u);
+    EXPECT_GT(backend(ready).scaledCopyBytes(), 0u);
+    for (HeadlessScene* s : {&decoded, &ready}) {
+        auto own = s->display->newImage(&s->display->stage(), "tree.png");
+        own->x = 110.5;
+        own->y = 50;
+        scaled.push_back(own);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        decoded.draw();
+        ready.draw();
+        EXPECT_EQ(differingPixels(decoded, ready), 0) << "after reading again, frame " << frame;
+    }
+    EXPECT_EQ(backend(ready).pictureBytes(), held);
 }
 
 TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {

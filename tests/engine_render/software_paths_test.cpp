@@ -117,6 +117,69 @@ TEST(ScaledPictureCopy, GoesWithItsPicture) {
 
 SdlRenderer& sdlRenderer(HeadlessScene& scene) { return dynamic_cast<SdlRenderer&>(scene.platform->renderer()); }
 
+// Drawn scaled past the target's edge, a picture is drawn from its copy from the first
+// frame on, and that is exactly what SDL's own scaled draw gives there.
+TEST(ScaledPictureCopy, PastTheEdgeTheFirstFrameIsSdlsOwnDraw) {
+    HeadlessScene scene;
+    const std::string pic = scene.picture("pic.png", 80, 40, gradient);
+    auto img = scene.display->newImage(&scene.display->stage(), pic);
+    img->x = 10;
+    img->y = 5;
+    img->xScale = img->yScale = 1.5;
+    scene.draw();
+    EXPECT_GT(sdlRenderer(scene).scaledCopyBytes(), 0u);
+
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(want);
+    SDL_Surface* decoded = IMG_Load((scene.dir.path() / pic).string().c_str());
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    const SDL_FRect to{10 - 60, 5 - 30, 120, 60};
+    SDL_RenderCopyF(sdl, tex, nullptr, &to);
+    SDL_RenderFlush(sdl);
+    int differ = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch)[x];
+            differ += !near(scene.at(x, y), {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                                             static_cast<int>(p & 255)}, 0);
+        }
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(want);
+}
+
+// A picture that leaves the target (scenery the race has passed) loses its copy after
+// a while; back on the target, it looks as it did.
+TEST(ScaledPictureCopy, GoesAWhileAfterItsPictureLeavesTheTarget) {
+    HeadlessScene scene;
+    auto img = scene.display->newImage(&scene.display->stage(), scene.picture("pic.png", 40, 20, gradient));
+    img->x = 100;
+    img->y = 50;
+    img->xScale = img->yScale = 1.5;
+    scene.draw();
+    const std::vector<Rgb> first = pixelsOf(scene);
+    scene.draw();
+    ASSERT_GT(sdlRenderer(scene).scaledCopyBytes(), 0u);
+    img->x = -500;
+    for (Uint64 frame = 0; frame < SdlRenderer::kUnusedFrames; ++frame) scene.draw();
+    EXPECT_GT(sdlRenderer(scene).scaledCopyBytes(), 0u) << "kept for a while";
+    scene.draw();
+    scene.draw();
+    EXPECT_EQ(sdlRenderer(scene).scaledCopyBytes(), 0u);
+    img->x = 100;
+    for (int frame = 1; frame <= 3; ++frame) {
+        scene.draw();
+        EXPECT_TRUE(sameFrame(pixelsOf(scene), first, 200, 2)) << "back, frame " << frame;
+    }
+}
+
 // The copies are memory the game does not see: they go with their picture, and however
 // many sizes are drawn, no more than the budget is held.
 TEST(ScaledPictureCopy, MemoryGoesWithThePictureAndStaysWithinTheBudget) {

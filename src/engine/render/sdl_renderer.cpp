@@ -139,6 +139,7 @@ void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double sca
 void SdlRenderer::beginFrame() {
     ++frame_;
     pruneScaledCopies();
+    releaseCopiedPictures();
     depth_ = 0;
     frameCommands_.clear();
     pending_ = partial_;
@@ -172,12 +173,13 @@ void SdlRenderer::beginFrame() {
 
 void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point contentQuad[4], double alpha) {
     const auto* t = dynamic_cast<const SdlTexture*>(&tex);
-    if (!t || !t->sdl() || t->width() <= 0 || t->height() <= 0) return;
+    if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
     if (a == 0) return;
     Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
                      toTarget(contentQuad[3])};
     if (software_ && outsideTarget(quad)) return;  // SDL would still scale the whole picture first
+    const_cast<SdlTexture*>(t)->lastOnTarget_ = frame_;
     // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
     // several times faster than triangles on the software renderer.
     // Within a thousandth of a pixel counts as upright: welded physics bodies sit a hair
@@ -192,7 +194,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         const SDL_Rect from{src.x, src.y, src.w, src.h};
         const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                            static_cast<float>(y1 - y0)};
-        SDL_Texture* drawn = t->sdl();
+        SDL_Texture* drawn = nullptr;  // the picture itself unless a copy is drawn
         SDL_Rect drawnFrom = from;
         SDL_FRect drawnTo = to;
         // The software renderer truncates the size drawn to whole pixels; when that differs
@@ -213,23 +215,46 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             drawnTo = {static_cast<float>(static_cast<int>(to.x) + dx), static_cast<float>(static_cast<int>(to.y) + dy),
                        static_cast<float>(part.w), static_cast<float>(part.h)};
         } else if (software_ && flip == 0 && scaled) {
-            if (SDL_Texture* copy = scaledCopy(*texture, from, toW, toH)) {
-                drawn = copy;
-                drawnFrom = {0, 0, toW, toH};
+            // The whole pixels SDL draws on: it truncates the place and the size.
+            const int atX = static_cast<int>(to.x), atY = static_cast<int>(to.y);
+            const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
+            if (const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH, past)) {
+                if (!copy->copy) return;  // nothing visible at this size
+                drawn = copy->copy;
+                drawnFrom = {0, 0, copy->part.w, copy->part.h};
+                // At the whole pixels where SDL would put the whole scaled picture.
+                drawnTo = {static_cast<float>(static_cast<int>(to.x) + copy->part.x),
+                           static_cast<float>(static_cast<int>(to.y) + copy->part.y), static_cast<float>(copy->part.w),
+                           static_cast<float>(copy->part.h)};
             }
         }
-        if (drawn == t->sdl() && scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
-        if (drawn == t->sdl() && t->trimmed() && scaled) {
-            // Scaled straight from the picture: from the whole of it, so that every texel
-            // lands where it would.
-            drawn = wholeOf(*texture);
+        const bool straight = !drawn && scaled;  // scaled by SDL itself
+        if (!drawn) {
+            texture->lastDirect_ = frame_;
+            if (scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
+            // Scaled straight from a trimmed picture: from the whole of it, so that every
+            // texel lands where it would.
+            drawn = t->trimmed() && scaled ? wholeOf(*texture) : t->sdl();
             if (!drawn) return;
         }
         SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
-        if (flip == 0) SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
-        else SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // Where pictures above hide part of this one, it is drawn clipped to the rest:
+        // an unscaled copy draws the same pixels under a clip (a scaled one would not).
+        // Otherwise it is drawn whole, once.
+        if (clipsHidden_ && !straight && flip == 0) {
+            for (const SDL_Rect& part : hiddenClips_) {
+                if (part.w <= 0 || part.h <= 0) continue;
+                SDL_RenderSetClipRect(sdl_, &part);
+                SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);
+            }
+            SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+        } else if (flip == 0) {
+            SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
+        } else {
+            SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         SDL_SetTextureAlphaMod(drawn, 255);
         if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
@@ -271,6 +296,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         }
     }
     if (idx.empty()) return;
+    const_cast<SdlTexture*>(t)->lastDirect_ = frame_;
     if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
     SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
     if (!whole) return;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ready_picture.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -41,8 +42,14 @@ public:
     SdlTexture(std::shared_ptr<SdlRendererLife> life, SDL_Texture* texture, int w, int h)
         : Texture(w, h), life_(std::move(life)), texture_(texture) {}
     ~SdlTexture() override;
-    /// The texels held: the whole picture, or only its box (see trimmed()).
-    SDL_Texture* sdl() const { return texture_; }
+    /// The texels held: the whole picture, or only its box (see trimmed()). A picture
+    /// whose texels were let go for its pre-scaled copies reads them again here.
+    SDL_Texture* sdl() const {
+        if (released_) reload();
+        return texture_;
+    }
+    /// False for a picture with nothing to draw (empty text, nothing visible).
+    bool holdsTexels() const { return texture_ || released_; }
     bool opaque() const { return opaque_; }
     /// A picture loaded without its fully transparent border holds only the box
     /// (boxX, boxY, boxW, boxH) of its width() x height().
@@ -54,8 +61,18 @@ public:
 
 private:
     friend class SdlRenderer;
+    void reload() const;
     std::shared_ptr<SdlRendererLife> life_;
-    SDL_Texture* texture_;
+    mutable SDL_Texture* texture_;
+    // Software renderer: a picture read from its ready twin and drawn only through its
+    // pre-scaled copies lets its own texels go; they are read from the twin again when
+    // needed. Twice read again, it keeps them for good.
+    std::string readyFile_;            // the twin it was read from (empty: cannot be read again)
+    mutable bool released_ = false;
+    mutable int reloads_ = 0;
+    Uint64 lastDirect_ = 0;            // the last frame that drew the picture itself
+    Uint64 lastOnTarget_ = 0;          // the last frame that placed it on the target (drawn or left as it was)
+    int copies_ = 0;                   // pre-scaled copies with texels held now
     int boxX_ = 0, boxY_ = 0, boxW_ = width(), boxH_ = height();
     SDL_Texture* whole_ = nullptr;     // a trimmed picture padded back to its whole size, made when a draw needs it
     bool drawnTurned_ = false;         // drawn rotated: keeps its whole_ for good
@@ -115,10 +132,18 @@ public:
     bool gpuMasks() const { return gpuMasks_; }
     /// Bytes of pixels held in pre-scaled copies (software renderer only).
     size_t scaledCopyBytes() const { return scaledBytes_; }
+    /// Pictures of the last frame drawn whole that were left out, or drawn clipped,
+    /// because opaque pictures above hid them (all or in part).
+    int hiddenPictures() const { return hiddenPictures_; }
+    /// Bytes of texels the loaded pictures hold themselves (without their copies).
+    size_t pictureBytes() const;
 
     /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
     /// of the content's size (a larger target gets as much more as it has pixels).
     static constexpr size_t kScaledCopyBudget = 48u << 20;
+    /// Frames a pre-scaled copy, or a picture's own texels beside its copies, stay unused
+    /// before they go (scenery the race has left behind).
+    static constexpr Uint64 kUnusedFrames = 60;
     /// Texels per side of one block of a texture's opaque-block grid.
     static constexpr int kOpaqueBlock = 16;
 
@@ -146,6 +171,8 @@ private:
     };
     void record(Command c);
     void replay(const SDL_Rect* clip);
+    void findHiders();
+    int unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>& out) const;
     bool hidesFully(const Command& c, const SDL_Rect& area);
     bool showsIn(const Command& c, const SDL_Rect& area);
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
@@ -160,9 +187,23 @@ private:
 
     // Software fast paths (sdl_renderer_software.cpp).
     bool outsideTarget(const Point quad[4]) const;
-    SDL_Texture* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h);
+    struct ScaledCopy;
+    /// `pastTarget`: drawn at w x h it reaches past the target's edges.
+    const ScaledCopy* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget);
+    struct TexelView {
+        const Uint32* pixels = nullptr;  // texel (x, y) of the box below at pixels[(y - this->y) * pitch + x - this->x]
+        int pitch = 0;                   // in pixels
+        int x = 0, y = 0, w = 0, h = 0;  // the texels held, in the whole picture; all others are transparent
+        bool locked = false;
+        std::vector<Uint32> copy;
+    };
+    TexelView viewTexels(const SdlTexture& t);
+    void releaseTexels(const SdlTexture& t, TexelView& v);
     void forgetScaledCopies(const SdlTexture& t);
     void pruneScaledCopies();
+    void releaseCopiedPictures();
+    void reloadTexels(SdlTexture& t);
+    SDL_Texture* readReadyTexels(std::FILE* f, const ReadyPictureHeader& head, std::string& why);
     bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
 
     Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
@@ -200,6 +241,10 @@ private:
     std::vector<SDL_Rect> changed_;
     std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
     const std::vector<Uint8>* replayOnly_ = nullptr;
+    std::vector<int> topHider_;              // per tile of a frame drawn whole (see findHiders)
+    std::vector<SDL_Rect> hiddenClips_;      // the picture drawn now need only reach inside these
+    bool clipsHidden_ = false;
+    int hiddenPictures_ = 0;
     Uint64 frame_ = 0;       // frames begun, for the copies' last use
     struct ScaledKey {
         Uint64 texture;  // the SdlTexture's serial; its copies go when it dies
@@ -208,10 +253,16 @@ private:
         auto operator<=>(const ScaledKey&) const = default;
     };
     struct ScaledCopy {
-        SDL_Texture* copy = nullptr;  // nullptr: asked for once, not made yet
+        SDL_Texture* copy = nullptr;  // nullptr with made: nothing visible at this size
+        bool made = false;            // false: asked for once, not made yet
         Uint64 lastUse = 0;
+        SDL_Rect part{};              // where the copy lies in the picture drawn at toW x toH
+        size_t bytes = 0;
+        SdlTexture* owner = nullptr;
     };
+
     std::map<ScaledKey, ScaledCopy> scaled_;
+    std::map<ScaledKey, ScaledCopy>::iterator dropScaledCopy(std::map<ScaledKey, ScaledCopy>::iterator it);
     size_t scaledBytes_ = 0;
 };
 

@@ -87,37 +87,12 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
         return nullptr;
     }
     const int bw = static_cast<int>(head.boxW), bh = static_cast<int>(head.boxH);
-    SDL_Texture* t = nullptr;
-    bool read = true;
-    if (bw > 0 && bh > 0) {
-        const size_t rowBytes = static_cast<size_t>(bw) * 4;
-        if (software_) {
-            t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-                auto* at = static_cast<unsigned char*>(pixels);
-                if (static_cast<size_t>(pitch) == rowBytes) read = std::fread(at, rowBytes * bh, 1, f) == 1;
-                else
-                    for (int y = 0; y < bh && read; ++y) read = std::fread(at + static_cast<size_t>(y) * pitch, rowBytes, 1, f) == 1;
-                SDL_UnlockTexture(t);
-            } else {
-                read = false;
-            }
-        } else {
-            std::vector<Uint32> px(static_cast<size_t>(bw) * bh);
-            read = std::fread(px.data(), rowBytes * bh, 1, f) == 1;
-            t = read ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh) : nullptr;
-            read = t && SDL_UpdateTexture(t, nullptr, px.data(), static_cast<int>(rowBytes)) == 0;
-        }
-    }
+    SDL_Texture* t = bw > 0 && bh > 0 ? readReadyTexels(f, head, why) : nullptr;
     std::fclose(f);
-    if (!read) {
-        if (t) SDL_DestroyTexture(t);
-        std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix, SDL_GetError());
+    if (bw > 0 && bh > 0 && !t) {
+        std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix, why.c_str());
         return nullptr;
     }
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A picture with nothing visible keeps its size and draws nothing.
     auto tex = std::make_shared<SdlTexture>(life_, t, static_cast<int>(head.width), static_cast<int>(head.height));
     tex->boxX_ = static_cast<int>(head.boxX);
@@ -125,8 +100,45 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
     tex->boxW_ = bw;
     tex->boxH_ = bh;
     tex->opaque_ = (head.flags & ReadyPictureHeader::kOpaque) != 0;
+    if (software_ && t) tex->readyFile_ = file;
     images_[path] = tex;
     return tex;
+}
+
+// The box's texels of a ready picture whose header was just read, into a new texture:
+// straight into the texture's own memory where the renderer lets us (the software
+// renderer's streaming textures are plain surfaces), else through one buffer.
+SDL_Texture* SdlRenderer::readReadyTexels(std::FILE* f, const ReadyPictureHeader& head, std::string& why) {
+    const int bw = static_cast<int>(head.boxW), bh = static_cast<int>(head.boxH);
+    const size_t rowBytes = static_cast<size_t>(bw) * 4;
+    SDL_Texture* t = nullptr;
+    bool read = true;
+    if (software_) {
+        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            auto* at = static_cast<unsigned char*>(pixels);
+            if (static_cast<size_t>(pitch) == rowBytes) read = std::fread(at, rowBytes * bh, 1, f) == 1;
+            else
+                for (int y = 0; y < bh && read; ++y) read = std::fread(at + static_cast<size_t>(y) * pitch, rowBytes, 1, f) == 1;
+            SDL_UnlockTexture(t);
+        } else {
+            read = false;
+        }
+    } else {
+        std::vector<Uint32> px(static_cast<size_t>(bw) * bh);
+        read = std::fread(px.data(), rowBytes * bh, 1, f) == 1;
+        t = read ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh) : nullptr;
+        read = t && SDL_UpdateTexture(t, nullptr, px.data(), static_cast<int>(rowBytes)) == 0;
+    }
+    if (!read) {
+        why = std::ferror(f) || std::feof(f) ? "cut short" : SDL_GetError();
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 TTF_Font* SdlRenderer::font(int size) {

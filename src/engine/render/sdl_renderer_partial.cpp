@@ -8,6 +8,7 @@
 // (its sampling moves under a clip) is drawn whole, so every frame is the same as a full
 // redraw.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/render/sdl_renderer.h"
@@ -62,6 +63,8 @@ void SdlRenderer::drawTexture(const Texture& tex, TexRect src, const Point quad[
     for (int i = 0; i < 4; ++i) c.quad[i] = toTarget(quad[i]);
     c.alpha = alpha;
     c.bounds = boundsOf(c.quad, 4, 0, targetW_, targetH_);
+    // On the target, even where a partial redraw leaves it as it is: its copies stay.
+    if (t && c.bounds.w > 0 && c.bounds.h > 0) const_cast<SdlTexture*>(t)->lastOnTarget_ = frame_;
     for (int i = 0; i < 4; ++i) c.quad[i] = quad[i];  // replayed in content coordinates
     record(std::move(c));
 }
@@ -119,7 +122,21 @@ void SdlRenderer::replay(const SDL_Rect* clip) {
         if (clip && replayOnly_ && !(*replayOnly_)[i]) continue;
         switch (c.kind) {
         case Command::Picture:
-            if (c.texture) execTexture(*c.texture, c.src, c.quad, c.alpha);
+            if (!c.texture) break;
+            if (!clip && !topHider_.empty()) {
+                // Drawn whole: only the tiles that no opaque picture above hides.
+                const int parts = unhiddenParts(c, i, hiddenClips_);
+                if (parts != 1 || !SDL_RectEquals(&hiddenClips_[0], &c.bounds)) ++hiddenPictures_;
+                if (parts == 0) break;
+                if (baseClip_.w > 0)
+                    for (SDL_Rect& r : hiddenClips_)
+                        if (!SDL_IntersectRect(&r, &baseClip_, &r)) r = SDL_Rect{};
+                clipsHidden_ = !(parts == 1 && SDL_RectEquals(&hiddenClips_[0], &c.bounds));
+                execTexture(*c.texture, c.src, c.quad, c.alpha);
+                clipsHidden_ = false;
+                break;
+            }
+            execTexture(*c.texture, c.src, c.quad, c.alpha);
             break;
         case Command::Fill: execFill(c.points, c.color, c.alpha); break;
         case Command::Stroke: execStroke(c.points, c.width, c.color, c.alpha); break;
@@ -134,7 +151,7 @@ void SdlRenderer::replay(const SDL_Rect* clip) {
 // True when the unchanged picture c covers every pixel of `area` with opaque texels at
 // full alpha, upright, so that nothing drawn under it shows there.
 bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
-    if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->sdl()) return false;
+    if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->holdsTexels()) return false;
     Point q[4];
     for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
     if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
@@ -177,6 +194,72 @@ bool SdlRenderer::showsIn(const Command& c, const SDL_Rect& area) {
                      std::min<double>(t->height(), v1));
 }
 
+// For a frame drawn whole: per tile of the grid, the topmost picture that hides it
+// entirely (opaque, upright, at full alpha), or -1. A picture under it cannot show there.
+void SdlRenderer::findHiders() {
+    const int across = (targetW_ + kTile - 1) / kTile, down = (targetH_ + kTile - 1) / kTile;
+    topHider_.assign(static_cast<size_t>(across) * down, -1);
+    bool any = false;
+    for (size_t i = frameCommands_.size(); i-- > 0;) {
+        const Command& c = frameCommands_[i];
+        if (c.kind == Command::BeginMask || c.kind == Command::EndMask) {
+            topHider_.clear();  // layers compose on their own: no hiding across them
+            return;
+        }
+        if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || c.bounds.w < kTile || c.bounds.h < kTile) continue;
+        // Only tiles wholly inside the picture's bounds can be hidden by it.
+        const int tx0 = (c.bounds.x + kTile - 1) / kTile, ty0 = (c.bounds.y + kTile - 1) / kTile;
+        const int tx1 = (c.bounds.x + c.bounds.w) / kTile, ty1 = (c.bounds.y + c.bounds.h) / kTile;
+        for (int ty = ty0; ty < ty1 && ty < down; ++ty)
+            for (int tx = tx0; tx < tx1 && tx < across; ++tx) {
+                int& top = topHider_[static_cast<size_t>(ty) * across + tx];
+                if (top >= 0) continue;
+                const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
+                                    std::min(kTile, targetH_ - ty * kTile)};
+                if (hidesFully(c, area)) {
+                    top = static_cast<int>(i);
+                    any = true;
+                }
+            }
+    }
+    if (!any) topHider_.clear();
+}
+
+// The parts of command i's bounds that no picture above it hides, as rectangles of
+// whole tiles, one per band of tile rows that need the same span (none: all hidden).
+int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>& out) const {
+    out.clear();
+    const int across = (targetW_ + kTile - 1) / kTile, down = (targetH_ + kTile - 1) / kTile;
+    if (c.bounds.w <= 0 || c.bounds.h <= 0) return 0;
+    const int tx0 = c.bounds.x / kTile, ty0 = c.bounds.y / kTile;
+    const int tx1 = std::min(across - 1, (c.bounds.x + c.bounds.w - 1) / kTile);
+    const int ty1 = std::min(down - 1, (c.bounds.y + c.bounds.h - 1) / kTile);
+    int bandFrom = -1, bandX0 = 0, bandX1 = 0;
+    auto close = [&](int rowEnd) {
+        if (bandFrom < 0) return;
+        SDL_Rect tiles{bandX0 * kTile, bandFrom * kTile, (bandX1 - bandX0 + 1) * kTile, (rowEnd - bandFrom) * kTile};
+        SDL_Rect part;
+        if (SDL_IntersectRect(&tiles, &c.bounds, &part)) out.push_back(part);
+        bandFrom = -1;
+    };
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        int x0 = INT_MAX, x1 = -1;
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (topHider_[static_cast<size_t>(ty) * across + tx] <= static_cast<int>(i)) {
+                x0 = std::min(x0, tx);
+                x1 = tx;
+            }
+        if (x1 < 0) {
+            close(ty);
+            continue;
+        }
+        if (bandFrom >= 0 && (x0 != bandX0 || x1 != bandX1)) close(ty);
+        if (bandFrom < 0) bandFrom = ty, bandX0 = x0, bandX1 = x1;
+    }
+    close(ty1 + 1);
+    return static_cast<int>(out.size());
+}
+
 const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     if (!pending_) {
         changed_.clear();
@@ -211,6 +294,9 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
             if (now.bounds.w > 0 && now.bounds.h > 0) mark(now.bounds, i);
             if (then.bounds.w > 0 && then.bounds.h > 0) mark(then.bounds, i);
         }
+        // Nearly all of the target changed (a race's scrolling scenery): drawing it whole
+        // costs less than finding and drawing each run, and skips what opaque pictures hide.
+        if (10 * std::count(tiles.begin(), tiles.end(), Uint8{1}) >= 9 * static_cast<std::ptrdiff_t>(tiles.size())) full = true;
     }
     changed_.clear();
     if (full) {
@@ -286,7 +372,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
         }
+        hiddenPictures_ = 0;
+        findHiders();
         replay(nullptr);
+        topHider_.clear();
     }
     SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
     pending_ = false;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/render/sdl_renderer.h"
 
@@ -23,103 +25,225 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
 // SDL's software renderer blends a scaled copy pixel by pixel through its slowest blitter,
 // and when the picture reaches past the target it first scales the whole picture into a
 // fresh scratch surface (the race's 1600 x 480 ground pieces at the camera's zoom of 1.5
-// each cost a few milliseconds a frame so). A copy scaled once with SDL's own stretch
-// and then blended unscaled draws the same pixels for a fraction of the cost.
+// each cost a few milliseconds a frame so). A copy scaled once and then blended unscaled
+// draws the same pixels for a fraction of the cost.
 // A copy is made only for a size asked for in an earlier frame as well, so a picture
 // whose size changes every frame (a zoom in progress) keeps the direct path instead of
 // churning copies. The copies held are bounded by kScaledCopyBudget, the least recently
 // drawn going first; those drawn in this frame are never dropped for another one.
-SDL_Texture* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h) {
+// A copy holds only the part of the scaled picture where visible texels land (a tree
+// of 256 x 213 texels on a 1600 x 480 picture scaled to 2400 x 720 keeps 384 x 320).
+const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h,
+                                                       bool pastTarget) {
     if (w <= 0 || h <= 0) return nullptr;
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     // Drawn at a window larger than the content, every picture is drawn larger: the budget
     // grows with the pixels drawn, or the copies of a race would push each other out.
     const double area = static_cast<double>(targetW_) * targetH_ / (static_cast<double>(width_) * height_);
     const size_t budget = static_cast<size_t>(static_cast<double>(kScaledCopyBudget) * std::max(1.0, area));
-    if (bytes > budget) return nullptr;
     const auto [it, fresh] = scaled_.try_emplace({t.serial_, from.x, from.y, from.w, from.h, w, h});
     ScaledCopy& entry = it->second;
     const Uint64 lastUse = entry.lastUse;
     entry.lastUse = frame_;
     t.hasScaledCopies_ = true;
-    if (entry.copy) return entry.copy;
-    if (fresh || lastUse == frame_) return nullptr;
+    if (entry.made) return &entry;
+    // Drawn past the target's edge, SDL itself would scale the whole picture into a
+    // scratch surface and blend that unscaled: a copy made now draws the very same pixels
+    // (without the scratch surface, or a trimmed picture's padded whole, for a frame).
+    if (!pastTarget && (fresh || lastUse == frame_)) return nullptr;
 
+    // The texels of the picture are read in place where the renderer lets us (pictures
+    // loaded by this renderer are streaming surfaces), else through a copy of the whole.
+    TexelView texels = viewTexels(t);
+    if (!texels.pixels) return nullptr;
+    // SDL's nearest stretch in 16.16 fixed point, starting half a step in: drawn column x
+    // shows source column from.x + ((inc / 2 + x * inc) >> 16). The same sampling here
+    // gives the very pixels SDL's own scaled copy would.
+    auto samples = [](int first, int count, int drawn) {
+        std::vector<int> at(static_cast<size_t>(drawn));
+        const Uint32 inc = (static_cast<Uint32>(count) << 16) / static_cast<Uint32>(drawn);
+        Uint32 pos = inc / 2;
+        for (int i = 0; i < drawn; ++i, pos += inc) at[static_cast<size_t>(i)] = first + static_cast<int>(pos >> 16);
+        return at;
+    };
+    const std::vector<int> cols = samples(from.x, from.w, w), rows = samples(from.y, from.h, h);
+    // The drawn part whose samples fall inside the texels held (the box of a trimmed
+    // picture); everything outside it is fully transparent and draws nothing.
+    auto inside = [](const std::vector<int>& at, int lo, int hi, int& first, int& end) {
+        first = static_cast<int>(std::lower_bound(at.begin(), at.end(), lo) - at.begin());
+        end = static_cast<int>(std::lower_bound(at.begin(), at.end(), hi) - at.begin());
+    };
+    int x0, x1, y0, y1;
+    inside(cols, texels.x, texels.x + texels.w, x0, x1);
+    inside(rows, texels.y, texels.y + texels.h, y0, y1);
+    const int cw = std::max(0, x1 - x0), ch = std::max(0, y1 - y0);
+    const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
+    if (bytes > budget) {
+        releaseTexels(t, texels);
+        return nullptr;
+    }
     while (scaledBytes_ + bytes > budget) {
         auto oldest = scaled_.end();
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
-            if (i->second.copy && i->second.lastUse < frame_ &&
+            if (i->second.made && i->second.bytes > 0 && i->second.lastUse < frame_ &&
                 (oldest == scaled_.end() || i->second.lastUse < oldest->second.lastUse))
                 oldest = i;
-        if (oldest == scaled_.end()) return nullptr;
-        SDL_DestroyTexture(oldest->second.copy);
-        scaledBytes_ -= static_cast<size_t>(oldest->first.toW) * static_cast<size_t>(oldest->first.toH) * 4;
-        scaled_.erase(oldest);
-    }
-    SDL_Texture* copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!copy) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    // A trimmed picture is scaled from the source rectangle padded back to its whole size,
-    // which samples exactly the texels the whole picture would give.
-    SDL_Texture* source = t.sdl();
-    SDL_Rect sourceFrom = from;
-    SDL_Texture* padded = nullptr;
-    if (t.trimmed()) {
-        padded = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, from.w, from.h);
-        if (!padded) {
-            SDL_DestroyTexture(copy);
+        if (oldest == scaled_.end()) {
+            releaseTexels(t, texels);
             return nullptr;
         }
-        setTarget(padded);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
-        const SDL_Rect box{t.boxX(), t.boxY(), t.boxW(), t.boxH()};
-        SDL_Rect part;
-        if (t.sdl() && SDL_IntersectRect(&from, &box, &part)) {
-            const SDL_Rect partFrom{part.x - box.x, part.y - box.y, part.w, part.h};
-            const SDL_Rect partTo{part.x - from.x, part.y - from.y, part.w, part.h};
-            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(sdl_, t.sdl(), &partFrom, &partTo);
-            SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
-        }
-        source = padded;
-        sourceFrom = {0, 0, from.w, from.h};
+        dropScaledCopy(oldest);
     }
-    setTarget(copy);
-    SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, source, &sourceFrom, nullptr);
-    SDL_SetTextureBlendMode(source, blend);
-    setTarget(previous);
-    if (padded) SDL_DestroyTexture(padded);
+    SDL_Texture* copy = nullptr;
+    if (cw > 0 && ch > 0) {
+        copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+        void* out = nullptr;
+        int pitch = 0;
+        if (!copy || SDL_LockTexture(copy, nullptr, &out, &pitch) != 0) {
+            if (copy) SDL_DestroyTexture(copy);
+            releaseTexels(t, texels);
+            return nullptr;
+        }
+        for (int y = 0; y < ch; ++y) {
+            const Uint32* in = texels.pixels + static_cast<ptrdiff_t>(rows[static_cast<size_t>(y0 + y)] - texels.y) * texels.pitch;
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+            for (int x = 0; x < cw; ++x) row[x] = in[cols[static_cast<size_t>(x0 + x)] - texels.x];
+        }
+        SDL_UnlockTexture(copy);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    }
+    releaseTexels(t, texels);
     if (t.whole_ && !t.drawnTurned_) {
         // The padded whole served the first frames at this size; the copy serves from now on.
         SDL_DestroyTexture(t.whole_);
         t.whole_ = nullptr;
     }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     entry.copy = copy;
+    entry.made = true;
+    entry.owner = &t;
+    if (copy) ++t.copies_;
+    entry.part = {x0, y0, cw, ch};
+    entry.bytes = bytes;
     scaledBytes_ += bytes;
-    return copy;
+    return &entry;
+}
+
+// The texels a texture holds (its box when trimmed): in place for the software
+// renderer's streaming textures, else read back through a target into `texels.copy`.
+SdlRenderer::TexelView SdlRenderer::viewTexels(const SdlTexture& t) {
+    TexelView v;
+    if (!t.sdl()) return v;
+    Uint32 format = 0;
+    int access = 0;
+    if (software_ && SDL_QueryTexture(t.sdl(), &format, &access, nullptr, nullptr) == 0 &&
+        access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t.sdl(), nullptr, &px, &pitch) == 0) {
+            v.pixels = static_cast<const Uint32*>(px);
+            v.pitch = pitch / 4;
+            v.x = t.boxX(), v.y = t.boxY(), v.w = t.boxW(), v.h = t.boxH();
+            v.locked = true;
+            return v;
+        }
+    }
+    if (!readPixels(t, v.copy)) return v;
+    v.pixels = v.copy.data();
+    v.pitch = t.width();
+    v.x = 0, v.y = 0, v.w = t.width(), v.h = t.height();
+    return v;
+}
+
+void SdlRenderer::releaseTexels(const SdlTexture& t, TexelView& v) {
+    if (v.locked) SDL_UnlockTexture(t.sdl());
+    v = TexelView{};
 }
 
 void SdlRenderer::forgetScaledCopies(const SdlTexture& t) {
     const Uint64 id = t.serial_;
     auto it = scaled_.lower_bound({id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
     while (it != scaled_.end() && it->first.texture == id) {
-        if (it->second.copy) {
-            SDL_DestroyTexture(it->second.copy);
-            scaledBytes_ -= static_cast<size_t>(it->first.toW) * static_cast<size_t>(it->first.toH) * 4;
-        }
-        it = scaled_.erase(it);
+        it = dropScaledCopy(it);
     }
 }
 
-// Sizes asked for once and not again in the next frame are forgotten.
+std::map<SdlRenderer::ScaledKey, SdlRenderer::ScaledCopy>::iterator SdlRenderer::dropScaledCopy(
+    std::map<ScaledKey, ScaledCopy>::iterator it) {
+    if (it->second.copy) {
+        SDL_DestroyTexture(it->second.copy);
+        if (it->second.owner) --it->second.owner->copies_;
+    }
+    scaledBytes_ -= it->second.bytes;
+    return scaled_.erase(it);
+}
+
+// Sizes asked for once and not again in the next frame are forgotten. Copies whose
+// picture has not been on the target for kUnusedFrames go too: the scenery a race has
+// left behind. (A partial redraw leaves unchanged pictures undrawn, so being on the
+// target counts, not being drawn.)
 void SdlRenderer::pruneScaledCopies() {
-    for (auto it = scaled_.begin(); it != scaled_.end();)
-        it = !it->second.copy && it->second.lastUse + 1 < frame_ ? scaled_.erase(it) : std::next(it);
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const ScaledCopy& c = it->second;
+        if (!c.made && c.lastUse + 1 < frame_) it = scaled_.erase(it);
+        else if (c.made && c.lastUse + kUnusedFrames < frame_ && c.owner && c.owner->lastOnTarget_ + kUnusedFrames < frame_)
+            it = dropScaledCopy(it);
+        else ++it;
+    }
+}
+
+// A picture read from its ready twin, drawn for kUnusedFrames only through pre-scaled
+// copies (a race's scenery at the camera's zoom), lets its own texels go: they are read
+// again from the twin when something needs them. One that needed them twice keeps them.
+void SdlRenderer::releaseCopiedPictures() {
+    if (!software_) return;
+    for (auto it = images_.begin(); it != images_.end();) {
+        auto alive = it->second.lock();
+        if (!alive) {
+            it = images_.erase(it);
+            continue;
+        }
+        auto& t = static_cast<SdlTexture&>(*alive);
+        if (!t.released_ && t.texture_ && !t.readyFile_.empty() && t.copies_ > 0 && t.reloads_ < 2 &&
+            !t.drawnTurned_ && !t.coverage_ && t.lastDirect_ + kUnusedFrames < frame_) {
+            SDL_DestroyTexture(t.texture_);
+            t.texture_ = nullptr;
+            if (t.whole_) SDL_DestroyTexture(t.whole_);
+            t.whole_ = nullptr;
+            t.released_ = true;
+        }
+        ++it;
+    }
+}
+
+size_t SdlRenderer::pictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, weak] : images_)
+        if (auto alive = weak.lock())
+            if (static_cast<const SdlTexture&>(*alive).texture_)
+                bytes += static_cast<size_t>(alive->width() > 0 ? static_cast<const SdlTexture&>(*alive).boxW() : 0) *
+                         static_cast<size_t>(static_cast<const SdlTexture&>(*alive).boxH()) * 4;
+    return bytes;
+}
+
+void SdlTexture::reload() const {
+    released_ = false;
+    ++reloads_;
+    if (life_->alive && life_->renderer) life_->renderer->reloadTexels(const_cast<SdlTexture&>(*this));
+}
+
+void SdlRenderer::reloadTexels(SdlTexture& t) {
+    std::FILE* f = std::fopen(t.readyFile_.c_str(), "rb");
+    ReadyPictureHeader head;
+    std::string why = "cannot open it";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(t.readyFile_, ec);
+    if (f && !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why) &&
+        static_cast<int>(head.boxW) == t.boxW() && static_cast<int>(head.boxH) == t.boxH())
+        t.texture_ = readReadyTexels(f, head, why);
+    if (f) std::fclose(f);
+    if (!t.texture_) {
+        std::fprintf(stderr, "tarvik: unreadable image %s (%s)\n", t.readyFile_.c_str(), why.c_str());
+        t.readyFile_.clear();  // nothing to draw from now on, and no second try
+    }
 }
 
 // True when any texel of t within [u0, u1] x [v0, v1] (texel units, a texel of margin
@@ -128,26 +252,33 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
     if (t.opaque()) return true;
     if (!t.opaqueBlocksMade_) {
         t.opaqueBlocksMade_ = true;
-        std::vector<Uint32> px;
-        if (!readPixels(t, px)) return true;
+        TexelView texels = viewTexels(t);
+        if (!texels.pixels) return true;
         const int w = t.width(), h = t.height();
         t.blocksAcross_ = (w + kOpaqueBlock - 1) / kOpaqueBlock;
         t.blocksDown_ = (h + kOpaqueBlock - 1) / kOpaqueBlock;
         t.opaqueBlocks_.assign(static_cast<size_t>(t.blocksAcross_) * t.blocksDown_, 0);
-        for (int y = 0; y < h; ++y) {
-            const Uint32* row = px.data() + static_cast<size_t>(y) * w;
-            Uint8* blocks = t.opaqueBlocks_.data() + static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
-            for (int x = 0; x < w; ++x)
-                if (row[x] >> 24) blocks[x / kOpaqueBlock] |= 1;
+        // Per block: whether any texel shows (bit 0), and how many are opaque. Texels
+        // outside those held are fully transparent.
+        std::vector<int> opaqueCount(t.opaqueBlocks_.size(), 0);
+        for (int y = texels.y; y < texels.y + texels.h; ++y) {
+            const Uint32* row = texels.pixels + static_cast<ptrdiff_t>(y - texels.y) * texels.pitch;
+            const size_t blockRow = static_cast<size_t>(y / kOpaqueBlock) * t.blocksAcross_;
+            for (int x = texels.x; x < texels.x + texels.w; ++x) {
+                const Uint32 a = row[x - texels.x] >> 24;
+                if (!a) continue;
+                t.opaqueBlocks_[blockRow + x / kOpaqueBlock] |= 1;
+                if (a == 255) ++opaqueCount[blockRow + x / kOpaqueBlock];
+            }
         }
+        releaseTexels(t, texels);
         // Bit 1: every texel of the block is opaque (partial redraws skip what it hides).
         for (int by = 0; by < t.blocksDown_; ++by)
             for (int bx = 0; bx < t.blocksAcross_; ++bx) {
-                bool all = true;
-                for (int y = by * kOpaqueBlock; y < std::min(h, (by + 1) * kOpaqueBlock) && all; ++y)
-                    for (int x = bx * kOpaqueBlock; x < std::min(w, (bx + 1) * kOpaqueBlock) && all; ++x)
-                        all = (px[static_cast<size_t>(y) * w + x] >> 24) == 255;
-                if (all) t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] |= 2;
+                const int bw = std::min(w, (bx + 1) * kOpaqueBlock) - bx * kOpaqueBlock;
+                const int bh = std::min(h, (by + 1) * kOpaqueBlock) - by * kOpaqueBlock;
+                const size_t i = static_cast<size_t>(by) * t.blocksAcross_ + bx;
+                if (opaqueCount[i] == bw * bh) t.opaqueBlocks_[i] |= 2;
             }
     }
     if (t.opaqueBlocks_.empty()) return true;
