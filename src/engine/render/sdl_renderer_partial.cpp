@@ -273,7 +273,17 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     const int across = (targetW_ + kTile - 1) / kTile, down = (targetH_ + kTile - 1) / kTile;
     if (!full) {
         tiles.assign(static_cast<size_t>(across) * down, 0);
+        // Which commands are as they were, asked once: the marking below asks again for
+        // every tile of every change, which in a race of many moving pieces cost a tenth
+        // of the frame. Only an unchanged picture can hide a change.
+        std::vector<Uint8> kept(frameCommands_.size());
+        std::vector<size_t> keptPictures;
+        for (size_t j = 0; j < frameCommands_.size(); ++j) {
+            kept[j] = frameCommands_[j].sameAs(last_[j]);
+            if (kept[j] && frameCommands_[j].kind == Command::Picture) keptPictures.push_back(j);
+        }
         auto mark = [&](const SDL_Rect& r, size_t below) {
+            const auto above = std::upper_bound(keptPictures.begin(), keptPictures.end(), below);
             for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile && ty < down; ++ty)
                 for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile && tx < across; ++tx) {
                     Uint8& tile = tiles[static_cast<size_t>(ty) * across + tx];
@@ -282,15 +292,14 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
                                         std::min(kTile, targetH_ - ty * kTile)};
                     // Hidden by an unchanged opaque picture above the change: nothing to do.
                     bool hidden = false;
-                    for (size_t j = below + 1; j < frameCommands_.size() && !hidden; ++j)
-                        hidden = frameCommands_[j].sameAs(last_[j]) && hidesFully(frameCommands_[j], area);
+                    for (auto j = above; j != keptPictures.end() && !hidden; ++j) hidden = hidesFully(frameCommands_[*j], area);
                     if (!hidden) tile = 1;
                 }
         };
         for (size_t i = 0; i < frameCommands_.size(); ++i) {
             const Command& now = frameCommands_[i];
             const Command& then = last_[i];
-            if (now.sameAs(then)) continue;
+            if (kept[i]) continue;
             if (now.bounds.w > 0 && now.bounds.h > 0) mark(now.bounds, i);
             if (then.bounds.w > 0 && then.bounds.h > 0) mark(then.bounds, i);
         }
