@@ -421,11 +421,7 @@ void SdlRenderer::execEndMask(const Texture& mask, const Point contentQuad[4]) {
     if (!layer) return;
 
     // Outside the mask quad nothing shows, so only its bounding box needs composing.
-    double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, quad[i].x); y0 = std::min(y0, quad[i].y);
-        x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
-    }
+    const auto [x0, y0, x1, y1] = boxAround(quad);
     SDL_Rect box{std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
     box.w = std::min(targetW_, static_cast<int>(std::ceil(x1))) - box.x;
     box.h = std::min(targetH_, static_cast<int>(std::ceil(y1))) - box.y;

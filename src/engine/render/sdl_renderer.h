@@ -17,6 +17,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <compare>
 #include <map>
 #include <memory>
@@ -31,6 +32,21 @@ namespace engine {
 
 /// Shared by the renderer and its textures: textures that outlive the renderer must
 /// not touch SDL (SDL_DestroyRenderer already freed them).
+/// The smallest upright box around a quad, in the quad's own units.
+struct QuadBox {
+    double x0, y0, x1, y1;
+};
+inline QuadBox boxAround(const Point quad[4]) {
+    QuadBox b{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+    for (int i = 1; i < 4; ++i) {
+        b.x0 = std::min(b.x0, quad[i].x);
+        b.y0 = std::min(b.y0, quad[i].y);
+        b.x1 = std::max(b.x1, quad[i].x);
+        b.y1 = std::max(b.y1, quad[i].y);
+    }
+    return b;
+}
+
 class SdlRenderer;
 struct SdlRendererLife {
     bool alive = true;

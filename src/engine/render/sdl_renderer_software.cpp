@@ -14,11 +14,7 @@ namespace engine {
 // A picture wholly outside the target draws nothing, yet SDL's software renderer still
 // scales the whole of it into a scratch surface first when it is drawn scaled.
 bool SdlRenderer::outsideTarget(const Point quad[4]) const {
-    double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, quad[i].x); y0 = std::min(y0, quad[i].y);
-        x1 = std::max(x1, quad[i].x); y1 = std::max(y1, quad[i].y);
-    }
+    const auto [x0, y0, x1, y1] = boxAround(quad);
     return x1 <= 0 || y1 <= 0 || x0 >= targetW_ || y0 >= targetH_;
 }
 
