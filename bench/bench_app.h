@@ -19,8 +19,7 @@ namespace bench {
 /// A fresh folder under the system's temporary folder, removed with this object.
 class TempDocs {
 public:
-    explicit TempDocs(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    explicit TempDocs(const std::string& name) : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~TempDocs() {
@@ -40,8 +39,8 @@ private:
 inline std::unique_ptr<tarvik::GameApp> headlessGame(const TempDocs& docs, const std::vector<std::string>& extra) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<std::string> args = {"--headless", "--data-dir", docs.path().string(), "--model", "iPhone",
-                                     "--screen-height", "960", "--seed", "1"};
+    std::vector<std::string> args = {"--headless", "--data-dir", docs.path().string(), "--model", "iPhone", "--screen-height", "960",
+                                     "--seed",     "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     auto parsed = tarvik::parseLaunchOptions(args);
     std::string error;

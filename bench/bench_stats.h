@@ -9,9 +9,7 @@ namespace bench {
 
 using WallClock = std::chrono::steady_clock;
 
-inline double msSince(WallClock::time_point t) {
-    return std::chrono::duration<double, std::milli>(WallClock::now() - t).count();
-}
+inline double msSince(WallClock::time_point t) { return std::chrono::duration<double, std::milli>(WallClock::now() - t).count(); }
 
 /// CPU time of the whole process, in ms.
 inline double cpuMs() {

@@ -23,9 +23,6 @@ using bench::msSince;
 using bench::median;
 using bench::percentile;
 
-
-
-
 std::vector<double> drawFrames(tarvik::GameApp& app, int n) {
     std::vector<double> ms;
     for (int i = 0; i < n; ++i) {

@@ -123,10 +123,10 @@ int main() {
         {"table rows", [](size_t b) { return "<table>" + repeat("<tr><td>a</td><td>b</td></tr>", b) + "</table>"; }},
         {"nested tables", [](size_t b) { return repeat("<table><tr><td>a", b); }},
         {"misnested formatting", misnested},
-        {"tables nested by CSS", [](size_t b) {
-             return "<style>.t { display: table } .c { display: table-cell }</style>" +
-                    repeat("<div class=t><div class=c>a", b);
-         }},
+        {"tables nested by CSS",
+         [](size_t b) {
+        return "<style>.t { display: table } .c { display: table-cell }</style>" + repeat("<div class=t><div class=c>a", b);
+    }},
         {"3-deep tables", [](size_t b) { return repeat("<table><tr><td><table><tr><td><table><tr><td>x</table></table></table>", b); }},
     };
     for (const auto& k : kinds)

@@ -28,12 +28,10 @@ using bench::percentile;
 constexpr double kLogicTargetMs = 1.0;
 constexpr double kDrawnTargetMs = 6.0;
 
-
-
 std::unique_ptr<tarvik::GameApp> boot(int race, int car, const std::filesystem::path& docs, bool autopilot) {
-    std::vector<std::string> args = {"--headless", "--data-dir", docs.string(), "--model", "iPhone",
-                                     "--screen-height", "960", "--seed", "1", "--race", std::to_string(race),
-                                     "--car", std::to_string(car)};
+    std::vector<std::string> args = {"--headless",         "--data-dir", docs.string(),      "--model", "iPhone",
+                                     "--screen-height",    "960",        "--seed",           "1",       "--race",
+                                     std::to_string(race), "--car",      std::to_string(car)};
     if (autopilot) args.push_back("--autopilot");
     // The story's equipment (a gas mask, ten boards), so that every hazard runs as it is met.
     args.insert(args.end(), {"--items", "5:1,12:10"});
@@ -65,12 +63,13 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     // A folder of this run's own, so that two runs side by side never share (or delete) it.
     const auto docs = std::filesystem::temp_directory_path() / ("tarvik-bench-race-" + std::to_string(getpid()));
-    std::printf("race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
-                "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n");
+    std::printf(
+        "race 1 with every vehicle, then every other track with vehicle 1, a gas mask and ten\n"
+        "boards; iPhone profile (960 x 640), autopilot; CPU times in ms\n");
     std::printf("targets: median logic frame < %.0f ms, median drawn frame < %.0f ms\n", kLogicTargetMs, kDrawnTargetMs);
     std::printf("load: start-up to the race built, target < 100 ms\n");
-    std::printf("%-9s %8s %8s %8s %10s %10s %10s %8s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s",
-                "x real", "load ms", "live frame median / p99");
+    std::printf("%-9s %8s %8s %8s %10s %10s %10s %8s  %s\n", "race/car", "frames", "median", "p99", "game s", "wall s", "x real", "load ms",
+                "live frame median / p99");
     std::vector<std::pair<int, int>> runs;
     for (int car = 1; car <= 6; ++car) runs.emplace_back(1, car);
     for (int race = 2; race <= 10; ++race) runs.emplace_back(race, 1);
@@ -108,9 +107,8 @@ int main(int argc, char** argv) {
         }
         const std::string name = std::to_string(race) + "/" + std::to_string(car);
         const double logicMedian = percentile(logic, 0.5), liveMedian = percentile(live, 0.5);
-        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f %8.1f  %.2f / %.2f  %s\n", name.c_str(), logic.size(),
-                    logicMedian, percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9), loadMs, liveMedian,
-                    percentile(live, 0.99),
+        std::printf("%-9s %8zu %8.3f %8.3f %10.2f %10.2f %10.0f %8.1f  %.2f / %.2f  %s\n", name.c_str(), logic.size(), logicMedian,
+                    percentile(logic, 0.99), game, wall, game / std::max(wall, 1e-9), loadMs, liveMedian, percentile(live, 0.99),
                     logicMedian < kLogicTargetMs && liveMedian < kDrawnTargetMs ? "meets both" : "MISSES a target");
         std::fflush(stdout);
     }

@@ -22,8 +22,7 @@ using Clock = std::chrono::steady_clock;
 void writePng(const std::string& file, int w, int h, Uint32 (*paint)(int, int, int, int)) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = paint(x, y, w, h);
+        for (int x = 0; x < w; ++x) reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = paint(x, y, w, h);
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
 }
@@ -106,8 +105,8 @@ int main(int argc, char** argv) {
     writePng(dir + "/light.png", 512, 512, light);
     std::printf("headless software frame, %d frames each (ms per frame)\n", frames);
     for (auto [w, h] : {std::pair{800, 480}, std::pair{1136, 640}}) {
-        std::printf("  %4d x %3d  plain %6.2f   with full-screen mask %6.2f\n", w, h,
-                    frameMs(w, h, false, dir, frames), frameMs(w, h, true, dir, frames));
+        std::printf("  %4d x %3d  plain %6.2f   with full-screen mask %6.2f\n", w, h, frameMs(w, h, false, dir, frames),
+                    frameMs(w, h, true, dir, frames));
     }
     std::filesystem::remove_all(dir);
     return 0;

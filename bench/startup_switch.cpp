@@ -26,7 +26,6 @@ using bench::msSince;
 using bench::median;
 using bench::percentile;
 
-
 /// Resident memory now, in MB (from /proc/self/statm).
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -57,7 +56,6 @@ public:
 };
 const tarvik::SceneRegistration regA("bench_a", [](tarvik::AppContext& a) { return std::make_unique<SmallScene>(a); });
 const tarvik::SceneRegistration regB("bench_b", [](tarvik::AppContext& a) { return std::make_unique<SmallScene>(a); });
-
 
 } // namespace
 
@@ -106,8 +104,7 @@ int main() {
     std::printf("scene switch, worst          %8.3f ms\n", *std::max_element(switchMs.begin(), switchMs.end()));
     std::printf("quest 1 scene built, median  %8.3f ms   (target < 30)\n", median(questMs));
     std::printf("memory after first switch    %8.1f MB\n", rssAfterFirst);
-    std::printf("memory after 1000 switches   %8.1f MB   growth %.2f MB (target < 2)\n", rssAfter1000,
-                rssAfter1000 - rssAfterFirst);
+    std::printf("memory after 1000 switches   %8.1f MB   growth %.2f MB (target < 2)\n", rssAfter1000, rssAfter1000 - rssAfterFirst);
     std::printf("software frame 960x640, CPU  %8.3f ms   median (target < 4)\n", median(frameMs));
     std::printf("peak resident memory         %8.1f MB   (target < 100)\n", peakMb());
     return 0;

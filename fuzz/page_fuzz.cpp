@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     style.fontSize = 12;
     style.margin = 2;
     // Linked sheets come back as the page's own bytes: CSS from hostile input too.
-    engine::PageDocument doc(bytes, style, measure, [bytes](const std::string&, std::string&) {
-        return std::string(bytes.substr(0, 4096));
-    });
+    engine::PageDocument doc(bytes, style, measure,
+                             [bytes](const std::string&, std::string&) { return std::string(bytes.substr(0, 4096)); });
     if (doc.pictures().size() > style.maxPictures) __builtin_trap();
     for (size_t i = 0; i < doc.pictures().size(); ++i)
         doc.setPictureSize(i, static_cast<int>(i * 37 % 300), static_cast<int>(i * 53 % 170));

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& e : tape.events) again += tarvik::formatTapeEvent(e) + "\n";
         std::istringstream back(again);
         tarvik::Tape second;
-        if (!tarvik::parseTape(back, "again", second, error) || second.events.size() != tape.events.size())
-            __builtin_trap();
+        if (!tarvik::parseTape(back, "again", second, error) || second.events.size() != tape.events.size()) __builtin_trap();
     }
     return 0;
 }

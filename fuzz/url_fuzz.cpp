@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string resolved = link->str();
     // A resolved link is itself an absolute URL that reads back to the same parts.
     auto again = engine::parseUrl(resolved);
-    if (!again || again->host != link->host || again->port != link->port || again->scheme != link->scheme)
-        __builtin_trap();
+    if (!again || again->host != link->host || again->port != link->port || again->scheme != link->scheme) __builtin_trap();
     if (engine::isUrlUnder(resolved, base->str())) {
         if (again->host != base->host || again->port != base->port || again->scheme != base->scheme) __builtin_trap();
     }

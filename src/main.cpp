@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.version) {
         const tarvik::RunPaths paths = tarvik::runPaths();
-        std::printf("tarvik %s\nmedia from %s\ndata from %s\n", TARVIK_VERSION, paths.resourceDir.c_str(),
-                    paths.dataDir.c_str());
+        std::printf("tarvik %s\nmedia from %s\ndata from %s\n", TARVIK_VERSION, paths.resourceDir.c_str(), paths.dataDir.c_str());
         return 0;
     }
     std::string error;

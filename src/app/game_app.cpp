@@ -25,8 +25,8 @@ std::string documentsDirectory(const std::string& dataDir) {
 }
 
 RunPaths runPaths() {
-    return findRunPaths(executableDir(), [](const char* name) -> const char* { return std::getenv(name); },
-                        TARVIK_DEFAULT_RESOURCE_DIR, TARVIK_DEFAULT_DATA_DIR);
+    return findRunPaths(executableDir(), [](const char* name) -> const char* { return std::getenv(name); }, TARVIK_DEFAULT_RESOURCE_DIR,
+                        TARVIK_DEFAULT_DATA_DIR);
 }
 
 namespace {
@@ -35,9 +35,7 @@ engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
     engine::SystemInfo s;
     if (!o.model.empty()) s.model = o.model;
     bool apple = s.model.find("iPhone") != std::string::npos || s.model.find("iPod") != std::string::npos;
-    s.screenHeight = o.screenHeight > 0 ? o.screenHeight
-                   : s.model.find("iPad") != std::string::npos ? 1024
-                   : apple ? 960 : 1200;
+    s.screenHeight = o.screenHeight > 0 ? o.screenHeight : s.model.find("iPad") != std::string::npos ? 1024 : apple ? 960 : 1200;
     s.screenWidth = s.screenHeight * 2 / 3;
     if (!o.deviceName.empty()) s.deviceName = o.deviceName;
     else {
@@ -51,8 +49,10 @@ engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
     s.dataDir = paths.dataDir;
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(s.resourceDir) / "media", ec))
-        std::fprintf(stderr, "tarvik: no media folder under %s; pictures and sounds will be missing "
-                             "(TARVIK_RESOURCE_DIR names the folder that holds media/)\n", s.resourceDir.c_str());
+        std::fprintf(stderr,
+                     "tarvik: no media folder under %s; pictures and sounds will be missing "
+                     "(TARVIK_RESOURCE_DIR names the folder that holds media/)\n",
+                     s.resourceDir.c_str());
     return s;
 }
 
@@ -66,8 +66,7 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
 
     std::error_code ec;
     std::filesystem::create_directories(system.documentsDir, ec);
-    if (ec) std::fprintf(stderr, "tarvik: cannot make the folder %s (%s)\n", system.documentsDir.c_str(),
-                         ec.message().c_str());
+    if (ec) std::fprintf(stderr, "tarvik: cannot make the folder %s (%s)\n", system.documentsDir.c_str(), ec.message().c_str());
 
     // The display settings hold before any game code runs.
     ContentSize content = contentSizeFor(system.model, system.screenHeight);
@@ -95,9 +94,9 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     Tape tape;
     if (!options.replay.empty() && !readTape(options.replay, tape, error)) return nullptr;
     // A replay runs on the recorded seed, so that it meets the same random numbers.
-    const std::uint32_t seed = tape.seed ? *tape.seed
-                             : options.seed ? *options.seed
-                             : static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint32_t seed = tape.seed      ? *tape.seed
+                               : options.seed ? *options.seed
+                                              : static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     eng.random.seed(seed);
 
     // The app-wide objects, in start-up order.
@@ -170,7 +169,9 @@ int GameApp::run() {
     const bool draw = !options_.headless;
     // --frame-log: what a benchmark outside the process cannot see, the end of every
     // frame on the monotonic clock and the CPU time the whole process spent on it.
-    struct FrameMark { double endMs, cpuMs; };
+    struct FrameMark {
+        double endMs, cpuMs;
+    };
     std::vector<FrameMark> marks;
     const bool logFrames = !options_.frameLog.empty();
     const double readyMs = monotonicMs(CLOCK_MONOTONIC);

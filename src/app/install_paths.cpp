@@ -4,8 +4,8 @@
 
 namespace tarvik {
 
-RunPaths findRunPaths(const std::string& executableDir, const char* (*env)(const char*),
-                      const std::string& buildResourceDir, const std::string& buildDataDir) {
+RunPaths findRunPaths(const std::string& executableDir, const char* (*env)(const char*), const std::string& buildResourceDir,
+                      const std::string& buildDataDir) {
     RunPaths p{buildResourceDir, buildDataDir};
     if (!executableDir.empty()) {
         std::error_code ec;

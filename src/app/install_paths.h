@@ -15,8 +15,8 @@ struct RunPaths {
 /// In order: the environment (TARVIK_RESOURCE_DIR, TARVIK_DATA_FILES), the share folder
 /// of the prefix that `executableDir` belongs to when it holds the game's media, and the
 /// folders the build was made with. `env` looks up a variable (nullptr when unset).
-RunPaths findRunPaths(const std::string& executableDir, const char* (*env)(const char*),
-                      const std::string& buildResourceDir, const std::string& buildDataDir);
+RunPaths findRunPaths(const std::string& executableDir, const char* (*env)(const char*), const std::string& buildResourceDir,
+                      const std::string& buildDataDir);
 
 /// The folder of the running executable, or "" when the system does not say.
 std::string executableDir();

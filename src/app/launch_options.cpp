@@ -34,8 +34,8 @@ bool itemCounts(const std::string& s, std::vector<std::pair<int, int>>& out) {
         const std::string part = s.substr(start, end - start);
         const size_t colon = part.find(':');
         long id = 0, count = 0;
-        if (colon == std::string::npos || !toLong(part.substr(0, colon), id) || !toLong(part.substr(colon + 1), count) ||
-            id < 1 || id > 12 || count < 0 || count > 999)
+        if (colon == std::string::npos || !toLong(part.substr(0, colon), id) || !toLong(part.substr(colon + 1), count) || id < 1 ||
+            id > 12 || count < 0 || count > 999)
             return false;
         for (const auto& [seen, n] : out)
             if (seen == id) return false;
@@ -121,8 +121,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
             std::string s;
             if (!value(s)) return false;
             if (!toLong(s, out) || out < lo || out > hi) {
-                r.error = "option " + a + " wants a whole number from " + std::to_string(lo) + " to " +
-                          std::to_string(hi) + ", not " + quotedForLog(s);
+                r.error = "option " + a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                          quotedForLog(s);
                 return false;
             }
             return true;
@@ -133,43 +133,45 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char*
         else if (a == "--version") o.version = true;
         else if (a == "--data-dir") value(o.dataDir);
         else if (a == "--model") value(o.model);
-        else if (a == "--screen-height") { if (number(1, 100000, n)) o.screenHeight = static_cast<int>(n); }
-        else if (a == "--device-name") value(o.deviceName);
+        else if (a == "--screen-height") {
+            if (number(1, 100000, n)) o.screenHeight = static_cast<int>(n);
+        } else if (a == "--device-name") value(o.deviceName);
         else if (a == "--window") {
             if (value(s) && !windowSize(s, o.windowWidth, o.windowHeight))
                 r.error = "option --window wants a size such as 1200x720, not " + quotedForLog(s);
-        }
-        else if (a == "--fullscreen") o.fullscreen = true;
+        } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--renderer") {
             rendererGiven = true;
-            if (value(s) && !rendererChoice(s, o.renderer))
-                r.error = "option --renderer wants auto, gpu or software, not \"" + s + "\"";
-        }
-        else if (a == "--frame-log") value(o.frameLog);
+            if (value(s) && !rendererChoice(s, o.renderer)) r.error = "option --renderer wants auto, gpu or software, not \"" + s + "\"";
+        } else if (a == "--frame-log") value(o.frameLog);
         else if (a == "--headless") o.headless = true;
-        else if (a == "--frames") { if (number(0, 1L << 40, n)) o.frames = n; }
-        else if (a == "--scene") value(o.scene);
+        else if (a == "--frames") {
+            if (number(0, 1L << 40, n)) o.frames = n;
+        } else if (a == "--scene") value(o.scene);
         else if (a == "--screenshot") value(o.screenshot);
-        else if (a == "--seed") { if (number(0, 4294967295L, n)) o.seed = static_cast<std::uint32_t>(n); }
-        else if (a == "--record") value(o.record);
+        else if (a == "--seed") {
+            if (number(0, 4294967295L, n)) o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--record") value(o.record);
         else if (a == "--replay") value(o.replay);
-        else if (a == "--race") { if (number(1, 10, n)) o.race = static_cast<int>(n); }
-        else if (a == "--car") { if (number(1, 6, n)) o.car = static_cast<int>(n); }
-        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--race") {
+            if (number(1, 10, n)) o.race = static_cast<int>(n);
+        } else if (a == "--car") {
+            if (number(1, 6, n)) o.car = static_cast<int>(n);
+        } else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--items") {
             if (value(s) && !itemCounts(s, o.items))
-                r.error = "option --items wants item:count pairs such as 5:1,6:3 (items 1-12, counts 0-999, "
-                          "each item once), not " + quotedForLog(s);
-        }
-        else if (a == "--probe-url") value(o.app.probeUrl);
+                r.error =
+                    "option --items wants item:count pairs such as 5:1,6:3 (items 1-12, counts 0-999, "
+                    "each item once), not " +
+                    quotedForLog(s);
+        } else if (a == "--probe-url") value(o.app.probeUrl);
         else if (a == "--banner-server") value(o.app.bannerServer);
         else if (a == "--browser") value(o.app.browserCommand);
         else if (a == "--digest-key") value(o.digestKey);
         else r.error = "unknown option " + quotedForLog(a) + " (see --help)";
     }
     // The command line overrides the environment, so a stale variable cannot block it.
-    if (const char* v = getenvOr("TARVIK_RENDERER"); r.error.empty() && !rendererGiven && v && *v &&
-                                                       !rendererChoice(v, o.renderer))
+    if (const char* v = getenvOr("TARVIK_RENDERER"); r.error.empty() && !rendererGiven && v && *v && !rendererChoice(v, o.renderer))
         r.error = std::string("TARVIK_RENDERER wants auto, gpu or software, not \"") + v + "\"";
     if (r.error.empty() && (o.race > 0) != (o.car > 0)) r.error = "--race and --car go together";
     if (r.error.empty() && o.autopilot && o.race == 0) r.error = "--autopilot needs --race N --car M";

@@ -45,8 +45,7 @@ struct ParseResult {
 };
 
 /// `env` looks up an environment variable (nullptr when unset); tests pass their own.
-ParseResult parseLaunchOptions(const std::vector<std::string>& args,
-                               const char* (*env)(const char*) = nullptr);
+ParseResult parseLaunchOptions(const std::vector<std::string>& args, const char* (*env)(const char*) = nullptr);
 
 /// The text of --help.
 std::string usageText();

@@ -7,23 +7,15 @@ namespace tarvik {
 
 // Each scene's own file defines its builder.
 using SceneBuilder = std::unique_ptr<Scene>(AppContext& app);
-SceneBuilder newMainMenuScene, newIntroScene, newBarScene, newGarageScene, newMapScene, newOptionsScene,
-    newAboutScene, newRaceScene, newQuest1Scene, newQuest2Scene, newQuest3Scene, newQuest4Scene;
+SceneBuilder newMainMenuScene, newIntroScene, newBarScene, newGarageScene, newMapScene, newOptionsScene, newAboutScene, newRaceScene,
+    newQuest1Scene, newQuest2Scene, newQuest3Scene, newQuest4Scene;
 
 namespace {
 constexpr SceneEntry kScenes[] = {
-    {scene::kMainMenu, newMainMenuScene},
-    {scene::kIntro, newIntroScene},
-    {scene::kBar, newBarScene},
-    {scene::kGarage, newGarageScene},
-    {scene::kMap, newMapScene},
-    {scene::kOptions, newOptionsScene},
-    {scene::kAbout, newAboutScene},
-    {scene::kPlay, newRaceScene},
-    {scene::kQuest1, newQuest1Scene},
-    {scene::kQuest2, newQuest2Scene},
-    {scene::kQuest3, newQuest3Scene},
-    {scene::kQuest4, newQuest4Scene},
+    {scene::kMainMenu, newMainMenuScene}, {scene::kIntro, newIntroScene},   {scene::kBar, newBarScene},
+    {scene::kGarage, newGarageScene},     {scene::kMap, newMapScene},       {scene::kOptions, newOptionsScene},
+    {scene::kAbout, newAboutScene},       {scene::kPlay, newRaceScene},     {scene::kQuest1, newQuest1Scene},
+    {scene::kQuest2, newQuest2Scene},     {scene::kQuest3, newQuest3Scene}, {scene::kQuest4, newQuest4Scene},
 };
 } // namespace
 

@@ -15,9 +15,11 @@ namespace tarvik {
 
 namespace {
 bool phaseFrom(const std::string& s, engine::TouchPhase& p) {
-    for (auto candidate : {engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended,
-                           engine::TouchPhase::Cancelled})
-        if (s == engine::phaseName(candidate)) { p = candidate; return true; }
+    for (auto candidate : {engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended, engine::TouchPhase::Cancelled})
+        if (s == engine::phaseName(candidate)) {
+            p = candidate;
+            return true;
+        }
     return false;
 }
 
@@ -46,11 +48,11 @@ bool onSomeScreen(double coordinate) { return std::isfinite(coordinate) && std::
 std::string formatTapeEvent(const TapeEvent& e) {
     char buf[256];
     if (e.isTouch)
-        std::snprintf(buf, sizeof buf, "%llu touch %s %.3f %.3f %ld", static_cast<unsigned long long>(e.frame),
-                      engine::phaseName(e.phase), e.x, e.y, e.id);
+        std::snprintf(buf, sizeof buf, "%llu touch %s %.3f %.3f %ld", static_cast<unsigned long long>(e.frame), engine::phaseName(e.phase),
+                      e.x, e.y, e.id);
     else
-        std::snprintf(buf, sizeof buf, "%llu key %s %s", static_cast<unsigned long long>(e.frame),
-                      e.key.down ? "down" : "up", e.key.keyName.c_str());
+        std::snprintf(buf, sizeof buf, "%llu key %s %s", static_cast<unsigned long long>(e.frame), e.key.down ? "down" : "up",
+                      e.key.keyName.c_str());
     return buf;
 }
 
@@ -62,7 +64,10 @@ bool readTape(const std::string& path, Tape& tape, std::string& error) {
         return false;
     }
     std::ifstream in(path);
-    if (!in) { error = "cannot read the tape " + quotedForLog(path); return false; }
+    if (!in) {
+        error = "cannot read the tape " + quotedForLog(path);
+        return false;
+    }
     return parseTape(in, path, tape, error);
 }
 
@@ -111,14 +116,23 @@ bool parseTape(std::istream& in, const std::string& path, Tape& tape, std::strin
 
 bool TapeRecorder::open(const std::string& path, engine::Engine& engine, std::uint32_t seed, std::string& error) {
     out_.open(path, std::ios::trunc);
-    if (!out_) { error = "cannot write the tape " + quotedForLog(path); return false; }
+    if (!out_) {
+        error = "cannot write the tape " + quotedForLog(path);
+        return false;
+    }
     out_ << "# tarvik input tape\nseed " << seed << "\n";
     out_.flush();
-    if (!out_) { error = "cannot write the tape " + quotedForLog(path) + " (disk full?)"; return false; }
+    if (!out_) {
+        error = "cannot write the tape " + quotedForLog(path) + " (disk full?)";
+        return false;
+    }
     engine.touchTap = [this, &engine](engine::TouchPhase phase, double x, double y, long id) {
         TapeEvent e;
         e.frame = engine.clock.frame();
-        e.phase = phase; e.x = x; e.y = y; e.id = id;
+        e.phase = phase;
+        e.x = x;
+        e.y = y;
+        e.id = id;
         write(formatTapeEvent(e));
     };
     engine.keyTap = [this, &engine](const engine::KeyEvent& key) {

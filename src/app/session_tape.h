@@ -13,7 +13,9 @@
 
 #include "engine/input/touch_event.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 
@@ -43,6 +45,7 @@ public:
     bool open(const std::string& path, engine::Engine& engine, std::uint32_t seed, std::string& error);
     /// True once a write failed: the tape is incomplete.
     bool failed() const { return failed_; }
+
 private:
     void write(const std::string& line);
     std::ofstream out_;
@@ -55,6 +58,7 @@ public:
     /// Injects the events of the frame that is about to run.
     void feed(engine::Engine& engine);
     bool finished() const { return next_ >= events_.size(); }
+
 private:
     std::vector<TapeEvent> events_;
     size_t next_ = 0;

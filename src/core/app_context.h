@@ -3,7 +3,9 @@
 // application (src/app) owns them for the whole run; nothing here is a global.
 #include <string>
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 

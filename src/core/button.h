@@ -11,7 +11,9 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 

@@ -25,8 +25,7 @@ void placeCornerButton(const Settings& s, engine::DisplayObject& button, engine:
     }
 }
 
-ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name,
-                         std::function<void(const engine::TouchEvent&)> onRelease) {
+ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name, std::function<void(const engine::TouchEvent&)> onRelease) {
     ButtonOptions o;
     o.defaultImage = "media/menu/total/button.png";
     o.over = "media/menu/total/button_over.png";
@@ -36,8 +35,8 @@ ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name,
     return button;
 }
 
-ButtonPtr addCornerButton(engine::Engine& engine, const Settings& s, engine::Group& parent,
-                          const std::string& caption, const std::string& plateName, const std::string& buttonName,
+ButtonPtr addCornerButton(engine::Engine& engine, const Settings& s, engine::Group& parent, const std::string& caption,
+                          const std::string& plateName, const std::string& buttonName,
                           std::function<void(const engine::TouchEvent&)> onRelease) {
     auto plate = engine.display().newImage(&parent, "media/menu/" + s.store.game.lng + "/" + caption + ".png");
     plate->name = plateName;

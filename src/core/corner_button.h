@@ -23,14 +23,13 @@ void placeCornerButton(const Settings& settings, engine::DisplayObject& button, 
 
 /// A button with the plain round button images, named `name`, that calls `onRelease` on
 /// every release (the caller checks the phase).
-ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name,
-                         std::function<void(const engine::TouchEvent&)> onRelease);
+ButtonPtr newPlainButton(engine::Engine& engine, const std::string& name, std::function<void(const engine::TouchEvent&)> onRelease);
 
 /// The caption plate "media/menu/<language>/<caption>.png" in `parent`, named `plateName`,
 /// and over it a plain button named `buttonName`, placed as placeCornerButton does and
 /// inserted into `parent`.
-ButtonPtr addCornerButton(engine::Engine& engine, const Settings& settings, engine::Group& parent,
-                          const std::string& caption, const std::string& plateName, const std::string& buttonName,
+ButtonPtr addCornerButton(engine::Engine& engine, const Settings& settings, engine::Group& parent, const std::string& caption,
+                          const std::string& plateName, const std::string& buttonName,
                           std::function<void(const engine::TouchEvent&)> onRelease);
 
 } // namespace tarvik

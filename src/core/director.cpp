@@ -8,9 +8,7 @@
 
 namespace tarvik {
 
-Director::Director(AppContext& app) : directorView(std::make_shared<engine::Group>()), app_(app) {
-    directorView->name = "directorView";
-}
+Director::Director(AppContext& app) : directorView(std::make_shared<engine::Group>()), app_(app) { directorView->name = "directorView"; }
 
 bool Director::changeScene(const std::string& name) {
     if (!findScene(name)) {

@@ -5,9 +5,7 @@
 namespace tarvik {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-    return isStringThere(text, part).has_value();
-}
+bool contains(std::string_view text, std::string_view part) { return isStringThere(text, part).has_value(); }
 
 // Screens higher than this many physical pixels are the tall (16:9) Apple handhelds.
 constexpr int kTallScreen = 960;
@@ -56,8 +54,7 @@ std::optional<std::size_t> isStringThere(std::string_view text, std::string_view
     return at;
 }
 
-DisplayProfile makeDisplayProfile(std::string_view model, int screenHeight,
-                                  const std::optional<std::string>& debugPlatform) {
+DisplayProfile makeDisplayProfile(std::string_view model, int screenHeight, const std::optional<std::string>& debugPlatform) {
     DisplayProfile profile;
     if (contains(model, "iPhone") || contains(model, "iPad") || contains(model, "iPod")) {
         if (contains(model, "iPad")) {

@@ -34,8 +34,7 @@ struct DisplayProfile {
 
 /// Classifies the device and picks its profile. `debugPlatform`, a development switch,
 /// replaces the platform after classification (the device stays); the game passes nothing.
-DisplayProfile makeDisplayProfile(std::string_view model, int screenHeight,
-                                  const std::optional<std::string>& debugPlatform = std::nullopt);
+DisplayProfile makeDisplayProfile(std::string_view model, int screenHeight, const std::optional<std::string>& debugPlatform = std::nullopt);
 
 enum class ContentScaling {
     Crop,     ///< uniform, filling the whole screen, overflow cropped

@@ -220,8 +220,7 @@ bool FocusRing::onKey(const engine::KeyEvent& key) {
         engine_.dispatch.run(back);
         return true;
     }
-    case FocusKey::None:
-        return false;
+    case FocusKey::None: return false;
     }
     return false;
 }
@@ -280,8 +279,7 @@ void FocusRing::updateFrame() {
     }
     // Edges: top, right, bottom, left; each picture's outer side faces away from the control.
     const double w = x1 - x0 - 2 * kPiece, hh = y1 - y0 - 2 * kPiece;
-    const engine::Point edgeAt[4] = {{(x0 + x1) / 2, y0 + h}, {x1 - h, (y0 + y1) / 2}, {(x0 + x1) / 2, y1 - h},
-                                     {x0 + h, (y0 + y1) / 2}};
+    const engine::Point edgeAt[4] = {{(x0 + x1) / 2, y0 + h}, {x1 - h, (y0 + y1) / 2}, {(x0 + x1) / 2, y1 - h}, {x0 + h, (y0 + y1) / 2}};
     const double length[4] = {w, hh, w, hh};
     for (int i = 0; i < 4; ++i) {
         auto& e = edges_[static_cast<std::size_t>(i)];

@@ -26,7 +26,9 @@
 #include "engine/display/image.h"
 #include "engine/input/touch_event.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 

@@ -39,8 +39,8 @@ void Functions::playSound(const engine::SoundPtr& sound) {
     app_.engine.audio().play(sound, {0, 0});
 }
 
-engine::SpritePtr Functions::prepareSprite(const std::string& sheet, const std::string& name, int frameWidth,
-                                           int frameHeight, int frameCount, double cycleMs, int loopCount) {
+engine::SpritePtr Functions::prepareSprite(const std::string& sheet, const std::string& name, int frameWidth, int frameHeight,
+                                           int frameCount, double cycleMs, int loopCount) {
     auto s = app_.engine.display().newSprite(nullptr, sheet, frameWidth, frameHeight, frameCount);
     s->addSequence({name, 1, frameCount, cycleMs, loopCount});
     s->play();

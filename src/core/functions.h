@@ -36,8 +36,8 @@ public:
 
     /// A playing sprite cut from `sheet` into frameCount frames, with one sequence.
     /// loopCount 0 is endless. Not inserted anywhere yet.
-    engine::SpritePtr prepareSprite(const std::string& sheet, const std::string& name, int frameWidth,
-                                    int frameHeight, int frameCount, double cycleMs, int loopCount = 0);
+    engine::SpritePtr prepareSprite(const std::string& sheet, const std::string& name, int frameWidth, int frameHeight, int frameCount,
+                                    double cycleMs, int loopCount = 0);
 
     /// A picture stretched to the whole screen (dWidth x dHeight) and centred on it.
     engine::ImagePtr newScreenPicture(engine::Group* parent, const std::string& path);

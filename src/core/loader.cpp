@@ -39,8 +39,6 @@ void LoadingOverlay::stop() {
     if (group_) group_->removeSelf();
 }
 
-LoadingOverlayPtr Loader::newLoader(LoaderParams params) {
-    return std::make_shared<LoadingOverlay>(app_, params);
-}
+LoadingOverlayPtr Loader::newLoader(LoaderParams params) { return std::make_shared<LoadingOverlay>(app_, params); }
 
 } // namespace tarvik

@@ -39,6 +39,7 @@ public:
     LoadingOverlayPtr newLoader(LoaderParams params = {});
     /// What every screen does first: an overlay over the whole screen, started.
     LoadingOverlayPtr cover() { return newLoader({0, 0, true}); }
+
 private:
     AppContext& app_;
 };

@@ -6,8 +6,7 @@
 
 namespace tarvik {
 
-OnlineProbe::OnlineProbe(std::string address)
-    : url(address.empty() ? std::string(kDefaultProbeUrl) : std::move(address)) {}
+OnlineProbe::OnlineProbe(std::string address) : url(address.empty() ? std::string(kDefaultProbeUrl) : std::move(address)) {}
 
 bool OnlineProbe::isOnline() const { return engine::httpGet(url, timeoutMs).status == 200; }
 

@@ -15,9 +15,7 @@ void addScenes(std::span<const SceneEntry> scenes) {
     for (const auto& s : scenes) registry().emplace(std::string(s.name.text), s.build);
 }
 
-SceneRegistration::SceneRegistration(const std::string& name, SceneFactory factory) {
-    registry()[name] = std::move(factory);
-}
+SceneRegistration::SceneRegistration(const std::string& name, SceneFactory factory) { registry()[name] = std::move(factory); }
 
 const SceneFactory* findScene(const std::string& name) {
     auto it = registry().find(name);

@@ -32,8 +32,7 @@ void uncoverSoon(AppContext& app, const LoadingOverlayPtr& loader, std::function
     });
 }
 
-ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def,
-                        std::function<void()> onRelease) {
+ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def, std::function<void()> onRelease) {
     ButtonOptions o;
     o.defaultImage = def.image;
     o.over = def.over;

@@ -43,8 +43,7 @@ struct MenuButtonDef {
 };
 
 /// A button in `parent` that calls `onRelease` when a touch is released on it.
-ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def,
-                        std::function<void()> onRelease);
+ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButtonDef& def, std::function<void()> onRelease);
 
 /// A menu screen (the main menu, the options, about, the garage) opens, builds what it
 /// shows into its root and is uncovered after its half second, always in that order; a

@@ -8,8 +8,7 @@
 namespace tarvik {
 
 Settings::Settings(const engine::SystemInfo& system, std::string digestKey)
-    : store(system.documentsDir, system.deviceName,
-            digestKey.empty() ? std::string(kDefaultDigestKey) : std::move(digestKey)),
+    : store(system.documentsDir, system.deviceName, digestKey.empty() ? std::string(kDefaultDigestKey) : std::move(digestKey)),
       profile(makeDisplayProfile(system.model, system.screenHeight)) {}
 
 std::string Settings::getImgPath() const {

@@ -9,7 +9,7 @@
 namespace engine {
 class Audio;
 struct SystemInfo;
-}
+} // namespace engine
 
 namespace tarvik {
 

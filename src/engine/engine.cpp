@@ -40,7 +40,10 @@ Engine::HookId Engine::addStepHook(std::function<void()> fn) {
 
 void Engine::removeStepHook(HookId id) {
     for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
-        if (it->first == id) { hooks_.erase(it); return; }
+        if (it->first == id) {
+            hooks_.erase(it);
+            return;
+        }
 }
 
 bool Engine::runFrame(bool draw) {

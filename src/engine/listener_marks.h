@@ -17,8 +17,7 @@ void markRemoved(std::vector<Entry>& entries, std::uint64_t id) {
 /// Drops the entries marked as removed.
 template <class Entry>
 void dropRemoved(std::vector<Entry>& entries) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
-                  entries.end());
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }), entries.end());
 }
 
 } // namespace engine

@@ -199,7 +199,10 @@ const Autopilot::ReachedZone& Autopilot::reachOf(const DangerZone& z) {
     const auto ground = groundY((z.left + z.right) / 2);
     if (!(ground && *ground - z.bottom > kReach)) {  // else it hovers out of reach
         // Where the ground falls away below it, the wheels pass under its edges.
-        const auto under = [&](double x) { auto g = groundY(x); return g && *g - kWheelReach > z.bottom; };
+        const auto under = [&](double x) {
+            auto g = groundY(x);
+            return g && *g - kWheelReach > z.bottom;
+        };
         while (r.reachedRight > r.reachedLeft && under(r.reachedRight)) r.reachedRight -= 8;
         while (r.reachedLeft < r.reachedRight && under(r.reachedLeft)) r.reachedLeft += 8;
         r.inReach = r.reachedRight > r.reachedLeft;

@@ -24,8 +24,7 @@ std::filesystem::path ghostTapePath(const std::filesystem::path& documents, int 
     return documents / "ghosts" / (baseName(race, car) + ".tape");
 }
 
-bool saveGhost(const std::filesystem::path& documents, int race, int car, const GhostRun& run,
-               const std::vector<std::string>& controls) {
+bool saveGhost(const std::filesystem::path& documents, int race, int car, const GhostRun& run, const std::vector<std::string>& controls) {
     std::error_code ec;
     std::filesystem::create_directories(documents / "ghosts", ec);
     // Written beside and moved into place, so a kill mid-write leaves the old best run.
@@ -43,8 +42,7 @@ bool saveGhost(const std::filesystem::path& documents, int race, int car, const 
             out << buf << ((i + 1) % static_cast<size_t>(run.parts) == 0 ? '\n' : ' ');
         }
         std::ofstream t(tmpTape, std::ios::binary | std::ios::trunc);
-        t << "# the controls of the best run of race " << race << " with vehicle " << car << "\nseed " << run.seed
-          << "\n";
+        t << "# the controls of the best run of race " << race << " with vehicle " << car << "\nseed " << run.seed << "\n";
         for (const auto& c : controls) t << c << "\n";
         if (!out.flush() || !t.flush()) {
             std::fprintf(stderr, "tarvik: the best run could not be kept in %s\n", path.string().c_str());
@@ -84,8 +82,7 @@ void GhostRecorder::record(const std::vector<engine::ObjectPtr>& parts) {
 
 void GhostRecorder::control(const std::string& what) { controls_.push_back(std::to_string(frame_) + " " + what); }
 
-GhostPlayer::GhostPlayer(engine::Display& display, engine::Group& world, const std::vector<engine::ObjectPtr>& parts,
-                         GhostRun run)
+GhostPlayer::GhostPlayer(engine::Display& display, engine::Group& world, const std::vector<engine::ObjectPtr>& parts, GhostRun run)
     : run_(std::move(run)) {
     group_ = display.newGroup(&world);
     group_->name = "ghost";

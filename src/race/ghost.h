@@ -13,7 +13,9 @@
 
 #include "engine/display/group.h"
 
-namespace engine { class Display; }
+namespace engine {
+class Display;
+}
 
 namespace tarvik {
 
@@ -35,8 +37,7 @@ std::filesystem::path ghostTapePath(const std::filesystem::path& documents, int 
 
 /// Writes a run and its controls ("<frame> <press|release> <control>" lines); false when
 /// either file cannot be written (nothing else is lost: the race has ended).
-bool saveGhost(const std::filesystem::path& documents, int race, int car, const GhostRun& run,
-               const std::vector<std::string>& controls);
+bool saveGhost(const std::filesystem::path& documents, int race, int car, const GhostRun& run, const std::vector<std::string>& controls);
 /// Reads a run; false (and an empty run) when there is none or it is damaged.
 bool loadGhost(const std::filesystem::path& documents, int race, int car, GhostRun& run);
 
@@ -61,8 +62,7 @@ public:
     static constexpr double kAlpha = 0.35;
     /// Copies of `parts` (pictures with their paths and sizes) in `world`, behind the
     /// vehicle; nothing shows when the run has another number of parts.
-    GhostPlayer(engine::Display& display, engine::Group& world, const std::vector<engine::ObjectPtr>& parts,
-                GhostRun run);
+    GhostPlayer(engine::Display& display, engine::Group& world, const std::vector<engine::ObjectPtr>& parts, GhostRun run);
     /// Moves the copy to the next frame's poses; after the run's end the ghost is gone.
     void step();
     const engine::GroupPtr& view() const { return group_; }

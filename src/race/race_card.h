@@ -14,7 +14,9 @@
 #include "engine/display/group.h"
 #include "engine/input/event_bus.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 

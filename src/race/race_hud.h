@@ -6,7 +6,9 @@
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 
-namespace engine { class Display; }
+namespace engine {
+class Display;
+}
 
 namespace tarvik {
 

@@ -128,8 +128,7 @@ engine::GroupPtr RaceScene::create() {
     raceHud_ = std::make_unique<RaceHud>(eng.display(), *hud_, s.profile.dWidth);
     startGhost();
     engineSound_ = std::make_unique<EngineSound>(eng.audio(), carIndex_, app.settings.store.getSound() > 0);
-    eng.clock.performWithDelay(500, [this, alive = aliveToken(), overlay = overlay_, sound = engineStart_,
-                                      &fn = app.functions] {
+    eng.clock.performWithDelay(500, [this, alive = aliveToken(), overlay = overlay_, sound = engineStart_, &fn = app.functions] {
         overlay->stop();
         fn.playSound(sound);
         if (alive && !ended_ && engineSound_) engineSound_->start();
@@ -229,8 +228,12 @@ void RaceScene::hold(Control c, bool down) {
     const bool racing = state_ == State::Play && !ended_;
     if (racing) ghostRecorder_.control(std::string(down ? "press " : "release ") + controlName(c));
     switch (c) {
-    case Control::Gas: if (car_.run) car_.run(down); break;
-    case Control::Brake: if (car_.stop) car_.stop(down); break;
+    case Control::Gas:
+        if (car_.run) car_.run(down);
+        break;
+    case Control::Brake:
+        if (car_.stop) car_.stop(down);
+        break;
     case Control::TiltLeft:
     case Control::TiltRight: {
         const Tilt lean = c == Control::TiltLeft ? Tilt::Left : Tilt::Right;

@@ -32,8 +32,7 @@ engine::FixtureDef circle(double radius, double density, double friction, double
 
 } // namespace
 
-std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Group& group, CarMode mode,
-                                std::string* error) {
+std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Group& group, CarMode mode, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<Vehicle> {
         if (error) *error = why;
         return nullptr;
@@ -120,22 +119,18 @@ std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Gro
     }
     if (car->locker.view) {
         auto& l = *car->locker.view;
-        car->locker.body = physics.addBody(
-            car->locker.view, engine::BodyType::Dynamic,
-            {[&] {
-                auto f = engine::boxFixture(l.width() * k, l.height() * k, model->lockerDensity, 0, 0,
-                                            {model->lockerCategory, model->lockerMask});
-                f.isSensor = true;
-                return f;
-            }()});
+        car->locker.body = physics.addBody(car->locker.view, engine::BodyType::Dynamic, {[&] {
+            auto f =
+                engine::boxFixture(l.width() * k, l.height() * k, model->lockerDensity, 0, 0, {model->lockerCategory, model->lockerMask});
+            f.isSensor = true;
+            return f;
+        }()});
     }
     for (VehiclePart* p : {&car->rearPivot, &car->frontPivot})
-        p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
-                                  {circle(kPivotRadius, model->wheelDensity, 0, 0, collision::kPivot)});
+        p->body = physics.addBody(p->view, engine::BodyType::Dynamic, {circle(kPivotRadius, model->wheelDensity, 0, 0, collision::kPivot)});
     for (VehiclePart* p : {&car->rearWheel, &car->frontWheel})
         p->body = physics.addBody(p->view, engine::BodyType::Dynamic,
-                                  {circle(car->wheelRadius, model->wheelDensity, kWheelFriction, kWheelBounce,
-                                          collision::kWheel)});
+                                  {circle(car->wheelRadius, model->wheelDensity, kWheelFriction, kWheelBounce, collision::kWheel)});
 
     if (car->locker.body) {
         engine::WeldJointDef weld;
@@ -194,16 +189,11 @@ void Vehicle::pedal(bool gas, bool on) {
     case PedalRule::Exclusive:
         if (other) return;  // the pedal held first wins
         break;
-    case PedalRule::Takeover:
-        other = false;
-        break;
-    case PedalRule::Both:
-        break;
+    case PedalRule::Takeover: other = false; break;
+    case PedalRule::Both: break;
     }
-    if (on)
-        motorsOn(gas ? model.gasTorque : model.brakeTorque, gas ? model.gasStart : model.brakeStart);
-    else
-        motorsOff();
+    if (on) motorsOn(gas ? model.gasTorque : model.brakeTorque, gas ? model.gasStart : model.brakeStart);
+    else motorsOff();
     mine = on;
 }
 
@@ -220,23 +210,17 @@ void Vehicle::process() {
     // Suspension: a hard push backwards on the body lets the pistons give by a pixel;
     // otherwise the body may rise a little on them.
     const double front = frontPiston->reactionForce().x, rear = rearPiston->reactionForce().x;
-    if (front > kSuspensionThreshold)
-        frontPiston->setLimits(0, kFrontTravel);
-    else
-        frontPiston->setLimits(kCompressedTravel, 0);
-    if (rear > kSuspensionThreshold)
-        rearPiston->setLimits(0, kRearTravel);
-    else
-        rearPiston->setLimits(kCompressedTravel, 0);
+    if (front > kSuspensionThreshold) frontPiston->setLimits(0, kFrontTravel);
+    else frontPiston->setLimits(kCompressedTravel, 0);
+    if (rear > kSuspensionThreshold) rearPiston->setLimits(0, kRearTravel);
+    else rearPiston->setLimits(kCompressedTravel, 0);
 
     if (!isAccelerating && !isBraking) return;
     const double s = isAccelerating ? forward() : -forward();
     const double commanded = rearMotor->motorSpeed();
     double next = commanded;
     switch (model.regulation) {
-    case Regulation::Measured:
-        next = rearMotor->jointSpeed() * s < maxSpeed ? commanded + inc * s : commanded - inc * s;
-        break;
+    case Regulation::Measured: next = rearMotor->jointSpeed() * s < maxSpeed ? commanded + inc * s : commanded - inc * s; break;
     case Regulation::Commanded:
         if (commanded * s >= maxSpeed) return;
         next = commanded + inc * s;

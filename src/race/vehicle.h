@@ -100,7 +100,7 @@ private:
 /// Builds vehicle `number` (1 to 6) into `group`. In a race (`CarMode::Race`) the context
 /// needs the physics world. nullptr, with the reason in `error` when given, for an unknown
 /// vehicle, a race without a world, or a shape library that cannot be read.
-std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Group& group,
-                                CarMode mode = CarMode::Race, std::string* error = nullptr);
+std::unique_ptr<Vehicle> newCar(VehicleContext& context, int number, engine::Group& group, CarMode mode = CarMode::Race,
+                                std::string* error = nullptr);
 
 } // namespace tarvik

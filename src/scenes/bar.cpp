@@ -22,12 +22,8 @@ struct TouchArea {
 };
 
 constexpr TouchArea kAreas[] = {
-    {1, 100, 150, 360, 300, "barmen"},
-    {2, 400, 50, 360, 350, "stalker"},
-    {3, 150, 50, 360, 300, "bandit"},
-    {4, 482, 60, 250, 395, "garage"},
-    {5, 350, 20, 250, 420, "trader"},
-    {5, 630, 10, 200, 450, "podval"},
+    {1, 100, 150, 360, 300, "barmen"}, {2, 400, 50, 360, 350, "stalker"}, {3, 150, 50, 360, 300, "bandit"},
+    {4, 482, 60, 250, 395, "garage"},  {5, 350, 20, 250, 420, "trader"},  {5, 630, 10, 200, 450, "podval"},
 };
 
 /// The points of the story at which the barman speaks first as soon as the bar is entered.
@@ -77,8 +73,7 @@ engine::GroupPtr Bar::create() {
     buildControls();
     buildBag();
 
-    backButton_ = addCornerButton(app.engine, s, *root_, "backtext", "bar_backtext", "bar_back",
-                                  [this](const engine::TouchEvent& e) {
+    backButton_ = addCornerButton(app.engine, s, *root_, "backtext", "bar_backtext", "bar_back", [this](const engine::TouchEvent& e) {
         if (e.phase != engine::TouchPhase::Ended) return;
         if (bagOpen_) {
             closeBag();
@@ -114,8 +109,8 @@ void Bar::buildPanels() {
         auto panel = d.newGroup(nullptr);
         panel->name = "bar_panel_" + std::to_string(i);
         panel->x = s.profile.dWidth * slot_[i - 1];
-        auto img = d.newImageRect(panel.get(), "media/menu/total/barscene" + std::to_string(i) + ".jpg", s.profile.dWidth,
-                                  s.profile.dHeight);
+        auto img =
+            d.newImageRect(panel.get(), "media/menu/total/barscene" + std::to_string(i) + ".jpg", s.profile.dWidth, s.profile.dHeight);
         img->anchorX = 0;
         img->anchorY = 0;
         for (const TouchArea& area : kAreas) {

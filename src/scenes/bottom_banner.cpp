@@ -27,8 +27,7 @@ int wholePixelsUp(double v) { return static_cast<int>(std::ceil(v - 1e-7)); }
 
 } // namespace
 
-ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight,
-                           ContentScaling scaling) {
+ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight, ContentScaling scaling) {
     ScreenScale s;
     // The device reports its screen in portrait; the game lays out in landscape.
     const double w = std::max(system.screenWidth, system.screenHeight);
@@ -69,8 +68,7 @@ engine::Bounds BottomBanner::bannerRect() const {
 }
 
 std::string BottomBanner::bannerUrl() const {
-    return banners_.baseUrl() + "index.php?aw=" + std::to_string(scale_.screenWidth) +
-           "&ah=" + std::to_string(scale_.screenHeight);
+    return banners_.baseUrl() + "index.php?aw=" + std::to_string(scale_.screenWidth) + "&ah=" + std::to_string(scale_.screenHeight);
 }
 
 bool BottomBanner::urlFilter(const engine::UrlRequest& request) {

@@ -27,8 +27,7 @@ struct ScreenScale {
 
 /// The screen in landscape against a content area of contentWidth x contentHeight,
 /// scaled as the display settings say (uniform fill with crop, or stretch per axis).
-ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight,
-                           ContentScaling scaling);
+ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight, ContentScaling scaling);
 
 class BottomBanner {
 public:

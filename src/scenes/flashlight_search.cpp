@@ -39,9 +39,7 @@ constexpr AlertTexts kNextBattery[2] = {
     {"Хммм...", "Заменить батарейки? Осталось еще ", " штук ", "Да", "Нет"},
 };
 
-const AlertTexts& inLanguage(const AlertTexts (&texts)[2], const std::string& lng) {
-    return texts[lng == "rus" ? 1 : 0];
-}
+const AlertTexts& inLanguage(const AlertTexts (&texts)[2], const std::string& lng) { return texts[lng == "rus" ? 1 : 0]; }
 
 } // namespace
 
@@ -51,9 +49,7 @@ FlashlightSearch::FlashlightSearch(AppContext& context, const SearchDef& def) : 
 
 FlashlightSearch::~FlashlightSearch() = default;
 
-int FlashlightSearch::batteries() const {
-    return app.settings.store.itemCount(Item::Battery);
-}
+int FlashlightSearch::batteries() const { return app.settings.store.itemCount(Item::Battery); }
 
 void FlashlightSearch::useBattery() {
     if (batteries() > 0) app.settings.store.removeItem(Item::Battery);
@@ -125,8 +121,7 @@ void FlashlightSearch::placeQuestObject() {
     objectSpot_ = app.engine.random.range(0, static_cast<int>(def_.objectSpots.size()) - 1);
     const SearchSpot& at = def_.objectSpots[static_cast<std::size_t>(objectSpot_)];
     const SearchObject& o = def_.object;
-    object_ = app.engine.display().newImageRect(searchLayer_.get(), o.picture, o.width / s.profile.wQ,
-                                                o.height / s.profile.wQ);
+    object_ = app.engine.display().newImageRect(searchLayer_.get(), o.picture, o.width / s.profile.wQ, o.height / s.profile.wQ);
     object_->name = "quest_object";
     object_->x = at.x / s.profile.wQ;
     object_->y = at.y / s.profile.hQ;
@@ -217,13 +212,9 @@ bool FlashlightSearch::onDrag(const engine::TouchEvent& e) {
         dragDx_ = e.x - searchLayer_->maskX;
         dragDy_ = e.y - searchLayer_->maskY;
         break;
-    case engine::TouchPhase::Moved:
-        moveLight(e.x - dragDx_, e.y - dragDy_);
-        break;
+    case engine::TouchPhase::Moved: moveLight(e.x - dragDx_, e.y - dragDy_); break;
     case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Cancelled:
-        app.engine.touch.setFocus(nullptr, e.id);
-        break;
+    case engine::TouchPhase::Cancelled: app.engine.touch.setFocus(nullptr, e.id); break;
     }
     return true;
 }
@@ -271,23 +262,22 @@ void FlashlightSearch::lightTimeOut() {
 void FlashlightSearch::askForNextBattery(int left) {
     const AlertTexts& t = inLanguage(kNextBattery, app.settings.store.game.lng);
     alertOpen_ = true;
-    app.engine.alerts().show(
-        t.title, t.message + std::to_string(left) + t.suffix, {t.ok, t.cancel}, whileAlive([this](int button) {
-            alertOpen_ = false;
-            if (button == 1) {
-                if (app.countdown) app.countdown->run({.m = allowance_, .s = 0});
-                return;
-            }
-            leaving_ = true;
-            leaveSoon();
-        }),
+    app.engine.alerts().show(t.title, t.message + std::to_string(left) + t.suffix, {t.ok, t.cancel}, whileAlive([this](int button) {
+        alertOpen_ = false;
+        if (button == 1) {
+            if (app.countdown) app.countdown->run({.m = allowance_, .s = 0});
+            return;
+        }
+        leaving_ = true;
+        leaveSoon();
+    }),
         // Closed without a button: the player leaves, as with the second button, so the
         // clock is never left stopped with nothing to do.
-        whileAlive([this] {
-            alertOpen_ = false;
-            leaving_ = true;
-            leaveSoon();
-        }));
+                             whileAlive([this] {
+        alertOpen_ = false;
+        leaving_ = true;
+        leaveSoon();
+    }));
 }
 
 void FlashlightSearch::showNoBattery() {

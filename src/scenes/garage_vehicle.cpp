@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace tarvik {
 
 GarageVehicle buildGarageVehicle(AppContext& app, engine::Group& group, int index) {

@@ -48,8 +48,8 @@ private:
         auto& d = app.engine.display();
         auto& s = app.settings;
         for (int i = 1; i <= 4; ++i) {
-            auto img = d.newImageRect(root_.get(), "media/menu/total/intro" + std::to_string(i) + ".jpg",
-                                      s.profile.dWidth, s.profile.dHeight);
+            auto img =
+                d.newImageRect(root_.get(), "media/menu/total/intro" + std::to_string(i) + ".jpg", s.profile.dWidth, s.profile.dHeight);
             img->anchorX = 0;
             img->anchorY = 0;
             img->x = s.profile.dWidth * (i - 1);

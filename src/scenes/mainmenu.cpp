@@ -71,13 +71,14 @@ public:
     }
 
 private:
-    ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook,
-                        std::function<void()> onClick) {
+    ButtonPtr addButton(engine::Group& layer, const char* name, double x, double y, bool withDisabledLook, std::function<void()> onClick) {
         auto& s = app.settings;
         auto b = addMenuButton(app, layer,
-                             {.x = x / s.profile.wQ, .y = y / s.profile.hQ, .name = name,
-                              .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
-                             std::move(onClick));
+                               {.x = x / s.profile.wQ,
+                                .y = y / s.profile.hQ,
+                                .name = name,
+                                .disabled = withDisabledLook ? "media/menu/total/button_disabled.png" : ""},
+                               std::move(onClick));
         app.focus.add(b);
         return b;
     }

@@ -37,7 +37,9 @@ public:
         frame->name = "mapFront";
 
         auto backButton = addMenuButton(app, *pdaLayer,
-                                        {.x = 903 / s.profile.wQ, .y = 310 / s.profile.hQ, .name = "mapBack",
+                                        {.x = 903 / s.profile.wQ,
+                                         .y = 310 / s.profile.hQ,
+                                         .name = "mapBack",
                                          .image = "media/menu/total/buttonpda.png",
                                          .over = "media/menu/total/buttonpda_over.png"},
                                         [this] { goBack(); });
@@ -62,9 +64,12 @@ public:
             const bool city = race == races;  // the last race has a marker of its own
             const std::string base = std::string("media/menu/total/") + (city ? "gorvalebtn" : "levelbtn");
             auto marker = addMenuButton(app, *mapLayer,
-                                        {.x = spots[race - 1].x, .y = spots[race - 1].y,
-                                         .name = "mapMarker" + std::to_string(race), .image = base + ".png",
-                                         .over = base + "_over.png", .disabled = base + "_disabled.png"},
+                                        {.x = spots[race - 1].x,
+                                         .y = spots[race - 1].y,
+                                         .name = "mapMarker" + std::to_string(race),
+                                         .image = base + ".png",
+                                         .over = base + "_over.png",
+                                         .disabled = base + "_disabled.png"},
                                         [this, race] { startRace(race); });
             marker->setDisabled(s.store.game.unlockrace < race);
             app.focus.add(marker);  // locked markers are passed over

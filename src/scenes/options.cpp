@@ -41,11 +41,14 @@ public:
 
 private:
     // A volume (0 to 1) on a slider of ten steps at the given height, taking the keys too.
-    void addVolumeSlider(engine::Group& root, const char* name, double volume, double y,
-                         std::function<void(double)> onChange) {
+    void addVolumeSlider(engine::Group& root, const char* name, double volume, double y, std::function<void(double)> onChange) {
         const Settings& s = app.settings;
-        auto slider = newDamper(app.engine, {.value = volume * 10, .scale = 10, .x = 400 / s.profile.wQ,
-                                             .y = y / s.profile.hQ, .width = 320, .height = 63,
+        auto slider = newDamper(app.engine, {.value = volume * 10,
+                                             .scale = 10,
+                                             .x = 400 / s.profile.wQ,
+                                             .y = y / s.profile.hQ,
+                                             .width = 320,
+                                             .height = 63,
                                              .onChange = std::move(onChange)});
         slider->name = name;
         root.insert(slider);

@@ -25,8 +25,8 @@ struct GearPoints {
 };
 // Content pixels before division by gearQ (both coordinates).
 constexpr GearPoints kPoints[Quest4::kGears] = {
-    {767, 90, 106, 191},  {768, 328, 190, 319}, {769, 210, 96, 391},  {902, 200, 101, 497}, {900, 446, 255, 519},
-    {766, 554, 357, 456}, {901, 320, 460, 394}, {902, 82, 491, 338},  {902, 566, 401, 247}, {766, 445, 554, 226},
+    {767, 90, 106, 191},  {768, 328, 190, 319}, {769, 210, 96, 391}, {902, 200, 101, 497}, {900, 446, 255, 519},
+    {766, 554, 357, 456}, {901, 320, 460, 394}, {902, 82, 491, 338}, {902, 566, 401, 247}, {766, 445, 554, 226},
 };
 constexpr double kGearSize = 192;
 /// Half side of the square around a gear's or an axle's centre that takes its touches,

@@ -11,9 +11,7 @@ constexpr int kFilter = idOf(Item::Filter);
 // The allowance and the time-out follow the gas rules every gas clock shares.
 GasAllowance quest4Allowance(const ItemRows& inventory) { return gasAllowance(inventory, 10); }
 
-GasTimeOut onGasTimeOut(SaveStore& store) {
-    return renewWithFilter(store) ? GasTimeOut::Renewed : GasTimeOut::Lost;
-}
+GasTimeOut onGasTimeOut(SaveStore& store) { return renewWithFilter(store) ? GasTimeOut::Renewed : GasTimeOut::Lost; }
 
 void useFilterOnLeaving(SaveStore& store) {
     // Leaving the puzzle costs a filter even with the special filter held.

@@ -36,8 +36,7 @@ bool isConvexClockwise(const std::vector<engine::Point>& p) {
         const auto& a = p[i];
         const auto& b = p[(i + 1) % p.size()];
         const auto& c = p[(i + 2) % p.size()];
-        turn += std::atan2((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x),
-                           (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y));
+        turn += std::atan2((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y));
     }
     return std::abs(turn - 2 * M_PI) < 1e-6 && clockwiseArea2(p) > 0;
 }
@@ -99,14 +98,12 @@ LibraryFixture readFixture(const json& j, const std::string& where) {
     if (!j.contains("shape") || !j.at("shape").is_array()) throw std::runtime_error(where + ": no shape");
     const json& xy = j.at("shape");
     if (xy.size() % 2 != 0) throw std::runtime_error(where + ": odd number of coordinates");
-    if (xy.size() < 6 || xy.size() > 16)
-        throw std::runtime_error(where + ": " + std::to_string(xy.size() / 2) + " corners, not 3 to 8");
+    if (xy.size() < 6 || xy.size() > 16) throw std::runtime_error(where + ": " + std::to_string(xy.size() / 2) + " corners, not 3 to 8");
     for (size_t i = 0; i < xy.size(); i += 2) {
         if (!xy[i].is_number() || !xy[i + 1].is_number()) throw std::runtime_error(where + ": a coordinate is not a number");
         f.def.polygon.push_back({xy[i].get<double>(), xy[i + 1].get<double>()});
     }
-    if (!isConvexClockwise(f.def.polygon))
-        throw std::runtime_error(where + ": the polygon is not convex and clockwise on screen");
+    if (!isConvexClockwise(f.def.polygon)) throw std::runtime_error(where + ": the polygon is not convex and clockwise on screen");
     return f;
 }
 
@@ -144,8 +141,7 @@ std::filesystem::path shapeLibraryPath(const std::filesystem::path& dataDir, con
     return dataDir / "shapes" / (name + ".json");
 }
 
-bool loadShapeLibrary(const std::filesystem::path& dataDir, const std::string& name, ShapeLibrary& out,
-                      std::string& error) {
+bool loadShapeLibrary(const std::filesystem::path& dataDir, const std::string& name, ShapeLibrary& out, std::string& error) {
     auto path = shapeLibraryPath(dataDir, name);
     std::ifstream in(path, std::ios::binary);
     if (!in) {

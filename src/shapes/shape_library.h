@@ -56,8 +56,7 @@ struct ShapeLibrary {
 /// fixture), when the text is not such a library; `out` is then left unchanged.
 bool parseShapeLibrary(const std::string& text, ShapeLibrary& out, std::string& error);
 /// Reads <dataDir>/shapes/<name>.json.
-bool loadShapeLibrary(const std::filesystem::path& dataDir, const std::string& name, ShapeLibrary& out,
-                      std::string& error);
+bool loadShapeLibrary(const std::filesystem::path& dataDir, const std::string& name, ShapeLibrary& out, std::string& error);
 std::filesystem::path shapeLibraryPath(const std::filesystem::path& dataDir, const std::string& name);
 
 /// The shape library of vehicle `car` (1 to 6): "cardata" + car.

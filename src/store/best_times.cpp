@@ -9,8 +9,9 @@ namespace tarvik {
 BestTimes::BestTimes(sqlite::Database& db) : db_(db) {
     if (!db_.isOpen()) return;
     try {
-        db_.exec("CREATE TABLE IF NOT EXISTS besttimes (race INTEGER NOT NULL, car INTEGER NOT NULL, "
-                 "ms INTEGER NOT NULL, PRIMARY KEY (race, car))");
+        db_.exec(
+            "CREATE TABLE IF NOT EXISTS besttimes (race INTEGER NOT NULL, car INTEGER NOT NULL, "
+            "ms INTEGER NOT NULL, PRIMARY KEY (race, car))");
         ready_ = true;
     } catch (const sqlite::Error& e) {
         std::fprintf(stderr, "tarvik: best times are not kept (%s)\n", e.what());

@@ -6,7 +6,9 @@
 
 namespace tarvik {
 
-namespace sqlite { class Database; }
+namespace sqlite {
+class Database;
+}
 
 class BestTimes {
 public:

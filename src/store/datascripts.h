@@ -66,13 +66,10 @@ inline constexpr const char* kCountCars = "SELECT count(*) FROM cars";
 inline constexpr const char* kCountItems = "SELECT count(*) FROM inventar";
 inline constexpr const char* kCountGame = "SELECT count(*) FROM gamedata";
 
-inline constexpr const char* kInsertCar =
-    "INSERT OR IGNORE INTO cars (id, name, price, unlock) VALUES (?1, ?2, ?3, ?4)";
-inline constexpr const char* kInsertItem =
-    "INSERT OR IGNORE INTO inventar (id, price, cnt) VALUES (?1, ?2, ?3)";
+inline constexpr const char* kInsertCar = "INSERT OR IGNORE INTO cars (id, name, price, unlock) VALUES (?1, ?2, ?3, ?4)";
+inline constexpr const char* kInsertItem = "INSERT OR IGNORE INTO inventar (id, price, cnt) VALUES (?1, ?2, ?3)";
 /// The initial row: hash '0', the player's name, every other column its default.
-inline constexpr const char* kInsertGame =
-    "INSERT INTO gamedata (id, hash, player_name) VALUES (1, '0', ?1)";
+inline constexpr const char* kInsertGame = "INSERT INTO gamedata (id, hash, player_name) VALUES (1, '0', ?1)";
 
 inline constexpr const char* kSelectGame = "SELECT * FROM gamedata LIMIT 1";
 inline constexpr const char* kSelectCars = "SELECT * FROM cars ORDER BY id";

@@ -4,7 +4,9 @@
 // the ghost of the best run drives alongside. A failed read gives the default.
 namespace tarvik {
 
-namespace sqlite { class Database; }
+namespace sqlite {
+class Database;
+}
 
 class Preferences {
 public:

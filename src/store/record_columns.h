@@ -28,8 +28,7 @@ struct MemberOf<Field Record::*> {
 };
 
 template <auto Member>
-void readField(typename MemberOf<decltype(Member)>::RecordType& record,
-               const sqlite::Statement& row, int index) {
+void readField(typename MemberOf<decltype(Member)>::RecordType& record, const sqlite::Statement& row, int index) {
     using Field = typename MemberOf<decltype(Member)>::FieldType;
     if constexpr (std::is_same_v<Field, int>) {
         record.*Member = clampToInt(row.integer(index));  // never wraps

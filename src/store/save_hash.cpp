@@ -18,8 +18,7 @@ std::string hashNumber(double value) {
     return text;
 }
 
-std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
-                            const ItemRows& inventory) {
+std::string saveHashMessage(const GameRecord& game, const CarRows& cars, const ItemRows& inventory) {
     std::string message;
     message += hashNumber(game.currentday);
     message += hashNumber(game.currentcar);
@@ -32,8 +31,7 @@ std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
     for (int id = 1; id <= 6; ++id) {
         if (auto it = cars.find(id); it != cars.end()) {
             const CarRecord& car = it->second;
-            message += hashNumber(car.id) + car.name + hashNumber(car.price) +
-                       hashNumber(car.unlock);
+            message += hashNumber(car.id) + car.name + hashNumber(car.price) + hashNumber(car.unlock);
         }
     }
     for (int id = 1; id <= 12; ++id) {

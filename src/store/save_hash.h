@@ -15,7 +15,6 @@ std::string hashNumber(double value);
 /// vehicles 1 to 6 id, name, price, unlock; then for items 1 to 12 id, price, cnt.
 /// unlockrace, lng, the volumes and the stored hash are left out on purpose: they are
 /// not part of the story.
-std::string saveHashMessage(const GameRecord& game, const CarRows& cars,
-                            const ItemRows& inventory);
+std::string saveHashMessage(const GameRecord& game, const CarRows& cars, const ItemRows& inventory);
 
 } // namespace tarvik

@@ -25,20 +25,17 @@ constexpr const char* kFileName = "data.db";
 // Codes that say the file itself is not a save we can read. Anything else (locked, no
 // permission, disk full, I/O) is a condition of the machine, and the file is left alone.
 bool isDamage(int code) {
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR ||
-           code == SQLITE_FORMAT || code == SQLITE_SCHEMA || code == SQLITE_MISMATCH;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR || code == SQLITE_FORMAT || code == SQLITE_SCHEMA ||
+           code == SQLITE_MISMATCH;
 }
 
 // What the player is told, in the game's languages.
-constexpr SaveStore::Notice kNoticeCannotWrite = {
-    "The game cannot be saved just now. It goes on and saves again when it can.",
-    "Игру сейчас не сохранить. Она идёт дальше и сохранится, когда сможет."};
-constexpr SaveStore::Notice kNoticeUnusable = {
-    "The save file cannot be used: this game is not saved.",
-    "Файл сохранения недоступен: эта игра не сохраняется."};
-constexpr SaveStore::Notice kNoticeInUse = {
-    "Another copy of the game is using the save: this game is not saved.",
-    "Сохранение занято другой копией игры: эта игра не сохраняется."};
+constexpr SaveStore::Notice kNoticeCannotWrite = {"The game cannot be saved just now. It goes on and saves again when it can.",
+                                                  "Игру сейчас не сохранить. Она идёт дальше и сохранится, когда сможет."};
+constexpr SaveStore::Notice kNoticeUnusable = {"The save file cannot be used: this game is not saved.",
+                                               "Файл сохранения недоступен: эта игра не сохраняется."};
+constexpr SaveStore::Notice kNoticeInUse = {"Another copy of the game is using the save: this game is not saved.",
+                                            "Сохранение занято другой копией игры: эта игра не сохраняется."};
 
 double defaultCarPrice(int id) {
     for (const auto& row : datascripts::kDefaultCars) {
@@ -56,11 +53,8 @@ double defaultItemPrice(int id) {
 
 } // namespace
 
-SaveStore::SaveStore(std::filesystem::path documentsDir, std::string deviceName,
-                     std::string digestKey)
-    : path_(std::move(documentsDir) / kFileName),
-      deviceName_(std::move(deviceName)),
-      digestKey_(std::move(digestKey)) {}
+SaveStore::SaveStore(std::filesystem::path documentsDir, std::string deviceName, std::string digestKey)
+    : path_(std::move(documentsDir) / kFileName), deviceName_(std::move(deviceName)), digestKey_(std::move(digestKey)) {}
 
 SaveStore::~SaveStore() {
     db_.close();
@@ -84,8 +78,8 @@ void SaveStore::init() {
             std::filesystem::path movedTo;
             bool fresh = false;
             if (isDamage(error.code()) && moveDamagedFileAside(movedTo)) {
-                std::cerr << "Save file " << path_.string() << " is damaged (" << error.what()
-                          << "); moved it to " << movedTo.string() << " and started a new save\n";
+                std::cerr << "Save file " << path_.string() << " is damaged (" << error.what() << "); moved it to " << movedTo.string()
+                          << " and started a new save\n";
                 try {
                     openAndLoad(path_.string());
                     state_ = SaveFileState::Replaced;
@@ -106,9 +100,7 @@ void SaveStore::init() {
                 state_ = SaveFileState::Unavailable;
             }
         } catch (const std::exception& error) {
-            tellOnce("Save file " + path_.string() + " cannot be used (" + error.what() +
-                         "); this run is not saved",
-                     kNoticeUnusable);
+            tellOnce("Save file " + path_.string() + " cannot be used (" + error.what() + "); this run is not saved", kNoticeUnusable);
             db_.close();
             state_ = SaveFileState::Unavailable;
         }
@@ -139,9 +131,7 @@ bool SaveStore::lockFolder() {
 // the file.
 void SaveStore::readCopyOfFile() {
     state_ = SaveFileState::InUse;
-    tellOnce("Save file " + path_.string() +
-                 " is in use by another copy of the game; this copy plays without saving",
-             kNoticeInUse);
+    tellOnce("Save file " + path_.string() + " is in use by another copy of the game; this copy plays without saving", kNoticeInUse);
     try {
         db_.openCopyOf(path_.string());
         load();
@@ -258,31 +248,22 @@ void refreshMirror(bool pending, Read read) {
 void SaveStore::ensureDefaultCars() {
     readCars();
     if (insertMissing(datascripts::kDefaultCars, cars, [this](const auto& row) {
-            db_.prepare(datascripts::kInsertCar)
-                .bind(1, row.id)
-                .bind(2, std::string(row.name))
-                .bind(3, row.price)
-                .bind(4, row.unlock)
-                .run();
-        }))
+        db_.prepare(datascripts::kInsertCar).bind(1, row.id).bind(2, std::string(row.name)).bind(3, row.price).bind(4, row.unlock).run();
+    }))
         readCars();
 }
 
 void SaveStore::ensureDefaultItems() {
     readItems();
     if (insertMissing(datascripts::kDefaultItems, inventory, [this](const auto& row) {
-            db_.prepare(datascripts::kInsertItem).bind(1, row.id).bind(2, row.price).bind(3, row.cnt).run();
-        }))
+        db_.prepare(datascripts::kInsertItem).bind(1, row.id).bind(2, row.price).bind(3, row.cnt).run();
+    }))
         readItems();
 }
 
-void SaveStore::readCars() {
-    cars = readPricedRows<CarRows>(db_, datascripts::kSelectCars, kCarColumns, defaultCarPrice);
-}
+void SaveStore::readCars() { cars = readPricedRows<CarRows>(db_, datascripts::kSelectCars, kCarColumns, defaultCarPrice); }
 
-void SaveStore::readItems() {
-    inventory = readPricedRows<ItemRows>(db_, datascripts::kSelectItems, kItemColumns, defaultItemPrice);
-}
+void SaveStore::readItems() { inventory = readPricedRows<ItemRows>(db_, datascripts::kSelectItems, kItemColumns, defaultItemPrice); }
 
 GameRecord SaveStore::readGame() const {
     auto select = db_.prepare(datascripts::kSelectGame);
@@ -367,16 +348,17 @@ void SaveStore::save(const std::function<void()>& statements) {
         }
         // A run kept in memory on purpose has nothing to catch up with.
         pending_ = !inMemoryOnly_;
-        if (pending_) tellOnce("Save file " + path_.string() + " cannot be written (" + error.what() +
-                     "); the game goes on and saves again when it can",
-                 kNoticeCannotWrite);
+        if (pending_)
+            tellOnce(
+                "Save file " + path_.string() + " cannot be written (" + error.what() + "); the game goes on and saves again when it can",
+                kNoticeCannotWrite);
     }
     --nesting_;
 }
 
 void SaveStore::writeMirror() {
-    write(datascripts::kWriteGame, game.currentday, game.currentcar, game.unlockrace, game.start,
-          game.lng, game.sound, game.music, game.dialog, game.quest, game.money, saveHash());
+    write(datascripts::kWriteGame, game.currentday, game.currentcar, game.unlockrace, game.start, game.lng, game.sound, game.music,
+          game.dialog, game.quest, game.money, saveHash());
     for (const auto& [id, car] : cars) {
         write(datascripts::kSetCarUnlock, car.unlock, id);
     }
@@ -443,9 +425,13 @@ GameRecord SaveStore::get() const {
     }
 }
 
-void SaveStore::getCars() { refreshMirror(pending_, [this] { readCars(); }); }
+void SaveStore::getCars() {
+    refreshMirror(pending_, [this] { readCars(); });
+}
 
-void SaveStore::getItems() { refreshMirror(pending_, [this] { readItems(); }); }
+void SaveStore::getItems() {
+    refreshMirror(pending_, [this] { readItems(); });
+}
 
 void SaveStore::setDialogIdx(const std::string& key) {
     game.dialog = key;
@@ -595,8 +581,6 @@ bool SaveStore::availableCar() const {
     return owned > 0;
 }
 
-std::string SaveStore::saveHash() const {
-    return engine::hmacSha512Hex(digestKey_, saveHashMessage(game, cars, inventory));
-}
+std::string SaveStore::saveHash() const { return engine::hmacSha512Hex(digestKey_, saveHashMessage(game, cars, inventory)); }
 
 } // namespace tarvik

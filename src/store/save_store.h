@@ -32,8 +32,7 @@ inline constexpr int kSaveWaitMs = 200;
 
 class SaveStore {
 public:
-    explicit SaveStore(std::filesystem::path documentsDir, std::string deviceName = {},
-                       std::string digestKey = kDefaultDigestKey);
+    explicit SaveStore(std::filesystem::path documentsDir, std::string deviceName = {}, std::string digestKey = kDefaultDigestKey);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;

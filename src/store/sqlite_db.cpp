@@ -25,8 +25,7 @@ Statement& Statement::bind(int index, double value) {
 }
 
 Statement& Statement::bind(int index, const std::string& value) {
-    check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
-                            SQLITE_TRANSIENT));
+    check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -63,9 +62,7 @@ int Statement::columnIndex(std::string_view name) const {
     return -1;
 }
 
-bool Statement::isNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 long long Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -88,8 +85,7 @@ Database::~Database() { close(); }
 void Database::open(const std::string& path) {
     close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -123,9 +119,7 @@ void Database::openCopyOf(const std::string& path) {
     }
 }
 
-void Database::limitWait(int ms) {
-    waitUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-}
+void Database::limitWait(int ms) { waitUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms); }
 
 int Database::onBusy(void* self, int /*attempt*/) {
     const auto until = static_cast<Database*>(self)->waitUntil_;
@@ -133,8 +127,7 @@ int Database::onBusy(void* self, int /*attempt*/) {
     if (now >= until) {
         return 0;  // give up: the statement fails with SQLITE_BUSY
     }
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-        until - now, std::chrono::milliseconds(5)));
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(5)));
     return 1;
 }
 

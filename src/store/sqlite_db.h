@@ -15,6 +15,7 @@ public:
     Error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
     /// The primary SQLite result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
     int code() const { return code_ & 0xff; }
+
 private:
     int code_;
 };

@@ -9,9 +9,7 @@ namespace tarvik {
 namespace {
 constexpr int kRaces = 10;
 
-double checkedVolume(double volume, double fallback) {
-    return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback;
-}
+double checkedVolume(double volume, double fallback) { return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback; }
 } // namespace
 
 bool isKnownLanguage(const std::string& lng) { return lng == "eng" || lng == "rus"; }
@@ -37,9 +35,7 @@ int wholeCoupons(double value) {
     return static_cast<int>(std::lround(value));
 }
 
-int clampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int clampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 void checkGameRecord(GameRecord& game) {
     const GameRecord defaults;
@@ -51,8 +47,6 @@ void checkGameRecord(GameRecord& game) {
     game.unlockrace = std::clamp(game.unlockrace, 1, kRaces);
 }
 
-double checkedPrice(double price, double fallback) {
-    return std::isfinite(price) && price >= 0 && price <= INT_MAX ? price : fallback;
-}
+double checkedPrice(double price, double fallback) { return std::isfinite(price) && price >= 0 && price <= INT_MAX ? price : fallback; }
 
 } // namespace tarvik

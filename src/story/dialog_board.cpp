@@ -37,8 +37,7 @@ void DialogBoard::build(engine::Group* parent, Controls controls) {
     // The board takes every touch that lands on it, so nothing beneath reacts.
     bg->onTouch = [](const engine::TouchEvent&) { return true; };
 
-    auto control = [&](const char* path, const char* name, double w, double h, double x, double y,
-                       std::function<void()> action) {
+    auto control = [&](const char* path, const char* name, double w, double h, double x, double y, std::function<void()> action) {
         auto img = d.newImageRect(board_.get(), path, w / s.profile.wQ, h / s.profile.hQ);
         img->name = name;
         img->x = x / s.profile.wQ;

@@ -30,8 +30,7 @@ public:
     /// Builds a board inside `parent` below the screen and slides it up; `onShown` runs once
     /// it has arrived, unless it has been removed or replaced by then. While the board
     /// exists the keys are its own: `onKey` gets them.
-    void open(engine::Group* parent, Controls controls, std::function<void()> onShown,
-              std::function<bool(const engine::KeyEvent&)> onKey);
+    void open(engine::Group* parent, Controls controls, std::function<void()> onShown, std::function<bool(const engine::KeyEvent&)> onKey);
     /// True while a board exists, including while it slides in or out.
     bool isOpen() const { return board_ && !board_->isRemoved(); }
     const engine::GroupPtr& group() const { return board_; }

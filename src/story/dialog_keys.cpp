@@ -16,8 +16,7 @@ void leaveDialog(DialogRunner& d) {
     if (!d.isDialog() || (d.listedEntries().empty() && !d.answerShown())) return;
     // An answer that led back to the held story position has taken it: give it back, so
     // that the board stores that position and not the default tree's node.
-    if (d.answerShown() && d.heldIndex().empty() && d.answerNextIndex().starts_with("idx") &&
-        !d.currentIndex().starts_with("idx"))
+    if (d.answerShown() && d.heldIndex().empty() && d.answerNextIndex().starts_with("idx") && !d.currentIndex().starts_with("idx"))
         d.setHeldIndex(d.answerNextIndex());
     d.hideBoard();
 }

@@ -71,8 +71,8 @@ void DialogRunner::showBoard(const std::string& persona, engine::Group* parent, 
     persona_ = persona;
     selection_ = 1;
     // The runner lives for the whole run, so the board's callbacks may hold `this`.
-    board_.open(parent, {[this] { selectPrevious(); }, [this] { confirm(); }, [this] { selectNext(); }},
-                [this] { showQuestions(); }, [this](const engine::KeyEvent& k) { return dialogKey(*this, k); });
+    board_.open(parent, {[this] { selectPrevious(); }, [this] { confirm(); }, [this] { selectNext(); }}, [this] { showQuestions(); },
+                [this](const engine::KeyEvent& k) { return dialogKey(*this, k); });
 }
 
 const DialogNode* DialogRunner::currentNode() {
@@ -214,8 +214,9 @@ void DialogRunner::hideBoard() {
     }
     // Only a story position is ever stored: a damaged script must not lose the story.
     if (isStoryIndex(current_)) app_.settings.store.setDialogIdx(current_);
-    else std::fprintf(stderr, "tarvik: the dialog index \"%s\" is not a story position; kept \"%s\"\n",
-                      current_.c_str(), app_.settings.store.getDialogIdx().c_str());
+    else
+        std::fprintf(stderr, "tarvik: the dialog index \"%s\" is not a story position; kept \"%s\"\n", current_.c_str(),
+                     app_.settings.store.getDialogIdx().c_str());
     listed_.clear();
     board_.slideAway();
 }

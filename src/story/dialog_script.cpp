@@ -26,16 +26,11 @@ int compareIndex(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool indexAtLeast(std::string_view index, std::string_view threshold) {
-    return compareIndex(index, threshold) >= 0;
-}
+bool indexAtLeast(std::string_view index, std::string_view threshold) { return compareIndex(index, threshold) >= 0; }
 
-bool indexAbove(std::string_view index, std::string_view threshold) {
-    return compareIndex(index, threshold) > 0;
-}
+bool indexAbove(std::string_view index, std::string_view threshold) { return compareIndex(index, threshold) > 0; }
 
-bool storyAtLeast(std::string_view currentIndex, std::string_view heldIndex,
-                  std::string_view threshold) {
+bool storyAtLeast(std::string_view currentIndex, std::string_view heldIndex, std::string_view threshold) {
     return indexAtLeast(currentIndex, threshold) || indexAtLeast(heldIndex, threshold);
 }
 
@@ -48,9 +43,7 @@ bool allDigits(std::string_view s) {
 /// Only calls that take a number carry one; the name tells which do.
 bool takesNumber(std::string_view name) {
     auto has = [&](const auto& defs) {
-        return std::any_of(defs.begin(), defs.end(), [&](const CallDef& rule) {
-            return rule.name == name && rule.arg == CallArg::Number;
-        });
+        return std::any_of(defs.begin(), defs.end(), [&](const CallDef& rule) { return rule.name == name && rule.arg == CallArg::Number; });
     };
     return has(kConditionNames) || has(kActionNames) || has(kModifyNames);
 }
@@ -91,9 +84,7 @@ struct Where {
     [[noreturn]] void fail(const std::string& what) const {
         throw DialogScriptError(source + ": " + (path.empty() ? "" : path + ": ") + what);
     }
-    Where at(const std::string& part) const {
-        return Where{source, path.empty() ? part : path + ", " + part};
-    }
+    Where at(const std::string& part) const { return Where{source, path.empty() ? part : path + ", " + part}; }
 };
 
 template <std::size_t N>
@@ -168,8 +159,7 @@ ScriptCall parseCall(const json& j, CallKind kind, const Where& where) {
                            std::to_string(rule->hi));
             call.number = *n;
         } else {
-            where.fail(named + (rule->pendingOk ? " needs a whole number or \"pending\""
-                                                : " needs a whole number"));
+            where.fail(named + (rule->pendingOk ? " needs a whole number or \"pending\"" : " needs a whole number"));
         }
         break;
     case CallArg::Index:
@@ -215,8 +205,7 @@ DialogEntry parseEntry(const json& j, const Where& where) {
             if (value.is_array()) {
                 if (value.empty()) where.fail("\"checkShow\" lists no condition");
                 for (std::size_t i = 0; i < value.size(); ++i)
-                    e.checkShow.push_back(parseCall(value[i], CallKind::Condition,
-                                                    field.at("condition " + std::to_string(i + 1))));
+                    e.checkShow.push_back(parseCall(value[i], CallKind::Condition, field.at("condition " + std::to_string(i + 1))));
             } else {
                 e.checkShow.push_back(parseCall(value, CallKind::Condition, field));
             }
@@ -234,14 +223,12 @@ DialogNode parseNode(const std::string& index, const json& j, const Where& where
     if (!j.is_array() || j.empty()) where.fail("a node must be a non-empty list of entries");
     DialogNode node;
     node.index = index;
-    for (std::size_t i = 0; i < j.size(); ++i)
-        node.entries.push_back(parseEntry(j[i], where.at("entry " + std::to_string(i + 1))));
+    for (std::size_t i = 0; i < j.size(); ++i) node.entries.push_back(parseEntry(j[i], where.at("entry " + std::to_string(i + 1))));
     // The engine answers an empty first question at once; anywhere else it would list an
     // empty line, so an empty question belongs only to a node of one entry.
     for (std::size_t i = 0; i < node.entries.size(); ++i) {
         if (node.entries[i].question.empty() && node.entries.size() != 1)
-            where.at("entry " + std::to_string(i + 1))
-                .fail("an empty question is only allowed in a node of one entry");
+            where.at("entry " + std::to_string(i + 1)).fail("an empty question is only allowed in a node of one entry");
     }
     return node;
 }
@@ -257,8 +244,7 @@ public:
         case json::parse_event_t::object_end: keys_.pop_back(); break;
         case json::parse_event_t::key:
             if (!keys_.back().insert(parsed.get<std::string>()).second)
-                throw DialogScriptError(source_ + ": the key \"" + parsed.get<std::string>() +
-                                        "\" appears twice in one object");
+                throw DialogScriptError(source_ + ": the key \"" + parsed.get<std::string>() + "\" appears twice in one object");
             break;
         default: break;
         }
@@ -294,12 +280,10 @@ DialogScript parseDialogScript(const std::string& text, const std::string& sourc
             if (!value.is_object()) top.fail("\"personas\" must be an object");
             for (const auto& [persona, tree] : value.items()) {
                 const Where where = top.at(persona);
-                if (std::find(kPersonas.begin(), kPersonas.end(), persona) == kPersonas.end())
-                    where.fail("unknown persona");
+                if (std::find(kPersonas.begin(), kPersonas.end(), persona) == kPersonas.end()) where.fail("unknown persona");
                 if (!tree.is_object()) where.fail("a persona must map node indexes to nodes");
                 DialogTree& nodes = script.personas[persona];
-                for (const auto& [index, node] : tree.items())
-                    nodes.emplace(index, parseNode(index, node, where.at(index)));
+                for (const auto& [index, node] : tree.items()) nodes.emplace(index, parseNode(index, node, where.at(index)));
                 if (!nodes.count("default")) where.fail("no \"default\" node");
             }
         } else {
@@ -309,15 +293,13 @@ DialogScript parseDialogScript(const std::string& text, const std::string& sourc
     for (const char* required : {"language", "couponWord", "personas"})
         if (!root.contains(required)) top.fail(std::string("no \"") + required + "\"");
     for (std::string_view persona : kPersonas)
-        if (!script.personas.count(std::string(persona)))
-            top.fail("persona \"" + std::string(persona) + "\" is missing");
+        if (!script.personas.count(std::string(persona))) top.fail("persona \"" + std::string(persona) + "\" is missing");
     return script;
 }
 
 DialogScript loadDialogScript(const std::string& dataDir, const std::string& lng) {
     // The language comes from the save file; it must not be able to reach other paths.
-    const bool wordOk = !lng.empty() && lng.size() <= 8 &&
-                        std::all_of(lng.begin(), lng.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool wordOk = !lng.empty() && lng.size() <= 8 && std::all_of(lng.begin(), lng.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     if (!wordOk) throw DialogScriptError("dialog script: \"" + lng + "\" is no language name");
 
     const std::string path = dataDir + "/dialog/" + lng + ".json";
@@ -328,8 +310,7 @@ DialogScript loadDialogScript(const std::string& dataDir, const std::string& lng
     if (in.bad()) throw DialogScriptError(path + ": cannot be read");
 
     DialogScript script = parseDialogScript(text.str(), path);
-    if (script.lng != lng)
-        throw DialogScriptError(path + ": says it is \"" + script.lng + "\", expected \"" + lng + "\"");
+    if (script.lng != lng) throw DialogScriptError(path + ": says it is \"" + script.lng + "\", expected \"" + lng + "\"");
     return script;
 }
 
@@ -366,17 +347,16 @@ std::vector<std::string> shapeDifferences(const DialogScript& a, const DialogScr
             }
             const DialogNode& nodeB = nb->second;
             if (nodeA.entries.size() != nodeB.entries.size()) {
-                out.push_back(persona + "/" + index + ": " + std::to_string(nodeA.entries.size()) +
-                              " entries in " + la + ", " + std::to_string(nodeB.entries.size()) +
-                              " in " + lb);
+                out.push_back(persona + "/" + index + ": " + std::to_string(nodeA.entries.size()) + " entries in " + la + ", " +
+                              std::to_string(nodeB.entries.size()) + " in " + lb);
                 continue;
             }
             for (std::size_t i = 0; i < nodeA.entries.size(); ++i) {
                 const std::string sa = describeEntryShape(nodeA.entries[i]);
                 const std::string sb = describeEntryShape(nodeB.entries[i]);
                 if (sa != sb)
-                    out.push_back(persona + "/" + index + " entry " + std::to_string(i + 1) + ": " +
-                                  la + " [" + sa + "], " + lb + " [" + sb + "]");
+                    out.push_back(persona + "/" + index + " entry " + std::to_string(i + 1) + ": " + la + " [" + sa + "], " + lb + " [" +
+                                  sb + "]");
             }
         }
         for (const auto& [index, nodeB] : treeB)
@@ -389,16 +369,13 @@ std::vector<std::string> shapeDifferences(const DialogScript& a, const DialogScr
 
 std::map<std::string, DialogScript> loadDialogScripts(const std::string& dataDir) {
     std::map<std::string, DialogScript> scripts;
-    for (std::string_view lng : kDialogLanguages)
-        scripts.emplace(std::string(lng), loadDialogScript(dataDir, std::string(lng)));
+    for (std::string_view lng : kDialogLanguages) scripts.emplace(std::string(lng), loadDialogScript(dataDir, std::string(lng)));
     const DialogScript& first = scripts.at(std::string(kDialogLanguages.front()));
     for (const auto& [lng, script] : scripts) {
         const std::vector<std::string> diffs = shapeDifferences(first, script);
         if (!diffs.empty())
-            throw DialogScriptError(dataDir + "/dialog/" + lng + ".json: differs from " + first.lng +
-                                    ".json: " + diffs.front() +
-                                    (diffs.size() > 1 ? " (and " + std::to_string(diffs.size() - 1) +
-                                                            " more)" : ""));
+            throw DialogScriptError(dataDir + "/dialog/" + lng + ".json: differs from " + first.lng + ".json: " + diffs.front() +
+                                    (diffs.size() > 1 ? " (and " + std::to_string(diffs.size() - 1) + " more)" : ""));
     }
     return scripts;
 }

@@ -26,8 +26,7 @@ bool indexAtLeast(std::string_view index, std::string_view threshold);
 bool indexAbove(std::string_view index, std::string_view threshold);
 /// "The story has reached `threshold`": the current node index carries the story position
 /// while a story node is shown, the held story index while a default tree is shown.
-bool storyAtLeast(std::string_view currentIndex, std::string_view heldIndex,
-                  std::string_view threshold);
+bool storyAtLeast(std::string_view currentIndex, std::string_view heldIndex, std::string_view threshold);
 /// True for "default", "default<digits>", "idx<digits>" and "idx_<digits>".
 bool isWellFormedIndex(std::string_view index);
 

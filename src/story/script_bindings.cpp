@@ -76,8 +76,7 @@ int argumentOf(const StoryActions& d, const Binding& b, const ScriptCall& call) 
 }
 
 void reportUnbound(const ScriptCall& call, const char* kind) {
-    std::fprintf(stderr, "tarvik: the dialog script names the %s \"%s\", which the game does not know\n", kind,
-                 call.name.c_str());
+    std::fprintf(stderr, "tarvik: the dialog script names the %s \"%s\", which the game does not know\n", kind, call.name.c_str());
 }
 
 } // namespace

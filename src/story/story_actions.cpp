@@ -103,8 +103,7 @@ void StoryActions::completeQuest() {
             // Only the trader's gas-mask offer leads here while no quest runs: it sells the mask.
             buyItem(idOf(Item::GasMask));
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }

@@ -10,7 +10,9 @@
 #include "engine/display/text.h"
 #include "engine/time/clock.h"
 
-namespace engine { class Group; }
+namespace engine {
+class Group;
+}
 
 namespace tarvik {
 

@@ -25,8 +25,12 @@ public:
     }
 
 private:
-    void skip() { while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_; }
-    void fail(const std::string& why) { if (error_.empty()) error_ = why + " in \"" + s_ + "\""; }
+    void skip() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    }
+    void fail(const std::string& why) {
+        if (error_.empty()) error_ = why + " in \"" + s_ + "\"";
+    }
 
     /// After any spaces, takes the next character into `op` if it is one of `ops`.
     bool nextOperator(std::string_view ops, char& op) {
@@ -48,26 +52,41 @@ private:
         double v = unary();
         for (char op; nextOperator("*/", op);) {
             double r = unary();
-            if (op == '/' && r == 0) { fail("division by zero"); return 0; }
+            if (op == '/' && r == 0) {
+                fail("division by zero");
+                return 0;
+            }
             v = op == '*' ? v * r : v / r;
         }
         return v;
     }
     double unary() {
         skip();
-        if (i_ < s_.size() && s_[i_] == '-') { ++i_; return -unary(); }
-        if (i_ < s_.size() && s_[i_] == '+') { ++i_; return unary(); }
+        if (i_ < s_.size() && s_[i_] == '-') {
+            ++i_;
+            return -unary();
+        }
+        if (i_ < s_.size() && s_[i_] == '+') {
+            ++i_;
+            return unary();
+        }
         return primary();
     }
     double primary() {
         skip();
-        if (i_ >= s_.size()) { fail("missing value"); return 0; }
+        if (i_ >= s_.size()) {
+            fail("missing value");
+            return 0;
+        }
         char c = s_[i_];
         if (c == '(') {
             ++i_;
             double v = sum();
             skip();
-            if (i_ >= s_.size() || s_[i_] != ')') { fail("missing ')'"); return 0; }
+            if (i_ >= s_.size() || s_[i_] != ')') {
+                fail("missing ')'");
+                return 0;
+            }
             ++i_;
             return v;
         }
@@ -83,7 +102,10 @@ private:
             while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_')) ++i_;
             std::string name = s_.substr(b, i_ - b);
             auto v = names_ ? names_(name) : std::nullopt;
-            if (!v) { fail("unknown name '" + name + "'"); return 0; }
+            if (!v) {
+                fail("unknown name '" + name + "'");
+                return 0;
+            }
             return *v;
         }
         fail("unexpected '" + std::string(1, c) + "'");
@@ -99,8 +121,6 @@ private:
 
 } // namespace
 
-ExprResult evalExpr(const std::string& text, const ExprNames& names) {
-    return Parser(text, names).parse();
-}
+ExprResult evalExpr(const std::string& text, const ExprNames& names) { return Parser(text, names).parse(); }
 
 } // namespace tarvik

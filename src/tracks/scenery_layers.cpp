@@ -64,15 +64,19 @@ LayerMotion readMotion(const json& v, const std::string& where, std::string& err
         fail(error, where, "\"move\" must be \"worldLocked\" or one of {parallax|scaled|linear|parent: number}");
         return m;
     }
-    static const std::pair<const char*, LayerMotion::Kind> kinds[] = {
-        {"parallax", LayerMotion::Kind::Parallax}, {"scaled", LayerMotion::Kind::Scaled},
-        {"linear", LayerMotion::Kind::Linear},     {"parent", LayerMotion::Kind::Parent}};
+    static const std::pair<const char*, LayerMotion::Kind> kinds[] = {{"parallax", LayerMotion::Kind::Parallax},
+                                                                      {"scaled", LayerMotion::Kind::Scaled},
+                                                                      {"linear", LayerMotion::Kind::Linear},
+                                                                      {"parent", LayerMotion::Kind::Parent}};
     int found = 0;
     for (auto [name, kind] : kinds) {
         if (auto it = v.find(name); it != v.end()) {
             ++found;
             if (!it->is_number()) fail(error, where, std::string("\"") + name + "\" must be a number");
-            else { m.kind = kind; m.k = it->get<double>(); }
+            else {
+                m.kind = kind;
+                m.k = it->get<double>();
+            }
         }
     }
     if (found != 1) fail(error, where, "\"move\" needs exactly one rule");
@@ -115,7 +119,7 @@ LayerDef parseLayerDef(const json& j, const std::string& where, std::string& err
         fail(error, where, "a layer must be an object");
         return s;
     }
-    static const std::set<std::string> known = {"id",    "image", "images", "pick",  "layers", "size",  "at",
+    static const std::set<std::string> known = {"id",     "image", "images",  "pick", "layers", "size",  "at",
                                                 "offset", "scale", "shiftUp", "move", "scroll", "drift", "note"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!known.count(it.key())) fail(error, where, "unknown key \"" + it.key() + "\"");
@@ -137,8 +141,8 @@ LayerDef parseLayerDef(const json& j, const std::string& where, std::string& err
     }
     if (auto it = j.find("pick"); it != j.end()) {
         const json& p = *it;
-        if (!p.is_object() || !p.contains("from") || !p["from"].is_array() || p["from"].empty() ||
-            !p.contains("count") || wholeNumber(p["count"]).value_or(0) < 1) {
+        if (!p.is_object() || !p.contains("from") || !p["from"].is_array() || p["from"].empty() || !p.contains("count") ||
+            wholeNumber(p["count"]).value_or(0) < 1) {
             fail(error, here, "\"pick\" needs \"from\" (files) and \"count\"");
         } else {
             s.pickCount = *wholeNumber(p["count"]);
@@ -160,8 +164,7 @@ LayerDef parseLayerDef(const json& j, const std::string& where, std::string& err
     if (kinds > 1) fail(error, here, "a layer has images, a pick or layers, not several");
     if (auto it = j.find("size"); it != j.end() && !readPair(*it, s.size)) fail(error, here, "\"size\" must be [w, h]");
     if (auto it = j.find("at"); it != j.end() && !readPair(*it, s.at)) fail(error, here, "\"at\" must be [x, y]");
-    if (auto it = j.find("offset"); it != j.end() && !readPair(*it, s.offset))
-        fail(error, here, "\"offset\" must be [x, y]");
+    if (auto it = j.find("offset"); it != j.end() && !readPair(*it, s.offset)) fail(error, here, "\"offset\" must be [x, y]");
     if (auto it = j.find("scale"); it != j.end() && !readExpr(*it, s.scale)) fail(error, here, "bad \"scale\"");
     if (auto it = j.find("shiftUp"); it != j.end() && !readExpr(*it, s.shiftUp)) fail(error, here, "bad \"shiftUp\"");
     if (auto it = j.find("move"); it != j.end()) s.move = readMotion(*it, here, error);
@@ -181,8 +184,7 @@ LayerDef parseLayerDef(const json& j, const std::string& where, std::string& err
 
 DriftGuard parseDriftGuard(const json& j, std::string& error) {
     DriftGuard g;
-    if (!j.is_object() || !j.contains("layer") || !j["layer"].is_string() || !j.contains("limit") ||
-        !readExpr(j["limit"], g.limit)) {
+    if (!j.is_object() || !j.contains("layer") || !j["layer"].is_string() || !j.contains("limit") || !readExpr(j["limit"], g.limit)) {
         fail(error, "guard", "needs \"layer\" and \"limit\"");
         return g;
     }
@@ -238,8 +240,7 @@ void SceneryLayers::placeImages(engine::Group& g, const LayerDef& layout, Layer&
     std::vector<LayerImage> chosen = layout.images;
     if (layout.pickCount > 0)
         for (int i = 0; i < layout.pickCount; ++i)
-            chosen.push_back(layout.pickFrom[static_cast<size_t>(
-                engine_.random.range(0, static_cast<int>(layout.pickFrom.size()) - 1))]);
+            chosen.push_back(layout.pickFrom[static_cast<size_t>(engine_.random.range(0, static_cast<int>(layout.pickFrom.size()) - 1))]);
     double x = eval(layout.at[0]);
     const double y = eval(layout.at[1]);
     const double left = x;

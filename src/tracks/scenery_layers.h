@@ -25,7 +25,9 @@
 
 #include "engine/display/group.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace tarvik {
 

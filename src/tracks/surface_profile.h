@@ -51,8 +51,7 @@ struct Profile {
         // The first control point at or past x (x increases along the points); the
         // autopilot asks this many times a frame, so a binary search.
         const size_t i = static_cast<size_t>(
-            std::lower_bound(points.begin() + 1, points.end(), x, [](const Pt& q, double at) { return q.x < at; }) -
-            points.begin());
+            std::lower_bound(points.begin() + 1, points.end(), x, [](const Pt& q, double at) { return q.x < at; }) - points.begin());
         const Pt& a = points[i - 1];
         const Pt& b = points[i];
         auto tangent = [&](size_t k) {
@@ -117,7 +116,10 @@ struct Profile {
 /// in `error` and returns what it could read.
 inline Profile parseProfile(const nlohmann::json& ground, std::string& error) {
     Profile p;
-    if (!ground.is_object()) { error = "\"ground\" must be an object"; return p; }
+    if (!ground.is_object()) {
+        error = "\"ground\" must be an object";
+        return p;
+    }
     if (auto it = ground.find("shapes"); it != ground.end()) {
         if (!it->is_object()) error = "\"shapes\" must be an object of named shapes";
         else

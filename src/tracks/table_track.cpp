@@ -19,13 +19,19 @@ TrackTable readTable(TrackContext& context, int race, std::string& error) {
 } // namespace
 
 TableTrack::TableTrack(TrackContext& context, int race)
-    : context_(context), app_(context.app), race_(race), table_(readTable(context, race, error_)),
+    : context_(context),
+      app_(context.app),
+      race_(race),
+      table_(readTable(context, race, error_)),
       layers_(context.app.engine, context.app.settings.profile, imageDir()) {
     if (ok()) setUp();
 }
 
 TableTrack::TableTrack(TrackContext& context, TrackTable table)
-    : context_(context), app_(context.app), race_(table.race), table_(std::move(table)),
+    : context_(context),
+      app_(context.app),
+      race_(table.race),
+      table_(std::move(table)),
       layers_(context.app.engine, context.app.settings.profile, imageDir()) {
     setUp();
 }
@@ -43,7 +49,8 @@ void TableTrack::setUp() {
             error_ = "race " + std::to_string(race_) + " names the hazard \"" + kind + "\", which does not exist";
             return;
         }
-        hazardContext_ = std::make_unique<HazardContext>(HazardContext{app_, context_.physics, context_.clock, context_.tweens, *this, table_.hazard});
+        hazardContext_ =
+            std::make_unique<HazardContext>(HazardContext{app_, context_.physics, context_.clock, context_.tweens, *this, table_.hazard});
         hazard_ = make(*hazardContext_);
         if (hazard_->cleansUp()) free = [this] { hazard_->free(); };
     }
@@ -83,8 +90,7 @@ void TableTrack::buildSegments(engine::Group& world) {
         const double left = surface::kSegmentWidth * (i - 1);
         GroundSegment seg;
         // Placed by its bottom-left corner at (left, H); the body's origin is the centre.
-        seg.image = display.newImageRect(&world, imageDir() + std::to_string(i) + ".png", surface::kSegmentWidth,
-                                         surface::kSegmentHeight);
+        seg.image = display.newImageRect(&world, imageDir() + std::to_string(i) + ".png", surface::kSegmentWidth, surface::kSegmentHeight);
         seg.image->name = "segment" + std::to_string(i);
         seg.image->x = left + surface::kSegmentWidth / 2;
         seg.image->y = H - surface::kSegmentHeight / 2;
@@ -95,8 +101,7 @@ void TableTrack::buildSegments(engine::Group& world) {
         seg.groundWeld = display.newRect(&world, left + 805, -45, 10, 10);
         seg.groundWeld->alpha = 0;
         seg.groundWeld->name = "groundWeld" + std::to_string(i);
-        seg.anchorBody = context_.physics.addBody(seg.groundWeld, engine::BodyType::Static,
-                                                  {engine::boxFixture(10, 10, 0, 0, 0)});
+        seg.anchorBody = context_.physics.addBody(seg.groundWeld, engine::BodyType::Static, {engine::boxFixture(10, 10, 0, 0, 0)});
         if (seg.body) {
             engine::WeldJointDef weld;
             weld.anchor = {left + 805, -45};

@@ -9,9 +9,7 @@ namespace tarvik {
 
 using nlohmann::json;
 
-std::string trackTablePath(const std::string& dataDir, int race) {
-    return dataDir + "/tracks/track" + std::to_string(race) + ".json";
-}
+std::string trackTablePath(const std::string& dataDir, int race) { return dataDir + "/tracks/track" + std::to_string(race) + ".json"; }
 
 namespace {
 bool readTrackTable(const std::string& text, const std::string& where, TrackTable& table, std::string& error);

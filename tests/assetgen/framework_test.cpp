@@ -42,8 +42,7 @@ TEST(Registry, ListsGeneratorsByGroupThenName) {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -117,9 +116,7 @@ class SdlImage : public ::testing::Test {
     SDL_FreeSurface(s);
     return argb;
   }
-  static uint32_t pixel(SDL_Surface* s, int x, int y) {
-    return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
-  }
+  static uint32_t pixel(SDL_Surface* s, int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; }
 };
 
 TEST_F(SdlImage, PngKeepsPixelsAndAlpha) {

@@ -24,8 +24,7 @@ namespace tarvik::bartest {
 
 /// Starts on a scene of its own, with stand-ins for every scene the bar leads to.
 inline test::HarnessOptions standInStart(test::HarnessOptions o = {}) {
-    return test::startOnStandIns({"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"},
-                                 std::move(o));
+    return test::startOnStandIns({"bar_test_start", "garage", "quest1", "quest3", "map", "mainmenu", "play"}, std::move(o));
 }
 
 /// Time for a board to slide in or out, and a frame more.
@@ -82,8 +81,8 @@ protected:
             if (confirm) tap("dialog_answer");
             return;
         }
-        ADD_FAILURE() << "entry " << entry << " is not listed in " << dd().persona() << "/" << dd().currentIndex()
-                      << ": " << ::testing::PrintToString(listed);
+        ADD_FAILURE() << "entry " << entry << " is not listed in " << dd().persona() << "/" << dd().currentIndex() << ": "
+                      << ::testing::PrintToString(listed);
     }
     /// Confirms the answer now shown.
     void goOn() { tap("dialog_answer"); }

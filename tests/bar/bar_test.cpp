@@ -155,8 +155,8 @@ TEST_F(BarTest, TouchingARegularOpensTheirBoard) {
     };
     st().store.setDialogIdx("idx4");
     enterBar();
-    for (const Who& w : {Who{2, "bar_stalker", "stalker"}, Who{3, "bar_bandit", "bandit"},
-                         Who{5, "bar_trader", "trader"}, Who{1, "bar_barmen", "barmen"}}) {
+    for (const Who& w : {Who{2, "bar_stalker", "stalker"}, Who{3, "bar_bandit", "bandit"}, Who{5, "bar_trader", "trader"},
+                         Who{1, "bar_barmen", "barmen"}}) {
         SCOPED_TRACE(w.persona);
         showPanel(w.panel);
         const int before = taps();
@@ -296,8 +296,8 @@ struct OpenCase {
 };
 
 TEST_F(BarTest, TheBarmanSpeaksFirstAtFourPointsOfTheStory) {
-    const OpenCase cases[] = {{"idx1", true},   {"idx5", true},   {"idx7", true},  {"idx_30", true},
-                              {"idx4", false},  {"idx2", false},  {"idx6", false}, {"idx_3", false}};
+    const OpenCase cases[] = {{"idx1", true},  {"idx5", true},  {"idx7", true},  {"idx_30", true},
+                              {"idx4", false}, {"idx2", false}, {"idx6", false}, {"idx_3", false}};
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.saved);
         st().store.setDialogIdx(c.saved);

@@ -27,8 +27,7 @@ int coloursIn(const std::filesystem::path& png, int& width, int& height) {
     height = s->h;
     std::set<Uint32> colours;
     for (int y = 0; y < s->h; y += 7)
-        for (int x = 0; x < s->w; x += 7)
-            colours.insert(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xf0f0f0);
+        for (int x = 0; x < s->w; x += 7) colours.insert(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xf0f0f0);
     SDL_FreeSurface(s);
     return static_cast<int>(colours.size());
 }
@@ -92,8 +91,7 @@ TEST_P(Frames, TheBarRendersWithItsPicturesInBothLanguages) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Frames,
-                         ::testing::Values(Profile{"android", "", 0}, Profile{"iphone", "iPhone", 960}),
+INSTANTIATE_TEST_SUITE_P(Profiles, Frames, ::testing::Values(Profile{"android", "", 0}, Profile{"iphone", "iPhone", 960}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,8 +39,8 @@ TEST_F(BarKeys, LeftAndRightTurnTheRoomAsTheArrowsDo) {
     st().store.setDialogIdx("idx2");  // nobody speaks first
     enterBar();
     // A new game passes the garage panel over, by keys as by the arrows.
-    const std::vector<std::pair<const char*, int>> turns = {
-        {"left", 5}, {"left", 3}, {"right", 5}, {"pad_right", 1}, {"pad_left", 5}, {"right", 1}, {"right", 2}};
+    const std::vector<std::pair<const char*, int>> turns = {{"left", 5},     {"left", 3},  {"right", 5}, {"pad_right", 1},
+                                                            {"pad_left", 5}, {"right", 1}, {"right", 2}};
     const int before = taps();
     for (const auto& [k, panel] : turns) {
         key(k);
@@ -67,8 +67,8 @@ TEST_F(BarKeys, TheFocusWalksTheControlsOfThePanelInView) {
     enterBar();
     key("left");  // panel 5: the trader and the basement door
     ASSERT_EQ(bar()->panelInView(), 5);
-    const std::vector<const char*> order = {"bar_trader", "bar_podval", "bar_pda", "bar_bag",
-                                            "bar_right", "bar_back", "bar_left", "bar_trader"};
+    const std::vector<const char*> order = {"bar_trader", "bar_podval", "bar_pda",  "bar_bag",
+                                            "bar_right",  "bar_back",   "bar_left", "bar_trader"};
     for (const char* want : order) {
         EXPECT_EQ(focused(), want);
         key("down");
@@ -116,8 +116,8 @@ TEST_F(BarKeys, ABoardIsDrivenByUpDownEnterAndTheNumberKeys) {
     talk();
     ASSERT_EQ(dd().currentIndex(), "idx2");
     ASSERT_EQ(dd().listedEntries(), (std::vector<int>{1, 2, 3, 4, 5}));
-    const std::vector<std::pair<const char*, int>> moves = {
-        {"down", 2}, {"pad_down", 3}, {"up", 2}, {"pad_up", 1}, {"up", 5}, {"down", 1}, {"tab", 2}};
+    const std::vector<std::pair<const char*, int>> moves = {{"down", 2}, {"pad_down", 3}, {"up", 2}, {"pad_up", 1},
+                                                            {"up", 5},   {"down", 1},     {"tab", 2}};
     for (const auto& [k, want] : moves) {
         key(k);
         EXPECT_EQ(dd().selection(), want) << k;

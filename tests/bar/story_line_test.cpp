@@ -13,7 +13,10 @@ namespace {
 class StoryLine : public BarTest {
 protected:
     double boardRestY() { return st().profile.dHeight - 125 / st().profile.hQ; }
-    void closeAndSettle() { h.runMs(kSlide); ASSERT_FALSE(dd().isDialog()); }
+    void closeAndSettle() {
+        h.runMs(kSlide);
+        ASSERT_FALSE(dd().isDialog());
+    }
 };
 
 TEST_F(StoryLine, FromANewGameToQuestOne) {

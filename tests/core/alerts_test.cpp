@@ -9,7 +9,11 @@ using tarvik::test::HarnessOptions;
 using tarvik::test::sceneLog;
 
 namespace {
-HarnessOptions inA() { HarnessOptions o; o.scene = "test_a"; return o; }
+HarnessOptions inA() {
+    HarnessOptions o;
+    o.scene = "test_a";
+    return o;
+}
 } // namespace
 
 TEST(Alerts, AModalAlertTakesEveryTouchUntilAButtonIsChosen) {
@@ -30,7 +34,10 @@ TEST(Alerts, AModalAlertTakesEveryTouchUntilAButtonIsChosen) {
 
 TEST(Alerts, KeysMoveTheFocusAndChooseOrGoBack) {
     // Keys pressed in turn, and the button they choose (0: the alert still shows).
-    struct Case { std::vector<std::string> keys; int want; } cases[] = {
+    struct Case {
+        std::vector<std::string> keys;
+        int want;
+    } cases[] = {
         {{"a", "return"}, 1},            // the focus starts on the first button; other keys do nothing
         {{"back"}, 3},                   // back is the last button
         {{"pad_b"}, 3},

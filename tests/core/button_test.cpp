@@ -10,7 +10,11 @@ using engine::TouchPhase;
 
 namespace {
 struct ButtonFixture : ::testing::Test {
-    HarnessOptions opts() { HarnessOptions o; o.scene = "test_a"; return o; }
+    HarnessOptions opts() {
+        HarnessOptions o;
+        o.scene = "test_a";
+        return o;
+    }
     Harness h{opts()};
     std::vector<std::string> log;
 
@@ -19,11 +23,13 @@ struct ButtonFixture : ::testing::Test {
         o.defaultImage = "media/test/normal.png";
         if (withOver) o.over = "media/test/over.png";
         if (withDisabled) o.disabled = "media/test/disabled.png";
-        o.width = 100; o.height = 60;  // the test images do not exist: the size is given
+        o.width = 100;
+        o.height = 60;  // the test images do not exist: the size is given
         o.onPress = [this](const engine::TouchEvent& e) { log.push_back(std::string("press:") + engine::phaseName(e.phase)); };
         o.onRelease = [this](const engine::TouchEvent& e) { log.push_back(std::string("release:") + engine::phaseName(e.phase)); };
         auto b = tarvik::newButton(h.engine(), o);
-        b->x = 400; b->y = 240;  // spans 350..450 x 210..270
+        b->x = 400;
+        b->y = 240;  // spans 350..450 x 210..270
         h.engine().display().overlay().insert(b);
         return b;
     }
@@ -93,7 +99,10 @@ TEST_F(ButtonFixture, ADisabledButtonClaimsTouchesAndDoesNothing) {
     auto b = make(true, true);
     bool beneath = false;
     auto under = h.engine().display().newRect(nullptr, 400, 240, 800, 480);
-    under->onTouch = [&](const engine::TouchEvent&) { beneath = true; return true; };
+    under->onTouch = [&](const engine::TouchEvent&) {
+        beneath = true;
+        return true;
+    };
     h.engine().display().overlay().insert(0, under);
     b->setDisabled(true);
     EXPECT_TRUE(b->disabledImage->isVisible);

@@ -75,9 +75,9 @@ protected:
 
 TEST_F(FocusRingTest, TheKeysWalkTheReachableControlsInOrderAndWrap) {
     // Key pressed, then the control that holds the focus. The first key only shows it.
-    const std::vector<std::pair<std::string, std::string>> walk = {
-        {"down", "a"}, {"down", "e"}, {"right", "f"}, {"tab", "a"}, {"up", "f"},
-        {"left", "e"}, {"pad_down", "f"}, {"pad_right", "a"}, {"pad_up", "f"}, {"pad_left", "e"}};
+    const std::vector<std::pair<std::string, std::string>> walk = {{"down", "a"},   {"down", "e"},    {"right", "f"},    {"tab", "a"},
+                                                                   {"up", "f"},     {"left", "e"},    {"pad_down", "f"}, {"pad_right", "a"},
+                                                                   {"pad_up", "f"}, {"pad_left", "e"}};
     for (const auto& [key, want] : walk) {
         press(key);
         EXPECT_EQ(focused(), want) << "after " << key;
@@ -200,15 +200,14 @@ TEST_F(FocusRingTest, EveryScreenStartsWithARingOfItsOwn) {
 
 TEST(FocusKeys, NamesOfEveryDevice) {
     const std::map<std::string, FocusKey> kinds = {
-        {"up", FocusKey::Previous}, {"left", FocusKey::Previous}, {"pad_up", FocusKey::Previous},
-        {"pad_left", FocusKey::Previous}, {"down", FocusKey::Next}, {"right", FocusKey::Next},
-        {"tab", FocusKey::Next}, {"pad_down", FocusKey::Next}, {"pad_right", FocusKey::Next},
-        {"return", FocusKey::Press}, {"keypad enter", FocusKey::Press}, {"space", FocusKey::Press},
-        {"pad_a", FocusKey::Press}, {"back", FocusKey::Back}, {"pad_b", FocusKey::Back},
-        {"a", FocusKey::None}, {"pad_x", FocusKey::None}, {"1", FocusKey::None}};
+        {"up", FocusKey::Previous},    {"left", FocusKey::Previous}, {"pad_up", FocusKey::Previous},    {"pad_left", FocusKey::Previous},
+        {"down", FocusKey::Next},      {"right", FocusKey::Next},    {"tab", FocusKey::Next},           {"pad_down", FocusKey::Next},
+        {"pad_right", FocusKey::Next}, {"return", FocusKey::Press},  {"keypad enter", FocusKey::Press}, {"space", FocusKey::Press},
+        {"pad_a", FocusKey::Press},    {"back", FocusKey::Back},     {"pad_b", FocusKey::Back},         {"a", FocusKey::None},
+        {"pad_x", FocusKey::None},     {"1", FocusKey::None}};
     for (const auto& [name, kind] : kinds) EXPECT_EQ(focusKeyOf(name), kind) << name;
-    const std::map<std::string, int> digits = {{"1", 1}, {"9", 9}, {"keypad 5", 5}, {"0", 0}, {"keypad 0", 0},
-                                               {"a", 0}, {"10", 0}, {"", 0}};
+    const std::map<std::string, int> digits = {{"1", 1},        {"9", 9}, {"keypad 5", 5}, {"0", 0},
+                                               {"keypad 0", 0}, {"a", 0}, {"10", 0},       {"", 0}};
     for (const auto& [name, n] : digits) EXPECT_EQ(digitKeyOf(name), n) << name;
 }
 

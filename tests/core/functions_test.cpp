@@ -11,7 +11,11 @@ using tarvik::test::HarnessOptions;
 
 namespace {
 struct FunctionsFixture : ::testing::Test {
-    HarnessOptions opts() { HarnessOptions o; o.scene = "test_a"; return o; }
+    HarnessOptions opts() {
+        HarnessOptions o;
+        o.scene = "test_a";
+        return o;
+    }
     Harness h{opts()};
     engine::RecordingAudio& audio() { return dynamic_cast<engine::RecordingAudio&>(h.engine().audio()); }
     tarvik::Functions& fn() { return h.ctx().functions; }
@@ -19,7 +23,11 @@ struct FunctionsFixture : ::testing::Test {
 } // namespace
 
 TEST(Lpad, FillsOnTheLeftAndLeavesLongTextsAlone) {
-    struct Case { std::string text; size_t width; std::string fill, want; } cases[] = {
+    struct Case {
+        std::string text;
+        size_t width;
+        std::string fill, want;
+    } cases[] = {
         {"7", 2, "0", "07"}, {"123", 2, "0", "123"}, {"12", 2, "0", "12"}, {"", 3, "0", "000"}, {"x", 3, " ", "  x"},
     };
     for (const auto& c : cases) EXPECT_EQ(tarvik::lpad(c.text, c.width, c.fill), c.want) << c.text;

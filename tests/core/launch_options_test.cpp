@@ -22,10 +22,37 @@ const char* someEnv(const char* name) {
 } // namespace
 
 TEST(LaunchOptions, ReadsEveryOption) {
-    auto r = parseLaunchOptions({"--data-dir", "/tmp/x", "--model", "iPad", "--screen-height", "2048", "--device-name",
-                                 "Anna", "--window", "1024x768", "--fullscreen", "--headless", "--frames", "60",
-                                 "--scene", "about", "--screenshot", "a.png", "--seed", "42", "--race", "3", "--car",
-                                 "2", "--autopilot", "--items", "5:1,6:3,12:0", "--banner-server", "http://127.0.0.1:8080", "--browser", "true"},
+    auto r = parseLaunchOptions({"--data-dir",
+                                 "/tmp/x",
+                                 "--model",
+                                 "iPad",
+                                 "--screen-height",
+                                 "2048",
+                                 "--device-name",
+                                 "Anna",
+                                 "--window",
+                                 "1024x768",
+                                 "--fullscreen",
+                                 "--headless",
+                                 "--frames",
+                                 "60",
+                                 "--scene",
+                                 "about",
+                                 "--screenshot",
+                                 "a.png",
+                                 "--seed",
+                                 "42",
+                                 "--race",
+                                 "3",
+                                 "--car",
+                                 "2",
+                                 "--autopilot",
+                                 "--items",
+                                 "5:1,6:3,12:0",
+                                 "--banner-server",
+                                 "http://127.0.0.1:8080",
+                                 "--browser",
+                                 "true"},
                                 noEnv);
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
@@ -54,10 +81,13 @@ TEST(LaunchOptions, EnvironmentGivesDefaultsThatFlagsOverride) {
 TEST(LaunchOptions, RendererComesFromTheFlagElseTheEnvironment) {
     using engine::RendererChoice;
     static const char* envValue = nullptr;
-    auto env = [](const char* name) -> const char* {
-        return std::strcmp(name, "TARVIK_RENDERER") == 0 ? envValue : nullptr;
-    };
-    struct Case { const char* env; std::vector<std::string> args; RendererChoice want; std::string error; } cases[] = {
+    auto env = [](const char* name) -> const char* { return std::strcmp(name, "TARVIK_RENDERER") == 0 ? envValue : nullptr; };
+    struct Case {
+        const char* env;
+        std::vector<std::string> args;
+        RendererChoice want;
+        std::string error;
+    } cases[] = {
         {nullptr, {}, RendererChoice::Auto, ""},
         {"", {}, RendererChoice::Auto, ""},
         {nullptr, {"--renderer", "software"}, RendererChoice::Software, ""},
@@ -83,9 +113,8 @@ TEST(LaunchOptions, TheRendererChoiceReachesTheWindow) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto docs = std::filesystem::temp_directory_path() / "tarvik-renderer-choice";
     for (const char* choice : {"gpu", "software"}) {
-        auto r = parseLaunchOptions({"--renderer", choice, "--window", "320x200", "--data-dir", docs.string(),
-                                     "--probe-url", "http://127.0.0.1:9/"},
-                                    noEnv);
+        auto r = parseLaunchOptions(
+            {"--renderer", choice, "--window", "320x200", "--data-dir", docs.string(), "--probe-url", "http://127.0.0.1:9/"}, noEnv);
         ASSERT_EQ(r.error, "");
         std::string error;
         auto app = tarvik::GameApp::create(r.options, error);
@@ -99,7 +128,10 @@ TEST(LaunchOptions, TheRendererChoiceReachesTheWindow) {
 }
 
 TEST(LaunchOptions, WrongValuesGetAClearMessage) {
-    struct Case { std::vector<std::string> args; std::string says; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
         {{"--frames"}, "needs a value"},
         {{"--frames", "ten"}, "whole number"},
         {{"--frames", "-3"}, "whole number"},
@@ -159,11 +191,15 @@ TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
     ASSERT_TRUE(tarvik::readTape(good, spaced, error)) << error;
     EXPECT_EQ(spaced.events.at(0).key.keyName, "left shift");
 
-    for (std::string bad : std::vector<std::string>{"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1",
-                            "-5 key down a", "+5 key down a", "3 key down", std::string("3 key down a\0b", 14), "3 touch began 1 2 0 extra",
-                            "seed 4 5", "3 touch began 12.E0300 0 0", "3 touch began 1 -2e6 0"}) {
+    for (std::string bad :
+         std::vector<std::string>{"3 touch sideways 1 2 0", "x key down a", "5 key down a\n2 key up a", "seed -1", "-5 key down a",
+                                  "+5 key down a", "3 key down", std::string("3 key down a\0b", 14), "3 touch began 1 2 0 extra",
+                                  "seed 4 5", "3 touch began 12.E0300 0 0", "3 touch began 1 -2e6 0"}) {
         auto path = (dir / "tarvik-tape-bad.txt").string();
-        { std::ofstream out(path); out << bad << "\n"; }
+        {
+            std::ofstream out(path);
+            out << bad << "\n";
+        }
         tarvik::Tape t;
         std::string e;
         EXPECT_FALSE(tarvik::readTape(path, t, e)) << bad;
@@ -178,8 +214,7 @@ TEST(Tape, LinesRoundTripAndBadLinesAreNamed) {
 
 TEST(LaunchOptions, ABadValueIsQuotedShortAndOnOneLine) {
     const std::string huge = "x\ny" + std::string(1 << 20, 'z');
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {huge}, {"--frames", huge}, {"--window", huge}, {"--items", huge}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{huge}, {"--frames", huge}, {"--window", huge}, {"--items", huge}}) {
         auto r = parseLaunchOptions(args, noEnv);
         ASSERT_FALSE(r.error.empty());
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error.substr(0, 200);
@@ -188,7 +223,10 @@ TEST(LaunchOptions, ABadValueIsQuotedShortAndOnOneLine) {
     }
     auto dir = std::filesystem::temp_directory_path();
     auto path = (dir / "tarvik-tape-long.txt").string();
-    { std::ofstream out(path); out << "3 key down " << huge.substr(2) << " \x01\n"; }
+    {
+        std::ofstream out(path);
+        out << "3 key down " << huge.substr(2) << " \x01\n";
+    }
     tarvik::Tape t;
     std::string e;
     EXPECT_FALSE(tarvik::readTape(path, t, e));
@@ -199,8 +237,8 @@ TEST(LaunchOptions, ABadValueIsQuotedShortAndOnOneLine) {
 TEST(LaunchOptions, AScreenshotOrATapeThatCannotBeWrittenFailsTheRun) {
     std::string error;
     auto parse = [](std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--frames", "2", "--probe-url", "http://127.0.0.1:9/",
-                                   "--banner-server", "http://127.0.0.1:9", "--browser", "true"});
+        args.insert(args.begin(), {"--headless", "--frames", "2", "--probe-url", "http://127.0.0.1:9/", "--banner-server",
+                                   "http://127.0.0.1:9", "--browser", "true"});
         return parseLaunchOptions(args, noEnv).options;
     };
     const auto docs = std::filesystem::temp_directory_path() / "tarvik-full-disk";

@@ -9,7 +9,11 @@ using tarvik::test::Harness;
 using tarvik::test::HarnessOptions;
 
 TEST(Loader, TheOverlayIsLaidOutForEachProfile) {
-    struct Case { std::string model; int screenHeight; double w, h, wQ, hQ; } cases[] = {
+    struct Case {
+        std::string model;
+        int screenHeight;
+        double w, h, wQ, hQ;
+    } cases[] = {
         {"", 0, 800, 480, 1.2, 1.33},
         {"iPhone", 960, 960, 640, 1, 1},
         {"iPhone", 1136, 1136, 640, 0.85, 1},

@@ -37,8 +37,7 @@ std::map<std::string, std::string> gameSources() {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(kSrc)) {
         const auto ext = e.path().extension();
-        if (e.is_regular_file() && (ext == ".cpp" || ext == ".h"))
-            files[fs::relative(e.path(), kSrc).string()] = readFile(e.path());
+        if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files[fs::relative(e.path(), kSrc).string()] = readFile(e.path());
     }
     return files;
 }
@@ -48,8 +47,7 @@ std::map<std::string, std::string> nameConstants() {
     std::map<std::string, std::string> names;
     const std::string header = readFile(kSrc / "core" / "scene_names.h");
     static const std::regex constant(R"(constexpr\s+SceneName\s+(k\w+)\s*\{\s*"([^"]*)\"\s*\})");
-    for (std::sregex_iterator it(header.begin(), header.end(), constant), end; it != end; ++it)
-        names[(*it)[1]] = (*it)[2];
+    for (std::sregex_iterator it(header.begin(), header.end(), constant), end; it != end; ++it) names[(*it)[1]] = (*it)[2];
     return names;
 }
 
@@ -84,13 +82,10 @@ TEST(SceneList, EveryNamedSceneIsListedOrKnownToBeMissing) {
     std::set<std::string> texts;
     for (const auto& [constant, text] : nameConstants()) {
         texts.insert(text);
-        if (kKnownMissing.count(text))
-            EXPECT_FALSE(listed.count(text)) << text << " is listed now: take it off the known-missing list";
-        else
-            EXPECT_TRUE(listed.count(text)) << "scene::" << constant << " (\"" << text << "\") is not in the scene list";
+        if (kKnownMissing.count(text)) EXPECT_FALSE(listed.count(text)) << text << " is listed now: take it off the known-missing list";
+        else EXPECT_TRUE(listed.count(text)) << "scene::" << constant << " (\"" << text << "\") is not in the scene list";
     }
-    for (const auto& name : kKnownMissing)
-        EXPECT_TRUE(texts.count(name)) << name << " is on the known-missing list but has no constant";
+    for (const auto& name : kKnownMissing) EXPECT_TRUE(texts.count(name)) << name << " is on the known-missing list but has no constant";
 }
 
 TEST(SceneList, EverySwitchInTheCodeNamesAListedScene) {
@@ -123,7 +118,6 @@ TEST(SceneList, EverySwitchInTheCodeNamesAListedScene) {
 TEST(SceneList, ScenesAreListedNotRegisteredFromTheirOwnFiles) {
     for (const auto& [file, text] : gameSources()) {
         if (file.starts_with("core/scene.")) continue;
-        EXPECT_EQ(text.find("SceneRegistration"), std::string::npos)
-            << file << " registers a scene itself; list it in app/scene_list.cpp";
+        EXPECT_EQ(text.find("SceneRegistration"), std::string::npos) << file << " registers a scene itself; list it in app/scene_list.cpp";
     }
 }

@@ -41,8 +41,7 @@ void key(Harness& h, const std::string& k) {
 fs::path letterboxed(const std::vector<std::string>& extra, int w, int h, int frames, const std::string& file) {
     std::random_device rd;
     const fs::path docs = fs::temp_directory_path() / ("tarvik-desktop-frames-" + std::to_string(rd()));
-    std::vector<std::string> args = {"--data-dir", docs.string(), "--seed", "4", "--window",
-                                     std::to_string(w) + "x" + std::to_string(h)};
+    std::vector<std::string> args = {"--data-dir", docs.string(), "--seed", "4", "--window", std::to_string(w) + "x" + std::to_string(h)};
     args.insert(args.end(), extra.begin(), extra.end());
     ParseResult parsed = parseLaunchOptions(args, [](const char*) -> const char* { return nullptr; });
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
@@ -118,7 +117,8 @@ TEST(DesktopFrames, FocusOnEachMainMenuButtonBarGarageAndLetterboxedWindows) {
     }
     shots.push_back(letterboxed({}, 1000, 400, 40, "window_wide_mainmenu.png"));
     shots.push_back(letterboxed({"--model", "iPad", "--scene", "garage"}, 600, 700, 40, "window_tall_garage.png"));
-    contactSheet(shots, 3, outDir() / "contact_sheet.jpg", {.cellWidth = 400, .cellHeight = 260, .margin = 4, .red = 90, .green = 90, .blue = 90});
+    contactSheet(shots, 3, outDir() / "contact_sheet.jpg",
+                 {.cellWidth = 400, .cellHeight = 260, .margin = 4, .red = 90, .green = 90, .blue = 90});
 }
 
 } // namespace

@@ -22,8 +22,7 @@ const std::filesystem::path kTape = std::filesystem::path(__FILE__).parent_path(
 TEST(KeysTape, ANewGameUpToTheWiringPuzzleWithoutATouch) {
     std::ifstream in(kTape);
     ASSERT_TRUE(in) << kTape;
-    for (std::string line; std::getline(in, line);)
-        ASSERT_EQ(line.find(" touch "), std::string::npos) << "keys only: " << line;
+    for (std::string line; std::getline(in, line);) ASSERT_EQ(line.find(" touch "), std::string::npos) << "keys only: " << line;
     Harness h(HarnessOptions{.extraArgs = {"--replay", kTape.string()}});
     std::set<std::string> nodes, scenes;
     for (int frame = 0; frame < 520; ++frame) {

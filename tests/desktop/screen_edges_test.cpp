@@ -21,8 +21,7 @@ struct Profile {
     const char* model;
     int screenHeight;
 };
-const Profile kProfiles[] = {{"iPhone", "iPhone", 960}, {"tall iPhone", "iPhone", 1136}, {"iPad", "iPad", 1024},
-                             {"Android", "", 0}};
+const Profile kProfiles[] = {{"iPhone", "iPhone", 960}, {"tall iPhone", "iPhone", 1136}, {"iPad", "iPad", 1024}, {"Android", "", 0}};
 
 void eachObject(const engine::ObjectPtr& node, const std::function<void(const engine::ObjectPtr&)>& fn) {
     if (!node || node->isRemoved() || !node->isVisible) return;
@@ -37,9 +36,9 @@ TEST(ScreenEdges, EveryButtonOfEveryScreenFitsOnEveryProfile) {
         const char* scene;
         const char* corner;
         const char* plate;
-    } screens[] = {{"mainmenu", nullptr, nullptr}, {"options", nullptr, nullptr}, {"about", "back", "backtext"},
-                   {"bar", "bar_back", "bar_backtext"}, {"map", nullptr, nullptr},
-                   {"garage", "garageExit", "selectCaption"}, {"play", "barButton", "tobar"}};
+    } screens[] = {{"mainmenu", nullptr, nullptr},      {"options", nullptr, nullptr}, {"about", "back", "backtext"},
+                   {"bar", "bar_back", "bar_backtext"}, {"map", nullptr, nullptr},     {"garage", "garageExit", "selectCaption"},
+                   {"play", "barButton", "tobar"}};
     for (const Profile& p : kProfiles)
         for (const Screen& sc : screens) {
             SCOPED_TRACE(std::string(p.label) + ", " + sc.scene);

@@ -74,8 +74,7 @@ TEST_F(BoardFit, TheWrapMeasureWraps) {
 }
 
 TEST_F(BoardFit, EveryQuestionFitsOneLineOfTheList) {
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         if (e.question.empty()) return;
         const std::string shown = std::to_string(n) + ". " + e.question;
         EXPECT_LE(widthOf(shown), kQuestionWidth) << lng << " " << persona << "/" << node.index << ": " << shown;
@@ -84,8 +83,7 @@ TEST_F(BoardFit, EveryQuestionFitsOneLineOfTheList) {
 
 TEST_F(BoardFit, EveryQuestionListFitsTheBoard) {
     // One line per question: its step is one font size, plus one pixel between questions.
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry&) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry&) {
         if (n != 1) return;
         const int height = static_cast<int>(node.entries.size()) * (kFontSize + 1);
         EXPECT_LE(height, kBoardHeight) << lng << " " << persona << "/" << node.index;
@@ -94,11 +92,9 @@ TEST_F(BoardFit, EveryQuestionListFitsTheBoard) {
 
 TEST_F(BoardFit, EveryAnswerFitsTheBoard) {
     const int lineHeight = TTF_FontLineSkip(font_);
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         // A sale answer shows the largest total the bag can plausibly hold.
-        const std::string shown =
-            e.answer + (e.modify ? "99999" + testing::committedScripts().at(lng).couponWord : "");
+        const std::string shown = e.answer + (e.modify ? "99999" + testing::committedScripts().at(lng).couponWord : "");
         EXPECT_LE(linesOf(shown, kAnswerWidth) * lineHeight, kBoardHeight)
             << lng << " " << persona << "/" << node.index << " entry " << n << ": " << shown;
     });

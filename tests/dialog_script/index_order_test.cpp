@@ -22,13 +22,9 @@ TEST(DialogIndexOrder, ComparesTextsNotNumbers) {
         {"idx52", "idx6", -1},    // "5" < "6", whatever follows
         {"idx83", "idx9", -1},    // not 83 > 9
         {"idx_10", "idx9", 1},    // "_" is above every digit
-        {"idx_10", "idx99", 1},
-        {"idx_185", "idx_19", -1},
-        {"idx_201", "idx_20", 1},
+        {"idx_10", "idx99", 1},      {"idx_185", "idx_19", -1}, {"idx_201", "idx_20", 1},
         {"default2", "idx1", -1}, // default trees sort below every story index
-        {"default", "default2", -1},
-        {"idx5", "idx5", 0},
-        {"", "idx1", -1},         // no held index is below everything
+        {"default", "default2", -1}, {"idx5", "idx5", 0},       {"", "idx1", -1},         // no held index is below everything
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -56,19 +52,14 @@ struct StoryCase {
 TEST(DialogIndexOrder, StoryPositionIsTheCurrentOrTheHeldIndex) {
     const StoryCase cases[] = {
         {"default3", "idx5", "idx6", false},   // trader's tree with saved "idx5"
-        {"default3", "idx6", "idx6", true},
-        {"default3", "idx64", "idx6", true},
-        {"default3", "idx_10", "idx6", true},
-        {"default7", "idx83", "idx9", false},  // "idx83" < "idx9"
-        {"default7", "idx8", "idx9", false},
-        {"default7", "idx_13", "idx9", true},
+        {"default3", "idx6", "idx6", true},   {"default3", "idx64", "idx6", true},
+        {"default3", "idx_10", "idx6", true}, {"default7", "idx83", "idx9", false},  // "idx83" < "idx9"
+        {"default7", "idx8", "idx9", false},  {"default7", "idx_13", "idx9", true},
         {"idx64", "", "idx6", true},           // a story node carries the position itself
-        {"idx52", "", "idx6", false},
-        {"default1", "", "idx9", false},
+        {"idx52", "", "idx6", false},         {"default1", "", "idx9", false},
     };
     for (const StoryCase& c : cases)
-        EXPECT_EQ(storyAtLeast(c.current, c.held, c.threshold), c.reached)
-            << c.current << " / " << c.held << " >= " << c.threshold;
+        EXPECT_EQ(storyAtLeast(c.current, c.held, c.threshold), c.reached) << c.current << " / " << c.held << " >= " << c.threshold;
 }
 
 TEST(DialogIndexOrder, NodesAreKeptInIndexOrder) {
@@ -77,14 +68,12 @@ TEST(DialogIndexOrder, NodesAreKeptInIndexOrder) {
         tree.emplace(index, DialogNode{index, {}});
     std::vector<std::string> order;
     for (const auto& [index, node] : tree) order.push_back(index);
-    EXPECT_EQ(order, (std::vector<std::string>{"default", "default2", "idx52", "idx6", "idx64", "idx9",
-                                               "idx_185", "idx_19"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"default", "default2", "idx52", "idx6", "idx64", "idx9", "idx_185", "idx_19"}));
     EXPECT_TRUE(tree.count(std::string_view("idx64")));
 }
 
 TEST(DialogIndexOrder, KnowsAWellFormedIndex) {
-    for (const char* good : {"default", "default21", "idx1", "idx64", "idx_10", "idx_301"})
-        EXPECT_TRUE(isWellFormedIndex(good)) << good;
+    for (const char* good : {"default", "default21", "idx1", "idx64", "idx_10", "idx_301"}) EXPECT_TRUE(isWellFormedIndex(good)) << good;
     for (const char* bad : {"", "idx", "idx_", "idx 1", "Idx1", "idx1a", "default_1", "idx_1_2", "../idx1"})
         EXPECT_FALSE(isWellFormedIndex(bad)) << bad;
 }

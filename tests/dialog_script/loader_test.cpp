@@ -14,12 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The smallest script the loader accepts; each case below damages it in one place.
-std::string validScript(const std::string& barmanDefault =
-                            R"([{"ques": "Hi", "answer": "Hello.", "iscancel": true}])") {
+std::string validScript(const std::string& barmanDefault = R"([{"ques": "Hi", "answer": "Hello.", "iscancel": true}])") {
     const std::string node = R"({"default": [{"ques": "Hi", "answer": "Hello."}]})";
     return R"({"language": "eng", "couponWord": " coupons", "personas": {)"
-           R"("barmen": {"default": )" + barmanDefault + R"(}, "stalker": )" + node +
-           R"(, "bandit": )" + node + R"(, "trader": )" + node + "}}";
+           R"("barmen": {"default": )" +
+           barmanDefault + R"(}, "stalker": )" + node + R"(, "bandit": )" + node + R"(, "trader": )" + node + "}}";
 }
 
 std::string errorOf(const std::string& text) {
@@ -32,12 +31,13 @@ std::string errorOf(const std::string& text) {
 }
 
 TEST(DialogScriptLoader, ReadsAllFieldsOfAnEntry) {
-    const DialogScript s = parseDialogScript(validScript(
-        R"([{"ques": "Q", "answer": "A ", "checkShow": [{"call": "hasItem", "arg": 5},)"
-        R"( {"call": "checkMoneyInventar", "arg": "pending", "not": true}, {"call": "storyAtLeast", "arg": "idx9"}],)"
-        R"( "modify": "countSaleBandit", "onAnswer": {"call": "bayInventar", "arg": "pending"},)"
-        R"( "nextidx": "idx_10", "iscancel": true, "unlockquest": 1, "isdefault": true},)"
-        R"( {"ques": "R", "answer": "B"}])"), "test.json");
+    const DialogScript s = parseDialogScript(
+        validScript(R"([{"ques": "Q", "answer": "A ", "checkShow": [{"call": "hasItem", "arg": 5},)"
+                    R"( {"call": "checkMoneyInventar", "arg": "pending", "not": true}, {"call": "storyAtLeast", "arg": "idx9"}],)"
+                    R"( "modify": "countSaleBandit", "onAnswer": {"call": "bayInventar", "arg": "pending"},)"
+                    R"( "nextidx": "idx_10", "iscancel": true, "unlockquest": 1, "isdefault": true},)"
+                    R"( {"ques": "R", "answer": "B"}])"),
+        "test.json");
     const DialogNode* node = s.findNode("barmen", "default");
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->entries.size(), 2u);
@@ -56,8 +56,8 @@ TEST(DialogScriptLoader, ReadsAllFieldsOfAnEntry) {
     EXPECT_TRUE(e.isDefault);
     EXPECT_FALSE(node->isAuto());
     const DialogEntry& plain = node->entries[1];
-    EXPECT_FALSE(plain.nextIndex || plain.modify || plain.onAnswer || plain.isCancel || plain.unlocksQuest ||
-                 plain.isDefault || !plain.checkShow.empty());
+    EXPECT_FALSE(plain.nextIndex || plain.modify || plain.onAnswer || plain.isCancel || plain.unlocksQuest || plain.isDefault ||
+                 !plain.checkShow.empty());
     EXPECT_EQ(s.couponWord, " coupons");
     EXPECT_EQ(s.findNode("barmen", "idx1"), nullptr);
     EXPECT_EQ(s.findNode("nobody", "default"), nullptr);
@@ -79,48 +79,36 @@ TEST(DialogScriptLoader, RefusesADamagedScriptWithAClearMessage) {
         {"a missing persona",
          R"({"language": "eng", "couponWord": " c", "personas": {"barmen": {"default": [{"ques": "", "answer": "a"}]}}})",
          "persona \"stalker\" is missing"},
-        {"an unknown persona", validScript().replace(validScript().find("\"bandit\""), 8, "\"bandits\""),
-         "bandits: unknown persona"},
-        {"no default node", validScript().replace(validScript().find("\"default\""), 9, "\"idx1\""),
-         "barmen: no \"default\" node"},
-        {"a malformed index", validScript().replace(validScript().find("\"default\""), 9, "\"idx1a\""),
-         "\"idx1a\" is no dialog index"},
+        {"an unknown persona", validScript().replace(validScript().find("\"bandit\""), 8, "\"bandits\""), "bandits: unknown persona"},
+        {"no default node", validScript().replace(validScript().find("\"default\""), 9, "\"idx1\""), "barmen: no \"default\" node"},
+        {"a malformed index", validScript().replace(validScript().find("\"default\""), 9, "\"idx1a\""), "\"idx1a\" is no dialog index"},
         {"a node without entries", validScript("[]"), "non-empty list"},
         {"an entry without an answer", validScript(R"([{"ques": "Hi"}])"), "barmen, default, entry 1: entry without an answer"},
-        {"a misspelt field", validScript(R"([{"ques": "Hi", "answer": "a", "nextIdx": "idx1"}])"),
-         "unknown field \"nextIdx\""},
+        {"a misspelt field", validScript(R"([{"ques": "Hi", "answer": "a", "nextIdx": "idx1"}])"), "unknown field \"nextIdx\""},
         {"iscancel not true", validScript(R"([{"ques": "Hi", "answer": "a", "iscancel": "yes"}])"), "\"iscancel\" must be true"},
         {"unlockquest not 1", validScript(R"([{"ques": "Hi", "answer": "a", "unlockquest": 2}])"), "\"unlockquest\" must be 1"},
-        {"an unknown condition", validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": "hasItm"}])"),
-         "unknown condition \"hasItm\""},
+        {"an unknown condition", validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": "hasItm"}])"), "unknown condition \"hasItm\""},
         {"an action used as a condition", validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": ["complete1"]}])"),
          "condition 1: unknown condition \"complete1\""},
-        {"an unknown action", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": "complete3"}])"),
-         "unknown action \"complete3\""},
+        {"an unknown action", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": "complete3"}])"), "unknown action \"complete3\""},
         {"an unknown text producer", validScript(R"([{"ques": "Hi", "answer": "a", "modify": "countSale"}])"),
          "unknown modify \"countSale\""},
-        {"an argument out of range",
-         validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "hasItem", "arg": 13}}])"), "outside 1..12"},
-        {"an argument that is 5 once cut to 32 bits",
-         validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "hasItem", "arg": 4294967301}}])"),
+        {"an argument out of range", validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "hasItem", "arg": 13}}])"),
          "outside 1..12"},
-        {"a missing argument", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": "unlockCar"}])"),
-         "needs an argument"},
-        {"an argument that is not taken",
-         validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "complete1", "arg": 1}}])"), "takes no argument"},
+        {"an argument that is 5 once cut to 32 bits",
+         validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "hasItem", "arg": 4294967301}}])"), "outside 1..12"},
+        {"a missing argument", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": "unlockCar"}])"), "needs an argument"},
+        {"an argument that is not taken", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "complete1", "arg": 1}}])"),
+         "takes no argument"},
         {"pending where it means nothing",
-         validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "unlockCar", "arg": "pending"}}])"),
-         "needs a whole number"},
-        {"a negated action",
-         validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "complete1", "not": true}}])"),
+         validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "unlockCar", "arg": "pending"}}])"), "needs a whole number"},
+        {"a negated action", validScript(R"([{"ques": "Hi", "answer": "a", "onAnswer": {"call": "complete1", "not": true}}])"),
          "only a condition can be negated"},
         {"an index argument that is no index",
-         validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "storyAtLeast", "arg": "9"}}])"),
-         "\"9\" is no dialog index"},
-        {"an empty question beside others",
-         validScript(R"([{"ques": "", "answer": "a"}, {"ques": "Hi", "answer": "b"}])"), "empty question"},
-        {"a node given twice",
-         validScript(R"([{"ques": "Hi", "answer": "a"}], "default": [{"ques": "Ho", "answer": "b"}])"),
+         validScript(R"([{"ques": "Hi", "answer": "a", "checkShow": {"call": "storyAtLeast", "arg": "9"}}])"), "\"9\" is no dialog index"},
+        {"an empty question beside others", validScript(R"([{"ques": "", "answer": "a"}, {"ques": "Hi", "answer": "b"}])"),
+         "empty question"},
+        {"a node given twice", validScript(R"([{"ques": "Hi", "answer": "a"}], "default": [{"ques": "Ho", "answer": "b"}])"),
          "\"default\" appears twice"},
     };
     for (const DamageCase& c : cases) {
@@ -134,15 +122,13 @@ TEST(DialogScriptLoader, RefusesADamagedScriptWithAClearMessage) {
 class ScriptFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarvik_dialog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() / ("tarvik_dialog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "dialog");
     }
     void TearDown() override { fs::remove_all(dir_); }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / "dialog" / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / "dialog" / name, std::ios::binary) << text; }
     std::string errorLoading(const std::string& lng) {
         try {
             loadDialogScript(dir_.string(), lng);
@@ -219,11 +205,9 @@ TEST_F(ScriptFolder, RefusesLanguagesThatDifferInShape) {
         {"another link", rename(rus, "idx2", "idx3"), "barmen/default entry 1"},
         {"an extra entry", rename(rus, R"("nextidx": "idx2"})", R"("nextidx": "idx2"}, {"ques": "x", "answer": "y"})"),
          "1 entries in eng, 2 in rus"},
-        {"an extra node",
-         rename(rus, R"("stalker": {)", R"("stalker": {"idx2": [{"ques": "q", "answer": "a"}], )"),
+        {"an extra node", rename(rus, R"("stalker": {)", R"("stalker": {"idx2": [{"ques": "q", "answer": "a"}], )"),
          "stalker/idx2: missing in eng"},
-        {"an extra condition", rename(rus, R"("nextidx")", R"("checkShow": "checkBattery", "nextidx")"),
-         "if checkBattery"},
+        {"an extra condition", rename(rus, R"("nextidx")", R"("checkShow": "checkBattery", "nextidx")"), "if checkBattery"},
     };
     for (const Drift& d : drifts) {
         SCOPED_TRACE(d.what);

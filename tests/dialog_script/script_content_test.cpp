@@ -73,8 +73,7 @@ bool hasCyrillic(const std::string& s) {
 
 TEST(DialogScriptContent, EachLanguageIsWrittenInItsOwnLetters) {
     const DialogScript& eng = committedScripts().at("eng");
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
         const DialogEntry& english = eng.findNode(persona, node.index)->entries.at(n - 1);
         for (const auto& [text, englishText] : {std::pair{e.question, english.question}, std::pair{e.answer, english.answer}}) {
@@ -91,17 +90,14 @@ TEST(DialogScriptContent, EachLanguageIsWrittenInItsOwnLetters) {
 
 // Indexes the story stores but that no persona continues from: every board shows its
 // default tree there until a race or a quest moves the story on.
-const std::set<std::string> kRestingIndexes = {"idx4", "idx9", "idx_12", "idx_185", "idx_195",
-                                               "idx_201", "idx_211", "idx_221", "idx_33"};
+const std::set<std::string> kRestingIndexes = {"idx4", "idx9", "idx_12", "idx_185", "idx_195", "idx_201", "idx_211", "idx_221", "idx_33"};
 
 TEST(DialogScriptContent, EveryLinkLeadsWhereTheBoardCanGo) {
     const DialogScript& eng = committedScripts().at("eng");
     auto anyPersonaHas = [&](const std::string& index) {
-        return std::any_of(eng.personas.begin(), eng.personas.end(),
-                           [&](const auto& p) { return p.second.count(index) > 0; });
+        return std::any_of(eng.personas.begin(), eng.personas.end(), [&](const auto& p) { return p.second.count(index) > 0; });
     };
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
         if (!e.nextIndex) return;  // back to the held story index
         const std::string& next = *e.nextIndex;
@@ -122,8 +118,7 @@ TEST(DialogScriptContent, EveryLinkLeadsWhereTheBoardCanGo) {
 
 TEST(DialogScriptContent, EveryPersonaStartsFromADefaultNode) {
     for (const auto& [lng, script] : committedScripts())
-        for (std::string_view persona : kPersonas)
-            EXPECT_NE(script.findNode(persona, "default"), nullptr) << lng << " " << persona;
+        for (std::string_view persona : kPersonas) EXPECT_NE(script.findNode(persona, "default"), nullptr) << lng << " " << persona;
 }
 
 // ---- Prices ---------------------------------------------------------------------------
@@ -156,8 +151,7 @@ std::multiset<int> numbersIn(const std::string& text) {
 
 TEST(DialogScriptContent, EveryAnswerNamesExactlyThePricesThatAreCharged) {
     int quoting = 0;
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));
         const std::multiset<int> want = pricesToName(e);
         EXPECT_EQ(numbersIn(e.answer), want) << e.answer;
@@ -171,8 +165,7 @@ TEST(DialogScriptContent, EveryAnswerNamesExactlyThePricesThatAreCharged) {
 
 TEST(DialogScriptContent, SaleAnswersEndWhereTheTotalIsAppended) {
     int sales = 0;
-    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n,
-                     const DialogEntry& e) {
+    forEachEntry([&](const std::string& lng, const std::string& persona, const DialogNode& node, int n, const DialogEntry& e) {
         if (!e.modify) return;
         ++sales;
         SCOPED_TRACE(lng + " " + persona + "/" + node.index + " entry " + std::to_string(n));

@@ -28,8 +28,7 @@ void forEachEntry(Fn&& fn) {
     for (const auto& [lng, script] : committedScripts())
         for (const auto& [persona, tree] : script.personas)
             for (const auto& [index, node] : tree)
-                for (std::size_t i = 0; i < node.entries.size(); ++i)
-                    fn(lng, persona, node, static_cast<int>(i + 1), node.entries[i]);
+                for (std::size_t i = 0; i < node.entries.size(); ++i) fn(lng, persona, node, static_cast<int>(i + 1), node.entries[i]);
 }
 
 } // namespace tarvik::testing

@@ -17,18 +17,26 @@ struct ClockFixture : ::testing::Test {
         clock.fireTimers();
         clock.fireFrameListeners();
     }
-    void frames(int n) { for (int i = 0; i < n; ++i) frame(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
 };
 } // namespace
 
 TEST_F(ClockFixture, TimersFireOnTheFirstFrameAtOrAfterTheirDueTime) {
-    struct Case { double delay; int frame; } cases[] = {{1, 1}, {16, 1}, {17, 2}, {500, 30}, {1000, 60}, {1500, 90}};
+    struct Case {
+        double delay;
+        int frame;
+    } cases[] = {{1, 1}, {16, 1}, {17, 2}, {500, 30}, {1000, 60}, {1500, 90}};
     for (const auto& c : cases) {
         DispatchQueue d;
         Clock k{d};
         int firedAt = -1;
         k.performWithDelay(c.delay, [&] { firedAt = static_cast<int>(k.frame()); });
-        for (int i = 0; i < 200 && firedAt < 0; ++i) { k.advance(); k.fireTimers(); }
+        for (int i = 0; i < 200 && firedAt < 0; ++i) {
+            k.advance();
+            k.fireTimers();
+        }
         EXPECT_EQ(firedAt, c.frame) << "delay " << c.delay;
     }
 }

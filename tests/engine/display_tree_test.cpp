@@ -29,7 +29,10 @@ struct Noted : Rect {
 } // namespace
 
 TEST_F(TreeFixture, BoundsFollowAnchorsScaleRotationAndParents) {
-    struct Case { double ax, ay, sx, rot; Bounds want; } cases[] = {
+    struct Case {
+        double ax, ay, sx, rot;
+        Bounds want;
+    } cases[] = {
         {0.5, 0.5, 1, 0, {150, 175, 250, 225}},    // centre
         {0, 0, 1, 0, {200, 200, 300, 250}},        // top-left
         {0.5, 0, 1, 0, {150, 200, 250, 250}},      // top-centre
@@ -39,15 +42,20 @@ TEST_F(TreeFixture, BoundsFollowAnchorsScaleRotationAndParents) {
     };
     for (const auto& c : cases) {
         auto parent = display.newGroup(&display.stage());
-        parent->x = 100; parent->y = 100;
+        parent->x = 100;
+        parent->y = 100;
         auto img = display.newImage(parent.get(), "pic.png");
-        img->x = 100; img->y = 100;
-        img->anchorX = c.ax; img->anchorY = c.ay;
+        img->x = 100;
+        img->y = 100;
+        img->anchorX = c.ax;
+        img->anchorY = c.ay;
         img->scale(c.sx);
         img->rotation = c.rot;
         Bounds b = img->contentBounds();
-        EXPECT_NEAR(b.xMin, c.want.xMin, 1e-9); EXPECT_NEAR(b.yMin, c.want.yMin, 1e-9);
-        EXPECT_NEAR(b.xMax, c.want.xMax, 1e-9); EXPECT_NEAR(b.yMax, c.want.yMax, 1e-9);
+        EXPECT_NEAR(b.xMin, c.want.xMin, 1e-9);
+        EXPECT_NEAR(b.yMin, c.want.yMin, 1e-9);
+        EXPECT_NEAR(b.xMax, c.want.xMax, 1e-9);
+        EXPECT_NEAR(b.yMax, c.want.yMax, 1e-9);
         parent->removeSelf();
     }
 }
@@ -75,7 +83,8 @@ TEST_F(TreeFixture, OrderingDrawingAlphaAndVisibility) {
     auto b = display.newRect(&display.stage(), 0, 0, 10, 10);
     auto g = display.newGroup(&display.stage());
     auto c = display.newImage(g.get(), "pic.png");
-    g->alpha = 0.5; c->alpha = 0.5;
+    g->alpha = 0.5;
+    c->alpha = 0.5;
     a->toFront();
     EXPECT_EQ(display.stage().indexOf(a.get()), 2);
     b->toFront();
@@ -100,7 +109,8 @@ TEST_F(TreeFixture, AMaskedGroupDrawsItsChildrenInALayerAroundTheMaskCentre) {
     auto g = display.newGroup(&display.stage());
     display.newImage(g.get(), "pic.png");
     g->setMask(display.loadTexture("mask.png"));
-    g->maskX = 300; g->maskY = 200;
+    g->maskX = 300;
+    g->maskY = 200;
     display.render();
     EXPECT_EQ(renderer.layersBegun, 1);
     EXPECT_EQ(renderer.layersEnded, 1);

@@ -20,7 +20,9 @@ struct TouchFixture : ::testing::Test {
 
     RectPtr box(Group& parent, const std::string& name, double x, double y, double w, double h, bool claims = true) {
         auto r = std::make_shared<Rect>(w, h);
-        r->x = x; r->y = y; r->name = name;
+        r->x = x;
+        r->y = y;
+        r->name = name;
         r->onTouch = [this, name, claims](const TouchEvent& e) {
             log.push_back(name + ":" + phaseName(e.phase));
             return claims;
@@ -89,7 +91,10 @@ TEST_F(TouchFixture, MultitouchDeliversEachFingerAndAHandlerMayRemoveItsOwnObjec
     touch.inject(TouchPhase::Began, 100, 100, 1);
     touch.inject(TouchPhase::Began, 400, 100, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began"}));
-    a->onTouch = [&](const TouchEvent&) { a->removeSelf(); return true; };
+    a->onTouch = [&](const TouchEvent&) {
+        a->removeSelf();
+        return true;
+    };
     touch.inject(TouchPhase::Moved, 100, 100, 1);
     EXPECT_TRUE(a->isRemoved());
     log.clear();
@@ -101,8 +106,14 @@ TEST(EventBus, KeysGoNewestFirstUntilClaimedAndNamedEventsReachEveryListener) {
     DispatchQueue d;
     EventBus bus{d};
     std::vector<std::string> log;
-    bus.addKeyListener([&](const KeyEvent& k) { log.push_back("old:" + k.keyName); return true; });
-    auto id = bus.addKeyListener([&](const KeyEvent& k) { log.push_back("new:" + k.keyName); return k.keyName == "back"; });
+    bus.addKeyListener([&](const KeyEvent& k) {
+        log.push_back("old:" + k.keyName);
+        return true;
+    });
+    auto id = bus.addKeyListener([&](const KeyEvent& k) {
+        log.push_back("new:" + k.keyName);
+        return k.keyName == "back";
+    });
     EXPECT_TRUE(bus.dispatchKey({"back", true}));
     EXPECT_TRUE(bus.dispatchKey({"left", true}));
     bus.removeKeyListener(id);
@@ -111,7 +122,10 @@ TEST(EventBus, KeysGoNewestFirstUntilClaimedAndNamedEventsReachEveryListener) {
 
     int over = 0;
     auto l1 = bus.addEventListener("game_over", [&] { ++over; });
-    bus.addEventListener("game_over", [&] { over += 10; bus.removeEventListener(l1); });
+    bus.addEventListener("game_over", [&] {
+        over += 10;
+        bus.removeEventListener(l1);
+    });
     bus.dispatchEvent("game_over");
     bus.dispatchEvent("game_over");
     bus.dispatchEvent("other");

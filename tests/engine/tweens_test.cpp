@@ -11,18 +11,26 @@ struct TweenFixture : ::testing::Test {
     Clock clock{dispatch};
     Tweens tweens{clock, dispatch};
     void frames(int n) {
-        for (int i = 0; i < n; ++i) { clock.advance(); tweens.update(); }
+        for (int i = 0; i < n; ++i) {
+            clock.advance();
+            tweens.update();
+        }
     }
 };
 } // namespace
 
 TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce) {
     auto r = std::make_shared<Rect>(10, 10);
-    r->x = 0; r->alpha = 1; r->rotation = 0;
+    r->x = 0;
+    r->alpha = 1;
+    r->rotation = 0;
     int done = 0;
     TweenDef params;
-    params.time = 1000; params.delay = 500;
-    params.x = 100; params.alpha = 0; params.rotation = 90;
+    params.time = 1000;
+    params.delay = 500;
+    params.x = 100;
+    params.alpha = 0;
+    params.rotation = 90;
     params.onComplete = [&] { ++done; };
     tweens.to(r, params);
     frames(30);  // the delay
@@ -43,7 +51,9 @@ TEST_F(TweenFixture, MovesEveryNamedFieldLinearlyAfterItsDelayThenCallsBackOnce)
 TEST_F(TweenFixture, StartValuesAreTakenWhenTheDelayEnds) {
     auto r = std::make_shared<Rect>(10, 10);
     TweenDef params;
-    params.time = 100; params.delay = 100; params.x = 10;
+    params.time = 100;
+    params.delay = 100;
+    params.x = 10;
     tweens.to(r, params);
     r->x = 5;  // moved by the game during the delay
     frames(6);
@@ -55,7 +65,9 @@ TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
     auto r = std::make_shared<Rect>(10, 10);
     bool called = false;
     TweenDef params;
-    params.time = 100; params.x = 10; params.onComplete = [&] { called = true; };
+    params.time = 100;
+    params.x = 10;
+    params.onComplete = [&] { called = true; };
     tweens.to(r, params);
     frames(2);
     r->removeSelf();
@@ -67,7 +79,8 @@ TEST_F(TweenFixture, ARemovedObjectEndsItsTweenWithoutCallingBack) {
 TEST_F(TweenFixture, CancelStopsWhereItIs) {
     auto r = std::make_shared<Rect>(10, 10);
     TweenDef params;
-    params.time = 1000; params.x = 60;
+    params.time = 1000;
+    params.x = 60;
     auto id = tweens.to(r, params);
     frames(30);
     tweens.cancel(id);

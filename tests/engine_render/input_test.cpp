@@ -14,8 +14,8 @@ namespace {
 struct Recorder : InputSink {
     std::vector<std::string> seen;
     void onTouch(TouchPhase phase, double x, double y, long id) override {
-        seen.push_back(std::string(phaseName(phase)) + " " + std::to_string(id) + " " +
-                       std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+        seen.push_back(std::string(phaseName(phase)) + " " + std::to_string(id) + " " + std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(y)));
     }
     void onKey(const KeyEvent& key) override { seen.push_back(key.keyName + (key.down ? " down" : " up")); }
     void onQuit() override { seen.push_back("quit"); }
@@ -111,8 +111,7 @@ TEST_F(Input, FingersGetSmallIdsOfTheirOwnInContentCoordinates) {
     finger(SDL_FINGERUP, 1001, 0.5f, 0.5f);
     finger(SDL_FINGERDOWN, 1003, 1.0f, 1.0f);   // takes the free id 1 again
     finger(SDL_FINGERMOTION, 9999, 0.1f, 0.1f); // never went down: ignored
-    EXPECT_EQ(drain(), (Seen{"began 1 200,100", "began 2 100,150", "moved 2 200,50", "ended 1 200,100",
-                             "began 1 400,200"}));
+    EXPECT_EQ(drain(), (Seen{"began 1 200,100", "began 2 100,150", "moved 2 200,50", "ended 1 200,100", "began 1 400,200"}));
 }
 
 TEST_F(Input, KeysComeByLowerCaseNameWithoutRepeats) {
@@ -126,8 +125,7 @@ TEST_F(Input, KeysComeByLowerCaseNameWithoutRepeats) {
     key(SDL_KEYUP, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
     key(SDL_KEYDOWN, SDLK_F11);  // full screen: not forwarded
     key(SDL_KEYUP, SDLK_F11);
-    EXPECT_EQ(drain(), (Seen{"left down", "left up", "a down", "space down", "return down", "back down",
-                             "back up"}));
+    EXPECT_EQ(drain(), (Seen{"left down", "left up", "a down", "space down", "return down", "back down", "back up"}));
 }
 
 TEST_F(Input, GamepadButtonsAndThresholdedAxesAreKeys) {
@@ -143,8 +141,8 @@ TEST_F(Input, GamepadButtonsAndThresholdedAxesAreKeys) {
     padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
     padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
     padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);  // not ours
-    EXPECT_EQ(drain(), (Seen{"pad_a down", "pad_a up", "pad_rt down", "pad_rt up", "pad_left down", "pad_left up",
-                             "pad_down down", "pad_start down"}));
+    EXPECT_EQ(drain(), (Seen{"pad_a down", "pad_a up", "pad_rt down", "pad_rt up", "pad_left down", "pad_left up", "pad_down down",
+                             "pad_start down"}));
 }
 
 TEST_F(Input, ARemovedGamepadLetsGoOfItsKeysAndQuitIsHeard) {

@@ -182,7 +182,10 @@ TEST_F(LiveWindow, WithoutAGpuTheSoftwareRendererDrawsOnTheWindowAndScreenshotsS
 }
 
 TEST(RendererChoice, SoftwareRasterisersAreToldFromGpusByTheirGlNames) {
-    struct Case { const char* name; bool software; } cases[] = {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"softpipe", true},
         {"Software Rasterizer", true},
@@ -208,22 +211,25 @@ namespace {
 // the content's size, twice its size and with letterbox bars. They all sit in the
 // content's top-left quarter: a frame where nearly everything changed is drawn whole.
 TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
-    struct Case { ScaleMode mode; int w, h; } cases[] = {
-        {ScaleMode::Stretch, 400, 200}, {ScaleMode::Stretch, 800, 400}, {ScaleMode::Fit, 600, 200}};
-    writePng(dir.path() / "sky.png", 300, 100, [](int x, int y) {
-        return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
-    });
-    writePng(dir.path() / "front.png", 200, 100, [](int x, int y) {
-        return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? 0x80FFFFFFu : 0u);
-    });
-    writePng(dir.path() / "dot.png", 20, 20,
-             [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; });
+    struct Case {
+        ScaleMode mode;
+        int w, h;
+    } cases[] = {{ScaleMode::Stretch, 400, 200}, {ScaleMode::Stretch, 800, 400}, {ScaleMode::Fit, 600, 200}};
+    writePng(dir.path() / "sky.png", 300, 100,
+             [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u; });
+    writePng(dir.path() / "front.png", 200, 100,
+             [](int x, int y) { return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? 0x80FFFFFFu : 0u); });
+    writePng(dir.path() / "dot.png", 20, 20, [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; });
     for (const auto& c : cases) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         // Two windows play the same frames: one redraws only what changed, one redraws whole.
         std::unique_ptr<Platform> windows[2];
         std::unique_ptr<Display> displays[2];
-        struct Things { ImagePtr sky1, sky2, dot, ghost; RectPtr bar; TextPtr label; } things[2];
+        struct Things {
+            ImagePtr sky1, sky2, dot, ghost;
+            RectPtr bar;
+            TextPtr label;
+        } things[2];
         for (int k = 0; k < 2; ++k) {
             PlatformOptions o;
             o.renderer = RendererChoice::Software;
@@ -277,8 +283,7 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
                 t.ghost->alpha = 0.3 + 0.02 * f;
                 if (f % 10 == 0) {
                     if (t.label) t.label->removeSelf();
-                    t.label = displays[k]->newText(&displays[k]->stage(), "frame " + std::to_string(f), 60, 10,
-                                                   {12, {1, 1, 0.5, 1}});
+                    t.label = displays[k]->newText(&displays[k]->stage(), "frame " + std::to_string(f), 60, 10, {12, {1, 1, 0.5, 1}});
                 }
                 windows[k]->beginFrame();
                 displays[k]->render();
@@ -305,14 +310,14 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
 // (drawn from its copy), a mirrored one, a faded one and a turned one; over it, a
 // half-transparent haze; in windows of the content's size, twice its size and letterboxed.
 TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame) {
-    struct Case { ScaleMode mode; int w, h; } cases[] = {
-        {ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
-    writePng(dir.path() / "sky.png", 400, 100, [](int x, int y) {
-        return 0xFF000000u | static_cast<Uint32>((x * 3) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x90u;
-    });
-    writePng(dir.path() / "cloud.png", 60, 30, [](int x, int y) {
-        return static_cast<Uint32>(60 + (x * 3 + y * 5) % 190) << 24 | 0xE0E0F0u;
-    });
+    struct Case {
+        ScaleMode mode;
+        int w, h;
+    } cases[] = {{ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
+    writePng(dir.path() / "sky.png", 400, 100,
+             [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 3) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x90u; });
+    writePng(dir.path() / "cloud.png", 60, 30,
+             [](int x, int y) { return static_cast<Uint32>(60 + (x * 3 + y * 5) % 190) << 24 | 0xE0E0F0u; });
     // Opaque from row 48 down, with a ragged half-transparent edge above it.
     writePng(dir.path() / "ground.png", 400, 100, [](int x, int y) {
         if (y >= 48) return 0xFF000000u | static_cast<Uint32>(40 + x % 60) << 16 | 0x3010u;

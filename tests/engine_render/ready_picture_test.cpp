@@ -197,8 +197,7 @@ TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {
         ReadyPictureHeader head;
         std::memcpy(&head, bytes.data(), sizeof head);
         EXPECT_EQ(head.width, static_cast<std::uint32_t>(c.w));
-        EXPECT_EQ((std::vector<std::uint32_t>{head.boxX, head.boxY, head.boxW, head.boxH}),
-                  (std::vector<std::uint32_t>(c.box, c.box + 4)));
+        EXPECT_EQ((std::vector<std::uint32_t>{head.boxX, head.boxY, head.boxW, head.boxH}), (std::vector<std::uint32_t>(c.box, c.box + 4)));
         EXPECT_EQ((head.flags & ReadyPictureHeader::kOpaque) != 0, c.opaque);
         EXPECT_EQ(bytes.size(), sizeof head + 4u * c.box[2] * c.box[3]);
     }

@@ -37,8 +37,7 @@ TEST_P(ImageAnchor, PictureLandsWhereItsAnchorSays) {
 
 INSTANTIATE_TEST_SUITE_P(Anchors, ImageAnchor,
                          ::testing::Values(AnchorCase{0.5, 0.5, 90, 45, "Centre"}, AnchorCase{0, 0, 100, 50, "TopLeft"},
-                                           AnchorCase{0.5, 0, 90, 50, "TopCentre"},
-                                           AnchorCase{0, 1, 100, 40, "BottomLeft"}),
+                                           AnchorCase{0.5, 0, 90, 50, "TopCentre"}, AnchorCase{0, 1, 100, 40, "BottomLeft"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Render, RotationTurnsClockwiseAboutTheAnchor) {
@@ -102,8 +101,7 @@ TEST(Render, SemiTransparentPixelsBlendOverWhatIsBeneath) {
     HeadlessScene scene;
     auto floor = scene.display->newRect(&scene.display->stage(), 100, 50, 200, 100);
     floor->fill = {1, 0, 0, 1};
-    auto glass = scene.display->newImage(&scene.display->stage(),
-                                         scene.picture("glass.png", 10, 10, [](int, int) { return 0x800000FFu; }));
+    auto glass = scene.display->newImage(&scene.display->stage(), scene.picture("glass.png", 10, 10, [](int, int) { return 0x800000FFu; }));
     glass->x = 50;
     glass->y = 50;
     scene.draw();
@@ -114,9 +112,7 @@ TEST(Render, SemiTransparentPixelsBlendOverWhatIsBeneath) {
 TEST(Render, SpriteShowsOnlyItsCurrentFrame) {
     HeadlessScene scene;
     // Three 10 × 10 frames side by side: red, green, blue.
-    const std::string sheet = scene.picture("sheet.png", 30, 10, [](int x, int) {
-        return x < 10 ? kRed : x < 20 ? kGreen : kBlue;
-    });
+    const std::string sheet = scene.picture("sheet.png", 30, 10, [](int x, int) { return x < 10 ? kRed : x < 20 ? kGreen : kBlue; });
     auto sprite = scene.display->newSprite(&scene.display->stage(), sheet, 10, 10, 3);
     sprite->x = 100;
     sprite->y = 50;
@@ -198,9 +194,7 @@ TEST(Mask, NestedMasksIntersect) {
     auto inner = scene.display->newGroup(scene.group.get());
     auto blue = scene.display->newRect(inner.get(), 0, 0, 200, 100);
     blue->fill = {0, 0, 1, 1};
-    inner->setMask(scene.display->loadTexture(scene.picture("top.png", 40, 40, [](int, int y) {
-        return y < 20 ? kWhite : kBlack;
-    })));
+    inner->setMask(scene.display->loadTexture(scene.picture("top.png", 40, 40, [](int, int y) { return y < 20 ? kWhite : kBlack; })));
     scene.draw();
     EXPECT_TRUE(near(scene.at(90, 40), {0, 0, 255}));      // both masks open
     EXPECT_TRUE(near(scene.at(90, 60), {255, 255, 255}));  // outer open, inner closed: the white fill

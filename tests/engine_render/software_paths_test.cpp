@@ -19,13 +19,12 @@ std::vector<Rgb> pixelsOf(const HeadlessScene& scene) {
 }
 
 // Every pixel within `tolerance` per channel; names the first one that is not.
-::testing::AssertionResult sameFrame(const std::vector<Rgb>& got, const std::vector<Rgb>& want, int width,
-                                     int tolerance) {
+::testing::AssertionResult sameFrame(const std::vector<Rgb>& got, const std::vector<Rgb>& want, int width, int tolerance) {
     if (got.size() != want.size()) return ::testing::AssertionFailure() << "frames of different sizes";
     for (size_t i = 0; i < got.size(); ++i)
         if (!near(got[i], want[i], tolerance))
-            return ::testing::AssertionFailure() << "at (" << i % width << ", " << i / width << ") "
-                                                 << near(got[i], want[i], tolerance).message();
+            return ::testing::AssertionFailure()
+                   << "at (" << i % width << ", " << i / width << ") " << near(got[i], want[i], tolerance).message();
     return ::testing::AssertionSuccess();
 }
 
@@ -74,26 +73,23 @@ TEST_P(ScaledPicture, LaterFramesLookLikeTheFirst) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Software, ScaledPicture,
-    ::testing::Values(ScaledCase{"EnlargedInside", 40, 20, {{100, 50, 1.5, 1.5, 1}}},
-                      ScaledCase{"EnlargedPastTheLeftAndTopEdges", 80, 40, {{10, 5, 1.5, 1.5, 1}}},
-                      ScaledCase{"EnlargedPastTheRightAndBottomEdges", 80, 40, {{195, 95, 1.5, 1.5, 1}}},
-                      ScaledCase{"Shrunk", 120, 60, {{100, 50, 0.7, 0.7, 1}}},
-                      ScaledCase{"UnevenAndHalfTransparent", 30, 40, {{100, 50, 2.3, 1.3, 0.5}}},
-                      ScaledCase{"OnePictureAtTwoSizes", 40, 20, {{50, 50, 1.5, 1.5, 1}, {150, 50, 2, 2, 0.7}}},
-                      ScaledCase{"MirroredPastTheLeftEdge", 80, 40, {{10, 50, -1.5, 1.5, 1}}},
-                      ScaledCase{"ReachingJustInsideTheLeftEdge", 40, 20, {{-25, 50, 1.5, 1.5, 1}}},
-                      ScaledCase{"ReachingJustInsideTheTopEdge", 40, 20, {{100, -12, 1.5, 1.5, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Software, ScaledPicture,
+                         ::testing::Values(ScaledCase{"EnlargedInside", 40, 20, {{100, 50, 1.5, 1.5, 1}}},
+                                           ScaledCase{"EnlargedPastTheLeftAndTopEdges", 80, 40, {{10, 5, 1.5, 1.5, 1}}},
+                                           ScaledCase{"EnlargedPastTheRightAndBottomEdges", 80, 40, {{195, 95, 1.5, 1.5, 1}}},
+                                           ScaledCase{"Shrunk", 120, 60, {{100, 50, 0.7, 0.7, 1}}},
+                                           ScaledCase{"UnevenAndHalfTransparent", 30, 40, {{100, 50, 2.3, 1.3, 0.5}}},
+                                           ScaledCase{"OnePictureAtTwoSizes", 40, 20, {{50, 50, 1.5, 1.5, 1}, {150, 50, 2, 2, 0.7}}},
+                                           ScaledCase{"MirroredPastTheLeftEdge", 80, 40, {{10, 50, -1.5, 1.5, 1}}},
+                                           ScaledCase{"ReachingJustInsideTheLeftEdge", 40, 20, {{-25, 50, 1.5, 1.5, 1}}},
+                                           ScaledCase{"ReachingJustInsideTheTopEdge", 40, 20, {{100, -12, 1.5, 1.5, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A picture drawn scaled long enough to have its copy, then replaced by another picture
 // of the same size drawn the same way: the new one shows, not the old one's copy.
 TEST(ScaledPictureCopy, GoesWithItsPicture) {
     HeadlessScene scene;
-    auto red = scene.display->newImage(&scene.display->stage(), scene.picture("red.png", 40, 20, [](int, int) {
-        return kRed;
-    }));
+    auto red = scene.display->newImage(&scene.display->stage(), scene.picture("red.png", 40, 20, [](int, int) { return kRed; }));
     red->x = 100;
     red->y = 50;
     red->xScale = red->yScale = 1.5;
@@ -102,9 +98,7 @@ TEST(ScaledPictureCopy, GoesWithItsPicture) {
     ASSERT_TRUE(near(scene.at(100, 50), {255, 0, 0}));
     red->removeSelf();
     red.reset();
-    auto green = scene.display->newImage(&scene.display->stage(), scene.picture("green.png", 40, 20, [](int, int) {
-        return kGreen;
-    }));
+    auto green = scene.display->newImage(&scene.display->stage(), scene.picture("green.png", 40, 20, [](int, int) { return kGreen; }));
     green->x = 100;
     green->y = 50;
     green->xScale = green->yScale = 1.5;
@@ -144,8 +138,8 @@ TEST(ScaledPictureCopy, PastTheEdgeTheFirstFrameIsSdlsOwnDraw) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) {
             const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch)[x];
-            differ += !near(scene.at(x, y), {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-                                             static_cast<int>(p & 255)}, 0);
+            differ +=
+                !near(scene.at(x, y), {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)}, 0);
         }
     EXPECT_EQ(differ, 0);
     SDL_DestroyTexture(tex);
@@ -227,9 +221,8 @@ TurnedFrame drawTurned(Uint32 background) {
     HeadlessScene scene(820, 580);
     auto floor = scene.display->newRect(&scene.display->stage(), 410, 290, 820, 580);
     floor->fill = {0.2, 0.4, 0.8, 1};
-    auto img = scene.display->newImage(&scene.display->stage(), scene.picture("dots.png", 750, 500, [&](int x, int y) {
-        return dotted(x, y, background);
-    }));
+    auto img = scene.display->newImage(&scene.display->stage(),
+                                       scene.picture("dots.png", 750, 500, [&](int x, int y) { return dotted(x, y, background); }));
     img->x = 410;
     img->y = 290;
     img->rotation = 5;

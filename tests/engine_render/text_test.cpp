@@ -4,9 +4,7 @@
 namespace engine::test {
 namespace {
 
-TextStyle style(int size, int wrap = 0, TextAlign align = TextAlign::Left) {
-    return TextStyle{size, {1, 1, 1, 1}, wrap, align};
-}
+TextStyle style(int size, int wrap = 0, TextAlign align = TextAlign::Left) { return TextStyle{size, {1, 1, 1, 1}, wrap, align}; }
 
 // Leftmost and rightmost columns with ink in rows [y0, y1) of the frame.
 std::pair<int, int> inkColumns(const HeadlessScene& scene, int y0, int y1) {
@@ -24,7 +22,9 @@ std::pair<int, int> inkColumns(const HeadlessScene& scene, int y0, int y1) {
 TEST(Text, WidthGrowsWithTheTextInBothAlphabets) {
     HeadlessScene scene;
     auto& r = scene.platform->renderer();
-    struct Pair { const char *shorter, *longer; };
+    struct Pair {
+        const char *shorter, *longer;
+    };
     for (const Pair p : {Pair{"Go", "Go further"}, Pair{"Да", "Дальше едем"}}) {
         auto shorter = r.renderText(p.shorter, style(20));
         auto longer = r.renderText(p.longer, style(20));
@@ -90,8 +90,7 @@ TEST_P(WrappedAlign, ShortLineSitsInsideTheBoxAsAligned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aligns, WrappedAlign,
-                         ::testing::Values(AlignCase{TextAlign::Left, 10, 14, "Left"},
-                                           AlignCase{TextAlign::Center, 85, 95, "Center"},
+                         ::testing::Values(AlignCase{TextAlign::Left, 10, 14, "Left"}, AlignCase{TextAlign::Center, 85, 95, "Center"},
                                            AlignCase{TextAlign::Right, 160, 175, "Right"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

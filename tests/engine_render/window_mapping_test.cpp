@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"fit, tall window: bottom edge", ScaleMode::Fit, 960, 640, 960, 1280, 960, 960, 960, 640, "FitTallBottom"},
         MappingCase{"fit, iPad in a laptop window", ScaleMode::Fit, 1024, 768, 1366, 768, 171, 0, 0, 0, "FitIpadLaptop"},
         MappingCase{"fit, tall iPhone in a square", ScaleMode::Fit, 1136, 640, 568, 568, 284, 284, 568, 320, "FitSquareCentre"},
-        MappingCase{"fit, a point in the bar lies outside the content", ScaleMode::Fit, 800, 480, 1600, 480, 100, 240, -300, 240, "FitInTheBar"},
+        MappingCase{"fit, a point in the bar lies outside the content", ScaleMode::Fit, 800, 480, 1600, 480, 100, 240, -300, 240,
+                    "FitInTheBar"},
         MappingCase{"fit, smaller window", ScaleMode::Fit, 800, 480, 400, 400, 200, 200, 400, 240, "FitSmaller"}));
 
 TEST(WindowMapping, CropFillsTheWholeWindowAndStretchMatchesItExactly) {
@@ -75,8 +76,7 @@ TEST(WindowMapping, FitKeepsTheShapeShowsEverythingAndCentresTheBars) {
     for (const auto& c : contents)
         for (const auto& w : windows) {
             const WindowMapping m = mapContentToWindow(ScaleMode::Fit, c[0], c[1], w[0], w[1]);
-            SCOPED_TRACE(std::to_string(c[0]) + "x" + std::to_string(c[1]) + " in " + std::to_string(w[0]) + "x" +
-                         std::to_string(w[1]));
+            SCOPED_TRACE(std::to_string(c[0]) + "x" + std::to_string(c[1]) + " in " + std::to_string(w[0]) + "x" + std::to_string(w[1]));
             EXPECT_DOUBLE_EQ(m.scaleX, m.scaleY) << "no stretch";
             const Point tl = m.toWindow({0, 0}), br = m.toWindow({double(c[0]), double(c[1])});
             EXPECT_GE(tl.x, -1e-9);

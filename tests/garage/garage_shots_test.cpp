@@ -25,7 +25,6 @@ using tarvik::test::PngPixels;
 
 namespace {
 
-
 bool black(const PngPixels& png, int x, int y) {
     auto c = png.at(x, y);
     return c.r == 0 && c.g == 0 && c.b == 0;
@@ -118,7 +117,8 @@ TEST(GarageFrames, TheLampDrawsAtEveryAngleOfItsSwing) {
         h.engine().tweens.cancelAll(light.get());
         for (double angle : {-5.0, -2.5, 0.0, 2.5, 5.0}) {
             light->rotation = angle;
-            PngPixels png(h.screenshot(std::string("shots/garage-lamp-") + p.device + std::to_string(static_cast<int>(angle * 10)) + ".png"));
+            PngPixels png(
+                h.screenshot(std::string("shots/garage-lamp-") + p.device + std::to_string(static_cast<int>(angle * 10)) + ".png"));
             // The bulb hangs 106 pixels of the picture below the pivot.
             const double a = angle * M_PI / 180, drop = 106 / h.settings().profile.hQ;
             const int bx = static_cast<int>(std::lround(817 / h.settings().profile.wQ - drop * std::sin(a)));

@@ -166,9 +166,15 @@ TEST(GarageRow, ManyMovesEachWayKeepTheRowOnScreen) {
     auto* g = dynamic_cast<Garage*>(h.director().currentScene());
     const auto entry = visibleRow(*g, 960);
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 5; ++i) { g->next(); h.runMs(550); }
+        for (int i = 0; i < 5; ++i) {
+            g->next();
+            h.runMs(550);
+        }
         EXPECT_EQ(g->chosenIndex(), 6);
-        for (int i = 0; i < 5; ++i) { g->previous(); h.runMs(550); }
+        for (int i = 0; i < 5; ++i) {
+            g->previous();
+            h.runMs(550);
+        }
         EXPECT_EQ(g->chosenIndex(), 1);
         expectSameLayout(visibleRow(*g, 960), entry);
     }

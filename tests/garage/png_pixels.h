@@ -62,8 +62,7 @@ private:
 };
 
 /// Lays frames out in a grid, each scaled to fit 320 x 220, and writes it as JPEG.
-inline bool contactSheet(const std::vector<std::filesystem::path>& frames, int columns,
-                         const std::filesystem::path& out) {
+inline bool contactSheet(const std::vector<std::filesystem::path>& frames, int columns, const std::filesystem::path& out) {
     const int cellW = 320, cellH = 220, rows = static_cast<int>((frames.size() + columns - 1) / columns);
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!sheet) return false;
@@ -73,8 +72,8 @@ inline bool contactSheet(const std::vector<std::filesystem::path>& frames, int c
         if (!shot) continue;
         const double k = std::min(double(cellW - 8) / shot->w, double(cellH - 8) / shot->h);
         SDL_Rect src{0, 0, shot->w, shot->h};
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 4, static_cast<int>(i / columns) * cellH + 4,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
+        SDL_Rect dst{static_cast<int>(i % columns) * cellW + 4, static_cast<int>(i / columns) * cellH + 4, static_cast<int>(shot->w * k),
+                     static_cast<int>(shot->h * k)};
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_SoftStretchLinear(conv, &src, sheet, &dst);
         SDL_FreeSurface(conv);
@@ -91,7 +90,8 @@ inline std::vector<std::string> missingPictures(const engine::ObjectPtr& root, c
     std::vector<std::string> missing;
     std::function<void(const engine::ObjectPtr&)> walk = [&](const engine::ObjectPtr& o) {
         if (!o || o->isRemoved()) return;
-        if (auto img = std::dynamic_pointer_cast<engine::Image>(o); img && !img->texture() && (except.empty() || !img->path().starts_with(except)))
+        if (auto img = std::dynamic_pointer_cast<engine::Image>(o);
+            img && !img->texture() && (except.empty() || !img->path().starts_with(except)))
             missing.push_back(img->path());
         if (auto g = std::dynamic_pointer_cast<engine::Group>(o))
             for (auto& c : g->children()) walk(c);

@@ -24,11 +24,10 @@ TEST(CrateStacks, AJointBreaksOnlyPastItsBounds) {
         engine::Point force;
         bool breaks;
     } cases[] = {
-        {{300, 0}, false},    {{-300, 0}, false},  {{0, 650}, false},   {{0, -650}, false},  {{300, -650}, false},
-        {{300.01, 0}, true},  {{-300.01, 0}, true}, {{0, 650.01}, true}, {{0, -650.01}, true}, {{0, 0}, false},
+        {{300, 0}, false},   {{-300, 0}, false},   {{0, 650}, false},   {{0, -650}, false},   {{300, -650}, false},
+        {{300.01, 0}, true}, {{-300.01, 0}, true}, {{0, 650.01}, true}, {{0, -650.01}, true}, {{0, 0}, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(breaksJoint(c.force, bounds), c.breaks) << c.force.x << ", " << c.force.y;
+    for (const auto& c : cases) EXPECT_EQ(breaksJoint(c.force, bounds), c.breaks) << c.force.x << ", " << c.force.y;
 }
 
 TEST(CrateStacks, SevenStacksOfSeventeenPiecesStandWithAllTheirJoints) {

@@ -19,8 +19,7 @@ struct HazardRig : TrackRig {
     engine::EventBus::Id listener = 0;
 
     /// `items` are set before the track is built: {id, count} pairs.
-    explicit HazardRig(int race, std::vector<std::pair<int, int>> items = {}, const std::string& lng = "eng")
-        : TrackRig(race, kIPhone) {
+    explicit HazardRig(int race, std::vector<std::pair<int, int>> items = {}, const std::string& lng = "eng") : TrackRig(race, kIPhone) {
         for (int id = 5; id <= 10; ++id) settings().store.setItemCount(id, 0);
         for (auto [id, n] : items) settings().store.setItemCount(id, n);
         settings().store.game.lng = lng;

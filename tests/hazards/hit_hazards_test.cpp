@@ -11,9 +11,7 @@ namespace {
 
 using Effect = HitHazard::Effect;
 
-const HazardSensor& sensor(HazardRig& r, size_t danger, size_t k) {
-    return r.hazard<HitHazard>().dangers().at(danger).list.sensors.at(k);
-}
+const HazardSensor& sensor(HazardRig& r, size_t danger, size_t k) { return r.hazard<HitHazard>().dangers().at(danger).list.sensors.at(k); }
 /// Puts the wheel on the centre of a danger's picture.
 void touch(HazardRig& r, const HazardSensor& s) { r.wheelAt(s.sprite->x, s.sprite->y); }
 

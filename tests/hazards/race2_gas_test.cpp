@@ -75,12 +75,17 @@ TEST(GasClock, ARenewedClockStartsAgainFromTheAllowance) {
 }
 
 TEST(GasClock, LeavingOrWinningWearsAFilterUnlessTheSpecialOneIsHeld) {
-    struct Case { const char* how; int filters, special, after; } cases[] = {
-        {"left", 2, 0, 1}, {"left", 2, 1, 2}, {"won", 2, 0, 1}, {"won", 1, 1, 1},
+    struct Case {
+        const char* how;
+        int filters, special, after;
+    } cases[] = {
+        {"left", 2, 0, 1},
+        {"left", 2, 1, 2},
+        {"won", 2, 0, 1},
+        {"won", 1, 1, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + " with " + std::to_string(c.filters) + " filters, special " +
-                     std::to_string(c.special));
+        SCOPED_TRACE(std::string(c.how) + " with " + std::to_string(c.filters) + " filters, special " + std::to_string(c.special));
         std::vector<std::string> more = {"--items", itemsArg(1, c.filters, c.special)};
         if (std::string(c.how) == "won") more.push_back("--autopilot");
         Harness h{raceOptions(2, 1, kDevices[1], more)};

@@ -29,7 +29,11 @@ struct Race3 {
 };
 
 TEST(Emissions, TheLabelStartsWithWhatTheVehicleTakesInEitherLanguage) {
-    struct Case { int car; const char* lng; const char* text; } cases[] = {
+    struct Case {
+        int car;
+        const char* lng;
+        const char* text;
+    } cases[] = {
         {1, "eng", "Emissions before the destruction: 3"},
         {3, "eng", "Emissions before the destruction: 5"},
         {4, "eng", "Emissions before the destruction: 3"},

@@ -43,10 +43,12 @@ TEST(Bridge, BoardsTurnWithinTheirLimitsOrLieLoose) {
     rig.build();
     const double H = rig.settings().profile.dHeight;
     auto& bridge = bridgeOf(rig);
-    struct Expect { double x, limit; bool pivoted; } expected[] = {
-        {350, 0, true},    {885, 20, true},  {1475, 25, true}, {2040, 0, false}, {2490, 0, false},
-        {2760, 0, false},  {3220, 15, true}, {3875, 14, true}, {4390, 0, false}, {4860, 25, true},
-        {5375, 0, false},  {5570, 20, true}, {6135, 0, true},
+    struct Expect {
+        double x, limit;
+        bool pivoted;
+    } expected[] = {
+        {350, 0, true},   {885, 20, true},  {1475, 25, true}, {2040, 0, false}, {2490, 0, false}, {2760, 0, false}, {3220, 15, true},
+        {3875, 14, true}, {4390, 0, false}, {4860, 25, true}, {5375, 0, false}, {5570, 20, true}, {6135, 0, true},
     };
     ASSERT_EQ(bridge.boards().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

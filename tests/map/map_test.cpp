@@ -20,9 +20,7 @@ namespace {
 struct MapFixture : ::testing::Test {
     Harness h{{.scene = "map"}};
 
-    std::shared_ptr<Button> marker(int race) {
-        return std::dynamic_pointer_cast<Button>(h.find("mapMarker" + std::to_string(race)));
-    }
+    std::shared_ptr<Button> marker(int race) { return std::dynamic_pointer_cast<Button>(h.find("mapMarker" + std::to_string(race))); }
     /// Unlocks races up to `race` and enters the map afresh.
     void enterWithUnlocked(int race) {
         h.settings().store.unlockRace(race);
@@ -123,7 +121,10 @@ TEST_F(MapFixture, ADisabledMarkerClaimsTheTouchAndDoesNothing) {
     enterWithUnlocked(3);
     // A probe under the markers tells whether a touch got through.
     int reached = 0;
-    h.find("mapImage")->onTouch = [&](const engine::TouchEvent&) { ++reached; return true; };
+    h.find("mapImage")->onTouch = [&](const engine::TouchEvent&) {
+        ++reached;
+        return true;
+    };
     h.tap(40, 300);  // open map: the probe hears it
     ASSERT_EQ(reached, 2);
     reached = 0;

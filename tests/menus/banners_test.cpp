@@ -20,8 +20,7 @@ class BannersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.page("/probe", "online", "text/plain");
-        server.page("/baners/index.php",
-                    "<html><body><center><a href=\"next.php\">Stalker gear</a></center></body></html>");
+        server.page("/baners/index.php", "<html><body><center><a href=\"next.php\">Stalker gear</a></center></body></html>");
         server.page("/baners/next.php", "<p>More gear</p>");
     }
 
@@ -234,8 +233,7 @@ TEST_F(BannersTest, TheBoardAsksForItsPageWithEveryKey) {
         EXPECT_EQ(r.param("ah"), c.ah);
         EXPECT_EQ(r.param("owner"), "tarvik2");
         EXPECT_EQ(r.param("platform"), c.platform);
-        EXPECT_EQ(r.rawQuery, std::string("type=board&aw=") + c.aw + "&ah=" + c.ah +
-                                  "&owner=tarvik2&platform=" + c.rawPlatform);
+        EXPECT_EQ(r.rawQuery, std::string("type=board&aw=") + c.aw + "&ah=" + c.ah + "&owner=tarvik2&platform=" + c.rawPlatform);
         // Over the whole screen, with a background.
         const auto rect = banners().webViews.rect();
         EXPECT_DOUBLE_EQ(rect.xMin, 0);
@@ -344,9 +342,8 @@ TEST_F(BannersTest, TheBoardChecksTheConnectionOnEveryPress) {
 
 TEST_F(BannersTest, ARedirectOutOfTheStripNeverOpensTheBrowser) {
     boot();
-    server.handle("/baners/away.php", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://127.0.0.1:9/elsewhere");
-    });
+    server.handle("/baners/away.php",
+                  [this](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://127.0.0.1:9/elsewhere"); });
     EXPECT_FALSE(banners().webViews.request(server.url("/baners/away.php")));
     EXPECT_TRUE(browser.opened(1, 500).empty()) << "the server sent it, no player asked";
     // A player's tap on a link outside still leaves for the browser.

@@ -47,9 +47,8 @@ TEST_F(IntroTest, FollowsItsTimelineAndHandsOverToTheBar) {
         double x;
     };
     // A pause of 1000 ms, then a slide of 1000 ms, three times.
-    const Moment moments[] = {{1490, 0},          {2000, -w / 2},     {2510, -w},        {3490, -w},
-                              {4000, -1.5 * w},   {4510, -2 * w},     {5490, -2 * w},    {6000, -2.5 * w},
-                              {6510, -3 * w}};
+    const Moment moments[] = {{1490, 0},      {2000, -w / 2}, {2510, -w},       {3490, -w},    {4000, -1.5 * w},
+                              {4510, -2 * w}, {5490, -2 * w}, {6000, -2.5 * w}, {6510, -3 * w}};
     for (const auto& m : moments) {
         until(m.ms);
         EXPECT_NEAR(root->x, m.x, frameStep) << "at " << m.ms << " ms";

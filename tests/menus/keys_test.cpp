@@ -63,31 +63,39 @@ std::unique_ptr<Harness> enter(const Screen& s) {
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
-        {"main menu, new player", "mainmenu", [](Harness&) {},
+        {"main menu, new player",
+         "mainmenu",
+         [](Harness&) {},
          {{"newgame", "intro", [](Harness& h) { EXPECT_EQ(h.settings().store.game.start, 1); }},
           {"options", "options"},
           {"about", "about"},
           {"board", "mainmenu", [](Harness& h) { EXPECT_TRUE(h.engine().alerts().isShowing()) << "offline"; }}}},
-        {"main menu, saved game", "mainmenu", [](Harness& h) { h.settings().store.resetGame(); },
+        {"main menu, saved game",
+         "mainmenu",
+         [](Harness& h) { h.settings().store.resetGame(); },
          {{"continue", "bar"}, {"options", "options"}, {"about", "about"}, {"board", "mainmenu"}, {"newgame", "intro"}}},
-        {"options", "options", [](Harness&) {},
+        {"options",
+         "options",
+         [](Harness&) {},
          {{"back", "mainmenu"},
           {"lng_rus", "options", [](Harness& h) { EXPECT_EQ(h.settings().store.game.lng, "rus"); }},
           {"sound_slider", "options"},
           {"music_slider", "options"},
-          {"ghost_toggle", "options", [](Harness& h) {
-               EXPECT_FALSE(Preferences(h.settings().store.database()).ghost()) << "pressed: the ghost is off";
-           }}}},
+          {"ghost_toggle", "options",
+           [](Harness& h) { EXPECT_FALSE(Preferences(h.settings().store.database()).ghost()) << "pressed: the ghost is off"; }}}},
         {"about", "about", [](Harness&) {}, {{"back", "mainmenu"}}},
-        {"map, three races", "map", [](Harness& h) { h.settings().store.unlockRace(3); },
+        {"map, three races",
+         "map",
+         [](Harness& h) { h.settings().store.unlockRace(3); },
          {{"mapMarker3", "play", [](Harness& h) { EXPECT_EQ(h.settings().currentRace, 3); }},
           {"mapBack", "bar"},
           {"mapMarker1", "play", [](Harness& h) { EXPECT_EQ(h.settings().currentRace, 1); }},
           {"mapMarker2", "play", [](Harness& h) { EXPECT_EQ(h.settings().currentRace, 2); }}}},
-        {"garage", "garage", [](Harness&) {},
+        {"garage",
+         "garage",
+         [](Harness&) {},
          {{"garageExit", "bar"},
-          {"arrowNext", "garage",
-           [](Harness& h) { EXPECT_EQ(dynamic_cast<Garage*>(h.director().currentScene())->chosenIndex(), 2); }},
+          {"arrowNext", "garage", [](Harness& h) { EXPECT_EQ(dynamic_cast<Garage*>(h.director().currentScene())->chosenIndex(), 2); }},
           {"arrowPrevious", "garage",
            [](Harness& h) { EXPECT_EQ(dynamic_cast<Garage*>(h.director().currentScene())->chosenIndex(), 1); }}}},
     };
@@ -137,7 +145,7 @@ TEST(MenuKeys, EscapeLeavesEveryScreenWithABackAction) {
         const char* scene;
         const char* to;
     } cases[] = {{"options", "mainmenu"}, {"about", "mainmenu"}, {"map", "bar"},    {"garage", "bar"},
-                 {"quest1", "bar"},      {"quest2", "bar"},       {"quest3", "bar"}, {"quest4", "bar"}};
+                 {"quest1", "bar"},       {"quest2", "bar"},     {"quest3", "bar"}, {"quest4", "bar"}};
     for (const auto& c : cases)
         for (const char* back : {"back", "pad_b"}) {
             SCOPED_TRACE(std::string(c.scene) + " by " + back);

@@ -34,9 +34,7 @@ inline int timesPlayed(Harness& h, const std::string& path) {
 
 inline int taps(Harness& h) { return timesPlayed(h, "media/sounds/button.wav"); }
 
-inline ButtonPtr button(Harness& h, const std::string& name) {
-    return std::dynamic_pointer_cast<Button>(h.find(name));
-}
+inline ButtonPtr button(Harness& h, const std::string& name) { return std::dynamic_pointer_cast<Button>(h.find(name)); }
 
 /// A stand-in browser: a script that writes the addresses it is given to a file.
 class BrowserRecorder {

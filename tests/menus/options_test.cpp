@@ -27,8 +27,10 @@ protected:
     Harness h;
     std::vector<double> reported;
     DamperPtr make(double value = 5, double x = 100) {
-        return tarvik::newDamper(h.engine(), {.value = value, .scale = 10, .x = x, .y = 50, .width = 320,
-                                              .height = 63, .onChange = [this](double v) { reported.push_back(v); }});
+        return tarvik::newDamper(h.engine(),
+                                 {.value = value, .scale = 10, .x = x, .y = 50, .width = 320, .height = 63, .onChange = [this](double v) {
+            reported.push_back(v);
+        }});
     }
 };
 

@@ -35,9 +35,10 @@ std::vector<std::string> missingPictures(Harness& h) {
 TEST(MenuScreens, RenderOnEveryProfileInBothLanguages) {
     PageServer server;
     server.page("/probe", "online", "text/plain");
-    server.page("/baners/index.php",
-                "<html><body bgcolor=\"#3a322c\" text=\"#efe6d2\" link=\"#f0c060\"><center><a href=\"shop.php\">Tarvik 2: the road goes on</a>"
-                "</center></body></html>");
+    server.page(
+        "/baners/index.php",
+        "<html><body bgcolor=\"#3a322c\" text=\"#efe6d2\" link=\"#f0c060\"><center><a href=\"shop.php\">Tarvik 2: the road goes on</a>"
+        "</center></body></html>");
     server.page("/baners/shop.php", "<p>shop</p>");
     std::vector<std::filesystem::path> shots;
     const std::filesystem::path dir = "menus";

@@ -35,24 +35,21 @@ TEST_P(FilterTable, LandsOnlyWhenEachMaskHasTheOthersCategory) {
 }
 
 // The pairs the game relies on (the categories of shape_set.h).
-INSTANTIATE_TEST_SUITE_P(GameCategories, FilterTable,
-    ::testing::Values(
-        FilterCase{"body on ground", c::kWorld, c::kWorld, true},
-        FilterCase{"wheel on ground", c::kWheel, c::kWorld, true},
-        FilterCase{"pivot on ground", c::kPivot, c::kWorld, true},
-        FilterCase{"limb on limb", c::kPivot, c::kPivot, true},
-        FilterCase{"wheel on its pivot", c::kWheel, c::kPivot, false},
-        FilterCase{"pivot on a wheel", c::kPivot, c::kWheel, false},
-        FilterCase{"wheel on wheel", c::kWheel, c::kWheel, true},
-        FilterCase{"wheel on a hazard sensor", c::kWheel, c::kHazardSensor, true},
-        FilterCase{"limb on a hazard sensor", c::kPivot, c::kHazardSensor, false},
-        FilterCase{"body on a hazard sensor", c::kWorld, c::kHazardSensor, false},
-        FilterCase{"light crate piece on ground", c::kCrateLight, c::kWorld, true},
-        FilterCase{"light crate piece on another", c::kCrateLight, c::kCrateLight, false},
-        FilterCase{"light crate piece on a wheel", c::kCrateLight, c::kWheel, false},
-        FilterCase{"light crate piece on a pivot", c::kCrateLight, c::kPivot, false},
-        FilterCase{"mass box on ground", c::kNothing, c::kWorld, false},
-        FilterCase{"body on a mass box", c::kWorld, c::kNothing, false}));
+INSTANTIATE_TEST_SUITE_P(
+    GameCategories, FilterTable,
+    ::testing::Values(FilterCase{"body on ground", c::kWorld, c::kWorld, true}, FilterCase{"wheel on ground", c::kWheel, c::kWorld, true},
+                      FilterCase{"pivot on ground", c::kPivot, c::kWorld, true}, FilterCase{"limb on limb", c::kPivot, c::kPivot, true},
+                      FilterCase{"wheel on its pivot", c::kWheel, c::kPivot, false},
+                      FilterCase{"pivot on a wheel", c::kPivot, c::kWheel, false}, FilterCase{"wheel on wheel", c::kWheel, c::kWheel, true},
+                      FilterCase{"wheel on a hazard sensor", c::kWheel, c::kHazardSensor, true},
+                      FilterCase{"limb on a hazard sensor", c::kPivot, c::kHazardSensor, false},
+                      FilterCase{"body on a hazard sensor", c::kWorld, c::kHazardSensor, false},
+                      FilterCase{"light crate piece on ground", c::kCrateLight, c::kWorld, true},
+                      FilterCase{"light crate piece on another", c::kCrateLight, c::kCrateLight, false},
+                      FilterCase{"light crate piece on a wheel", c::kCrateLight, c::kWheel, false},
+                      FilterCase{"light crate piece on a pivot", c::kCrateLight, c::kPivot, false},
+                      FilterCase{"mass box on ground", c::kNothing, c::kWorld, false},
+                      FilterCase{"body on a mass box", c::kWorld, c::kNothing, false}));
 
 TEST_F(PhysicsWorld, ASensorReportsTheContactButDoesNotHold) {
     auto sensor = box(0, 200, 400, 20, engine::BodyType::Static, {}, true);

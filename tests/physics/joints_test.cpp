@@ -21,8 +21,8 @@ TEST_F(PhysicsWorld, APositivePivotMotorTurnsTheSecondBodyClockwiseOnScreen) {
         def.enableMotor = true;
         def.motorSpeed = 90;
         def.maxMotorTorque = 1000;
-        auto joint = c.wheelSecond ? physics->newPivotJoint(*anchor.body, *wheel.body, def)
-                                   : physics->newPivotJoint(*wheel.body, *anchor.body, def);
+        auto joint =
+            c.wheelSecond ? physics->newPivotJoint(*anchor.body, *wheel.body, def) : physics->newPivotJoint(*wheel.body, *anchor.body, def);
         steps(60);
         // Positive rotation of a display object is clockwise on screen.
         EXPECT_NEAR(wheel.object->rotation, c.expectedRotation, 2.0) << "wheel second: " << c.wheelSecond;

@@ -22,8 +22,8 @@ protected:
     void SetUp() override { physics->start(); }
 
     /// A w x h box centred at (x, y).
-    Thing box(double x, double y, double w, double h, engine::BodyType type = engine::BodyType::Dynamic,
-              engine::Filter filter = {}, bool sensor = false, double density = 1) {
+    Thing box(double x, double y, double w, double h, engine::BodyType type = engine::BodyType::Dynamic, engine::Filter filter = {},
+              bool sensor = false, double density = 1) {
         auto r = std::make_shared<engine::Rect>(w, h);
         r->x = x;
         r->y = y;

@@ -85,8 +85,7 @@ TEST_P(PuzzleFrames, BothPuzzlesAtTheStartHalfDoneAndSolved) {
     t.h.runMs(700);  // spinning
     shots.take("quest4_solved");
 
-    EXPECT_TRUE(test::contactSheet(shots.files, 3,
-                                   shots.files.front().parent_path() / (shots.profile + "_contact_sheet.jpg")));
+    EXPECT_TRUE(test::contactSheet(shots.files, 3, shots.files.front().parent_path() / (shots.profile + "_contact_sheet.jpg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PuzzleFrames, ::testing::Values(kIPhone, kAndroid),

@@ -57,8 +57,8 @@ TEST_P(Quest1Zones, AWireEndAndATerminalTakeTouchesUpTo35PixelsAway) {
         double dx, dy;
         bool inside;
     };
-    const Case cases[] = {{35, 0, true},   {-35, 0, true},  {0, 35, true},  {0, -35, true},  {35, -35, true},
-                          {36, 0, false},  {-36, 0, false}, {0, 36, false}, {0, -36, false}, {36, 35, false}};
+    const Case cases[] = {{35, 0, true},  {-35, 0, true},  {0, 35, true},  {0, -35, true},  {35, -35, true},
+                          {36, 0, false}, {-36, 0, false}, {0, 36, false}, {0, -36, false}, {36, 35, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.dx << ", " << c.dy);
         auto* q = t.enterPuzzle();

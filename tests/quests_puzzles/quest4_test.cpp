@@ -152,8 +152,8 @@ TEST_P(Quest4Touch, OnlyTheMiddle100PixelsOfAGearSelectIt) {
         double dx, dy;
         bool selects;
     };
-    const Case cases[] = {{50, 0, true},   {-50, 0, true},   {0, -50, true},  {50, -50, true},
-                          {51, 0, false},  {-51, 0, false},  {0, -51, false}, {51, -50, false}};
+    const Case cases[] = {{50, 0, true},  {-50, 0, true},  {0, -50, true},  {50, -50, true},
+                          {51, 0, false}, {-51, 0, false}, {0, -51, false}, {51, -50, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.dx << ", " << c.dy);
         t.tapAt(t.start(3));  // another gear, so that a touch that selects nothing shows

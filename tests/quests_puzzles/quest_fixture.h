@@ -28,8 +28,7 @@ inline constexpr Profile kAndroid{"android", "", 0};
 inline constexpr Profile kIPhone{"iphone", "iPhone", 960};
 
 inline test::HarnessOptions standInStart(const Profile& profile) {
-    return test::startOnStandIns({"quest_test_start", "bar", "garage"},
-                                 {.model = profile.model, .screenHeight = profile.screenHeight});
+    return test::startOnStandIns({"quest_test_start", "bar", "garage"}, {.model = profile.model, .screenHeight = profile.screenHeight});
 }
 
 class QuestFixture {

@@ -58,8 +58,7 @@ protected:
     std::vector<std::filesystem::path> shots;
     std::filesystem::path shot(const std::string& what) {
         EXPECT_EQ(missingPictures(h.engine().display().stagePtr()), std::vector<std::string>{}) << what;
-        shots.push_back(h.screenshot(std::string("quests_search/") + GetParam().name + "_" + st().store.game.lng + "_" +
-                                     what + ".png"));
+        shots.push_back(h.screenshot(std::string("quests_search/") + GetParam().name + "_" + st().store.game.lng + "_" + what + ".png"));
         return shots.back();
     }
     /// Where the light stands, on screen.
@@ -147,8 +146,7 @@ TEST_P(Frames, TheSearchesShowOnlyTheirLightAndBothAlerts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Frames,
-                         ::testing::Values(Profile{"android", "", 0}, Profile{"iphone", "iPhone", 960}),
+INSTANTIATE_TEST_SUITE_P(Profiles, Frames, ::testing::Values(Profile{"android", "", 0}, Profile{"iphone", "iPhone", 960}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -141,8 +141,7 @@ TEST_P(Light, AnAlertClosedWithoutAButtonTakesThePlayerToTheBar) {
     EXPECT_EQ(scene(), "bar");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Light, ::testing::Values("eng", "rus"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, Light, ::testing::Values("eng", "rus"), [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SearchTest, ASearchLeftWhileItsAlertShowsTakesTheAlertAlongAndNothingFollows) {
     carry({.batteries = 2});

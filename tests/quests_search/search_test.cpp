@@ -12,13 +12,11 @@
 namespace tarvik::searchtest {
 namespace {
 
-constexpr double kPdaSpots[16][2] = {{130, 140}, {110, 445}, {110, 600}, {390, 45},  {350, 285}, {405, 510},
-                                     {360, 600}, {560, 555}, {670, 230}, {670, 430}, {785, 615}, {760, 420},
-                                     {920, 285}, {860, 350}, {910, 535}, {720, 100}};
-constexpr double kCoverSpots[18][3] = {{445, 515, 1}, {80, 625, 1},  {900, 195, -1}, {300, 100, -1}, {60, 325, 1},
-                                       {275, 90, -1}, {735, 415, 1}, {415, 635, 1},  {895, 70, -1},  {395, 195, 1},
-                                       {400, 80, 1},  {245, 540, -1}, {560, 395, -1}, {915, 615, -1}, {170, 190, -1},
-                                       {40, 85, 1},   {740, 625, 1},  {750, 290, 1}};
+constexpr double kPdaSpots[16][2] = {{130, 140}, {110, 445}, {110, 600}, {390, 45},  {350, 285}, {405, 510}, {360, 600}, {560, 555},
+                                     {670, 230}, {670, 430}, {785, 615}, {760, 420}, {920, 285}, {860, 350}, {910, 535}, {720, 100}};
+constexpr double kCoverSpots[18][3] = {{445, 515, 1},  {80, 625, 1},   {900, 195, -1}, {300, 100, -1}, {60, 325, 1},  {275, 90, -1},
+                                       {735, 415, 1},  {415, 635, 1},  {895, 70, -1},  {395, 195, 1},  {400, 80, 1},  {245, 540, -1},
+                                       {560, 395, -1}, {915, 615, -1}, {170, 190, -1}, {40, 85, 1},    {740, 625, 1}, {750, 290, 1}};
 
 /// True when (x, y) of the 960 x 640 layout is where `obj` is centred on this profile.
 ::testing::AssertionResult centredAt(test::Harness& h, const engine::ObjectPtr& obj, double x, double y) {
@@ -157,9 +155,7 @@ protected:
         search()->moveLight(-2000, -2000);  // all of it in the dark: touches work there too
         for (const auto& l : search()->loot()) l.image->isVisible = false;
     }
-    const FlashlightSearch::Cover& coverOfMask() {
-        return search()->covers()[static_cast<std::size_t>(search()->questObjectSpot())];
-    }
+    const FlashlightSearch::Cover& coverOfMask() { return search()->covers()[static_cast<std::size_t>(search()->questObjectSpot())]; }
 };
 
 TEST_F(Basement, EighteenCoversStandOnTheirSpotsAboveEverythingButTheForeground) {

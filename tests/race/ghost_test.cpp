@@ -17,8 +17,7 @@ namespace tarvik::test {
 namespace {
 
 struct GhostFolder : ::testing::Test {
-    std::filesystem::path docs =
-        std::filesystem::temp_directory_path() / ("tarvik-ghost-" + std::to_string(::getpid()));
+    std::filesystem::path docs = std::filesystem::temp_directory_path() / ("tarvik-ghost-" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::remove_all(docs);
         std::filesystem::create_directories(docs);

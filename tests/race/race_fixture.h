@@ -23,8 +23,7 @@ inline constexpr Device kDevices[] = {
     {"TallIPhone", "iPhone", 1136},
 };
 
-inline HarnessOptions raceOptions(int race, int car, const Device& device = kDevices[0],
-                                  std::vector<std::string> more = {}) {
+inline HarnessOptions raceOptions(int race, int car, const Device& device = kDevices[0], std::vector<std::string> more = {}) {
     HarnessOptions o;
     o.model = device.model;
     o.screenHeight = device.screenHeight;
@@ -50,7 +49,10 @@ struct EmptyDataFolder {
     bool had = false;
     EmptyDataFolder() {
         std::filesystem::create_directories(dir);
-        if (const char* d = std::getenv("TARVIK_DATA_FILES")) { saved = d; had = true; }
+        if (const char* d = std::getenv("TARVIK_DATA_FILES")) {
+            saved = d;
+            had = true;
+        }
         setenv("TARVIK_DATA_FILES", dir.c_str(), 1);
     }
     ~EmptyDataFolder() {

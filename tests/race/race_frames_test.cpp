@@ -24,7 +24,9 @@ struct Pixels {
             SDL_FreeSurface(raw);
         }
     }
-    ~Pixels() { if (surface) SDL_FreeSurface(surface); }
+    ~Pixels() {
+        if (surface) SDL_FreeSurface(surface);
+    }
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
     SDL_Color at(int x, int y) const {
@@ -41,7 +43,10 @@ struct Pixels {
             for (int x = std::max(0, x0); x < std::min(surface->w, x1); x += 2) {
                 SDL_Color c = at(x, y);
                 int key = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
-                if (!seen[static_cast<size_t>(key)]) { seen[static_cast<size_t>(key)] = true; ++n; }
+                if (!seen[static_cast<size_t>(key)]) {
+                    seen[static_cast<size_t>(key)] = true;
+                    ++n;
+                }
             }
         return n;
     }
@@ -71,8 +76,7 @@ TEST_P(Race1Frames, ShowTheVehicleOnTheRoadAllTheWay) {
     ::testing::internal::CaptureStdout();
     RaceScene* scene = raceScene(h);
     ASSERT_TRUE(scene);
-    const std::pair<const char*, double> marks[] = {
-        {"start", 0}, {"town", 1300}, {"jump", 2640}, {"hill", 3700}, {"end", 5900}};
+    const std::pair<const char*, double> marks[] = {{"start", 0}, {"town", 1300}, {"jump", 2640}, {"hill", 3700}, {"end", 5900}};
     size_t next = 0;
     h.runMs(700);
     for (int f = 0; f < 60 * 120 && next < std::size(marks) && !scene->ended(); ++f) {

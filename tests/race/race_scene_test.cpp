@@ -78,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Profiles, RaceOnDevice, ::testing::ValuesIn(kDevices),
 TEST(RaceThresholds, MatchTheProfilesFigures) {
     // The numbers a player of each profile meets: finish at 6325 with zoom 1.5, 6340 with
     // 1.2; lost below 790 on the first column.
-    struct Case { Device device; double finish, fall; } cases[] = {
-        {kDevices[0], 6325, 790}, {kDevices[1], 6340, 630}, {kDevices[2], 6315, 918}, {kDevices[3], 6322.5, 790}};
+    struct Case {
+        Device device;
+        double finish, fall;
+    } cases[] = {{kDevices[0], 6325, 790}, {kDevices[1], 6340, 630}, {kDevices[2], 6315, 918}, {kDevices[3], 6322.5, 790}};
     for (const auto& c : cases) {
         Harness h{raceOptions(1, 1, c.device)};
         EXPECT_DOUBLE_EQ(6400 - 50 * h.settings().profile.scaleQ, c.finish) << c.device.name;
@@ -195,8 +197,14 @@ struct PedalLog {
     std::vector<std::string> calls;
     void attach(RaceCar& car) {
         auto run = car.run, stop = car.stop;
-        car.run = [this, run](bool on) { calls.push_back(on ? "run+" : "run-"); run(on); };
-        car.stop = [this, stop](bool on) { calls.push_back(on ? "stop+" : "stop-"); stop(on); };
+        car.run = [this, run](bool on) {
+            calls.push_back(on ? "run+" : "run-");
+            run(on);
+        };
+        car.stop = [this, stop](bool on) {
+            calls.push_back(on ? "stop+" : "stop-");
+            stop(on);
+        };
     }
 };
 
@@ -454,8 +462,11 @@ TEST_F(Race1, TheApplicationsExitEndsTheRun) {
 }
 
 TEST(RaceRouting, AWinLeadsWhereTheStorySays) {
-    struct Case { int race, quest; const char* scene; } cases[] = {
-        {1, -1, "quest2"}, {1, 2, "quest2"}, {2, 4, "quest4"}, {2, -1, "bar"}, {2, 3, "bar"},
+    struct Case {
+        int race, quest;
+        const char* scene;
+    } cases[] = {
+        {1, -1, "quest2"}, {1, 2, "quest2"}, {2, 4, "quest4"},  {2, -1, "bar"},   {2, 3, "bar"},
         {3, 4, "bar"},     {9, -1, "bar"},   {10, -1, "intro"}, {10, 4, "intro"},
     };
     for (const auto& c : cases) EXPECT_EQ(RaceScene::sceneAfterWin(c.race, c.quest), c.scene) << c.race << "/" << c.quest;

@@ -83,9 +83,8 @@ TEST_P(RandomInput, NeitherCrashesNorLosesItsScene) {
 // Four seeds from the main menu, as a new player starts; random taps rarely get through the
 // bar's dialogs, so three more start on the map, in the garage and in a race.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput,
-                         ::testing::Values(Soak{1, {}}, Soak{2, {}}, Soak{3, {}}, Soak{4, {}},
-                                           Soak{5, {"--scene", "map"}}, Soak{6, {"--scene", "garage"}},
-                                           Soak{7, {"--race", "3", "--car", "4"}}));
+                         ::testing::Values(Soak{1, {}}, Soak{2, {}}, Soak{3, {}}, Soak{4, {}}, Soak{5, {"--scene", "map"}},
+                                           Soak{6, {"--scene", "garage"}}, Soak{7, {"--race", "3", "--car", "4"}}));
 
 }  // namespace
 }  // namespace tarvik::test

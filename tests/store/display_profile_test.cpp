@@ -25,9 +25,7 @@ struct DeviceCase {
     const Layout* layout;
 };
 
-std::ostream& operator<<(std::ostream& out, const DeviceCase& c) {
-    return out << '"' << c.model << "\" at " << c.screenHeight;
-}
+std::ostream& operator<<(std::ostream& out, const DeviceCase& c) { return out << '"' << c.model << "\" at " << c.screenHeight; }
 
 class ClassificationTest : public ::testing::TestWithParam<DeviceCase> {};
 
@@ -50,28 +48,26 @@ TEST_P(ClassificationTest, PicksDeviceAndProfile) {
     EXPECT_EQ(p.imgpath, "media");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DisplayProfile, ClassificationTest,
-    ::testing::Values(
-        DeviceCase{"iPhone", 960, "iPhone", "iPhone OS", &kIPhoneLayout},
-        DeviceCase{"iPhone", 480, "iPhone", "iPhone OS", &kIPhoneLayout},
-        DeviceCase{"iPhone", 961, "iPhone5", "iPhone OS", &kTallLayout},
-        DeviceCase{"iPhone5,2", 1136, "iPhone5", "iPhone OS", &kTallLayout},
+INSTANTIATE_TEST_SUITE_P(DisplayProfile, ClassificationTest,
+                         ::testing::Values(DeviceCase{"iPhone", 960, "iPhone", "iPhone OS", &kIPhoneLayout},
+                                           DeviceCase{"iPhone", 480, "iPhone", "iPhone OS", &kIPhoneLayout},
+                                           DeviceCase{"iPhone", 961, "iPhone5", "iPhone OS", &kTallLayout},
+                                           DeviceCase{"iPhone5,2", 1136, "iPhone5", "iPhone OS", &kTallLayout},
         // An iPod is never tall, whatever its screen.
-        DeviceCase{"iPod touch", 960, "iPod", "iPhone OS", &kIPhoneLayout},
-        DeviceCase{"iPod touch", 1136, "iPod", "iPhone OS", &kIPhoneLayout},
+                                           DeviceCase{"iPod touch", 960, "iPod", "iPhone OS", &kIPhoneLayout},
+                                           DeviceCase{"iPod touch", 1136, "iPod", "iPhone OS", &kIPhoneLayout},
         // An iPad is never classified by its screen height.
-        DeviceCase{"iPad", 2048, "iPad", "iPhone OS", &kIPadLayout},
-        DeviceCase{"iPad", 1024, "iPad", "iPhone OS", &kIPadLayout},
-        DeviceCase{"iPad", 800, "iPad", "iPhone OS", &kIPadLayout},
-        DeviceCase{"iPhone on iPad", 1136, "iPad", "iPhone OS", &kIPadLayout},
+                                           DeviceCase{"iPad", 2048, "iPad", "iPhone OS", &kIPadLayout},
+                                           DeviceCase{"iPad", 1024, "iPad", "iPhone OS", &kIPadLayout},
+                                           DeviceCase{"iPad", 800, "iPad", "iPhone OS", &kIPadLayout},
+                                           DeviceCase{"iPhone on iPad", 1136, "iPad", "iPhone OS", &kIPadLayout},
         // Everything else is Android, whatever its system.
-        DeviceCase{"Desktop", 1200, "Android", "Android", &kAndroidLayout},
-        DeviceCase{"SM-G991B", 2400, "Android", "Android", &kAndroidLayout},
-        DeviceCase{"Windows PC", 900, "Android", "Android", &kAndroidLayout},
-        DeviceCase{"", 0, "Android", "Android", &kAndroidLayout},
-        DeviceCase{"iphone", 1136, "Android", "Android", &kAndroidLayout},
-        DeviceCase{"IPAD", 2048, "Android", "Android", &kAndroidLayout}));
+                                           DeviceCase{"Desktop", 1200, "Android", "Android", &kAndroidLayout},
+                                           DeviceCase{"SM-G991B", 2400, "Android", "Android", &kAndroidLayout},
+                                           DeviceCase{"Windows PC", 900, "Android", "Android", &kAndroidLayout},
+                                           DeviceCase{"", 0, "Android", "Android", &kAndroidLayout},
+                                           DeviceCase{"iphone", 1136, "Android", "Android", &kAndroidLayout},
+                                           DeviceCase{"IPAD", 2048, "Android", "Android", &kAndroidLayout}));
 
 TEST(DisplayProfile, DevelopmentPlatformReplacesThePlatformAndKeepsTheDevice) {
     const DisplayProfile p = makeDisplayProfile("iPhone", 960, std::string("Android"));
@@ -91,9 +87,7 @@ struct ContentCase {
     ContentSize size;
 };
 
-std::ostream& operator<<(std::ostream& out, const ContentCase& c) {
-    return out << '"' << c.model << "\" at " << c.screenHeight;
-}
+std::ostream& operator<<(std::ostream& out, const ContentCase& c) { return out << '"' << c.model << "\" at " << c.screenHeight; }
 
 class ContentSizeTest : public ::testing::TestWithParam<ContentCase> {};
 
@@ -113,19 +107,15 @@ TEST_P(ContentSizeTest, AgreesWithTheProfileInLandscape) {
 constexpr auto kCrop = ContentScaling::Crop;
 constexpr auto kStretch = ContentScaling::Stretch;
 
-INSTANTIATE_TEST_SUITE_P(
-    DisplaySettings, ContentSizeTest,
-    ::testing::Values(ContentCase{"iPhone", 1136, {640, 1136, kCrop}},
-                      ContentCase{"iPhone", 961, {640, 1136, kCrop}},
-                      ContentCase{"iPhone", 960, {640, 960, kCrop}},
-                      ContentCase{"iPhone", 480, {640, 960, kCrop}},
-                      ContentCase{"iPod touch", 960, {640, 960, kCrop}},
+INSTANTIATE_TEST_SUITE_P(DisplaySettings, ContentSizeTest,
+                         ::testing::Values(ContentCase{"iPhone", 1136, {640, 1136, kCrop}}, ContentCase{"iPhone", 961, {640, 1136, kCrop}},
+                                           ContentCase{"iPhone", 960, {640, 960, kCrop}}, ContentCase{"iPhone", 480, {640, 960, kCrop}},
+                                           ContentCase{"iPod touch", 960, {640, 960, kCrop}},
                       // A tall iPod keeps the content size of its 960 x 640 layout.
-                      ContentCase{"iPod touch", 1136, {640, 960, kCrop}},
-                      ContentCase{"iPad", 2048, {768, 1024, kCrop}},
-                      ContentCase{"iPad", 960, {768, 1024, kCrop}},
-                      ContentCase{"Desktop", 1200, {480, 800, kStretch}},
-                      ContentCase{"Pixel 7", 2400, {480, 800, kStretch}}));
+                                           ContentCase{"iPod touch", 1136, {640, 960, kCrop}},
+                                           ContentCase{"iPad", 2048, {768, 1024, kCrop}}, ContentCase{"iPad", 960, {768, 1024, kCrop}},
+                                           ContentCase{"Desktop", 1200, {480, 800, kStretch}},
+                                           ContentCase{"Pixel 7", 2400, {480, 800, kStretch}}));
 
 TEST(ContentSize, LandscapeTurnsTheLongSideHorizontal) {
     const ContentSize portrait{640, 1136, ContentScaling::Crop};
@@ -141,12 +131,8 @@ struct FindCase {
 
 TEST(IsStringThere, GivesThePositionOrNothing) {
     const FindCase cases[] = {
-        {"iPhone5,2", "iPhone", 0},
-        {"Apple iPad Air", "iPad", 6},
-        {"iPod touch", "iPhone", std::nullopt},
-        {"", "iPad", std::nullopt},
-        {"iPa", "iPad", std::nullopt},
-        {"my iPod iPod", "iPod", 3},
+        {"iPhone5,2", "iPhone", 0}, {"Apple iPad Air", "iPad", 6}, {"iPod touch", "iPhone", std::nullopt},
+        {"", "iPad", std::nullopt}, {"iPa", "iPad", std::nullopt}, {"my iPod iPod", "iPod", 3},
     };
     for (const FindCase& c : cases) {
         EXPECT_EQ(isStringThere(c.text, c.part), c.at) << c.text << " / " << c.part;

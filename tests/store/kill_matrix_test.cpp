@@ -46,9 +46,7 @@ struct ShimFile {
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
 int shimClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
-int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return real(f)->pMethods->xRead(real(f), b, n, o);
-}
+int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
 int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     const int rc = real(f)->pMethods->xWrite(real(f), b, n, o);
     counted();
@@ -64,27 +62,29 @@ int shimSync(sqlite3_file* f, int flags) {
     counted();
     return rc;
 }
-int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return real(f)->pMethods->xFileSize(real(f), size);
-}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int shimLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
 int shimUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
-int shimCheckReservedLock(sqlite3_file* f, int* out) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), out);
-}
-int shimFileControl(sqlite3_file* f, int op, void* arg) {
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
+int shimCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
 int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int shimDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
+int shimDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 
 // Version 1 methods only: no shared memory, so SQLite keeps its rollback journal.
 const sqlite3_io_methods kShimMethods = {
-    1,           shimClose,        shimRead,  shimWrite,           shimTruncate,
-    shimSync,    shimFileSize,     shimLock,  shimUnlock,          shimCheckReservedLock,
-    shimFileControl, shimSectorSize, shimDeviceCharacteristics,
+    1,
+    shimClose,
+    shimRead,
+    shimWrite,
+    shimTruncate,
+    shimSync,
+    shimFileSize,
+    shimLock,
+    shimUnlock,
+    shimCheckReservedLock,
+    shimFileControl,
+    shimSectorSize,
+    shimDeviceCharacteristics,
 };
 
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -99,12 +99,8 @@ int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
     counted();
     return rc;
 }
-int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    return gReal->xAccess(gReal, name, flags, out);
-}
-int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
-    return gReal->xFullPathname(gReal, name, n, out);
-}
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return gReal->xAccess(gReal, name, flags, out); }
+int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return gReal->xFullPathname(gReal, name, n, out); }
 int shimRandomness(sqlite3_vfs*, int n, char* out) { return gReal->xRandomness(gReal, n, out); }
 int shimSleep(sqlite3_vfs*, int us) { return gReal->xSleep(gReal, us); }
 int shimCurrentTime(sqlite3_vfs*, double* t) { return gReal->xCurrentTime(gReal, t); }
@@ -143,25 +139,25 @@ const std::vector<Step>& walk() {
         {"a reward", [](SaveStore& s) { s.changeMoney(6000); }},
         {"buy a flashlight",
          [](SaveStore& s) {
-             s.changeTogether([&] {
-                 s.addItem(3);
-                 s.changeMoney(-100);
-             });
-         }},
+        s.changeTogether([&] {
+            s.addItem(3);
+            s.changeMoney(-100);
+        });
+    }},
         {"buy a second one",
          [](SaveStore& s) {
-             s.changeTogether([&] {
-                 s.addItem(3);
-                 s.changeMoney(-100);
-             });
-         }},
+        s.changeTogether([&] {
+            s.addItem(3);
+            s.changeMoney(-100);
+        });
+    }},
         {"buy the motorbike",
          [](SaveStore& s) {
-             s.changeTogether([&] {
-                 s.unlockCar(4);
-                 s.changeMoney(-1500);
-             });
-         }},
+        s.changeTogether([&] {
+            s.unlockCar(4);
+            s.changeMoney(-1500);
+        });
+    }},
         {"pick it", [](SaveStore& s) { s.setCar(4); }},
         {"sell the flashlights", [](SaveStore& s) { s.sellItem(3); }},
         {"race 1 won: the story moves on", [](SaveStore& s) { s.setDialogIdx("idx20"); }},
@@ -189,9 +185,8 @@ struct Snapshot {
 Snapshot snapshotOf(const SaveStore& s) { return {s.game, s.cars, s.inventory}; }
 
 std::string describe(const Snapshot& s) {
-    std::string text = "money " + std::to_string(s.game.money) + " quest " +
-                       std::to_string(s.game.quest) + " car " + std::to_string(s.game.currentcar) +
-                       " race " + std::to_string(s.game.unlockrace) + " dialog " + s.game.dialog +
+    std::string text = "money " + std::to_string(s.game.money) + " quest " + std::to_string(s.game.quest) + " car " +
+                       std::to_string(s.game.currentcar) + " race " + std::to_string(s.game.unlockrace) + " dialog " + s.game.dialog +
                        " start " + std::to_string(s.game.start) + " lng " + s.game.lng;
     text += " cars";
     for (const auto& [id, car] : s.cars) text += " " + std::to_string(car.unlock);
@@ -281,8 +276,7 @@ TEST(KillMatrix, EveryWriteOfTheWalkLeavesAValidSaveWithEveryFinishedChange) {
         test::TempDir dir;
         const ChildResult child = runChild(dir.path(), k);
         ASSERT_TRUE(child.killed) << "kill point " << k;
-        SCOPED_TRACE("killed after write " + std::to_string(k) + ", steps finished " +
-                     std::to_string(child.finished));
+        SCOPED_TRACE("killed after write " + std::to_string(k) + ", steps finished " + std::to_string(child.finished));
 
         ::testing::internal::CaptureStderr();
         SaveStore store(dir.path(), "Kim");
@@ -290,8 +284,7 @@ TEST(KillMatrix, EveryWriteOfTheWalkLeavesAValidSaveWithEveryFinishedChange) {
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(store.fileState(), SaveFileState::Loaded) << log;
         EXPECT_EQ(log, "") << "no damage, no reset";
-        EXPECT_EQ(test::sqlOnFile(dir.path() / "data.db", "SELECT hash FROM gamedata"),
-                  store.saveHash())
+        EXPECT_EQ(test::sqlOnFile(dir.path() / "data.db", "SELECT hash FROM gamedata"), store.saveHash())
             << "the hash on disk covers the values on disk";
 
         // Killed before init had written anything: an empty start is a fresh first launch.
@@ -299,13 +292,11 @@ TEST(KillMatrix, EveryWriteOfTheWalkLeavesAValidSaveWithEveryFinishedChange) {
         const int done = child.finished;
         const bool asBefore = done < 0 ? found == after[0] : found == after[done];
         const bool asAfter = done + 1 < static_cast<int>(after.size()) && found == after[done + 1];
-        EXPECT_TRUE(asBefore || asAfter) << "found: " << describe(found) << "\nwanted: "
-                                         << describe(after[std::max(done, 0)]) << "\nor: "
-                                         << describe(after[std::min<std::size_t>(done + 1, after.size() - 1)]);
+        EXPECT_TRUE(asBefore || asAfter) << "found: " << describe(found) << "\nwanted: " << describe(after[std::max(done, 0)])
+                                         << "\nor: " << describe(after[std::min<std::size_t>(done + 1, after.size() - 1)]);
         valid += (asBefore || asAfter) && store.fileState() == SaveFileState::Loaded;
     }
-    std::cout << "[ kill matrix ] " << full.writes << " kill points, " << valid
-              << " valid and complete saves\n";
+    std::cout << "[ kill matrix ] " << full.writes << " kill points, " << valid << " valid and complete saves\n";
 }
 
 }  // namespace

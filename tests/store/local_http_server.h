@@ -21,9 +21,7 @@ namespace tarvik::test {
 class LocalHttpServer {
 public:
     LocalHttpServer() {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("fine", "text/plain");
-        });
+        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -35,9 +33,8 @@ public:
             }
             res.set_content("late", "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(8 << 20, 'x'), "text/plain");
-        });
+        server_.Get("/big",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(8 << 20, 'x'), "text/plain"); });
         server_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://127.0.0.1:" + std::to_string(port_) + "/ok");
         });
@@ -56,9 +53,7 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     httplib::Server server_;

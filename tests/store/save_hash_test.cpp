@@ -16,19 +16,14 @@ struct NumberCase {
 
 class HashNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(HashNumberTest, WritesTheShortestForm) {
-    EXPECT_EQ(hashNumber(GetParam().value), GetParam().text);
-}
+TEST_P(HashNumberTest, WritesTheShortestForm) { EXPECT_EQ(hashNumber(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    SaveHash, HashNumberTest,
-    ::testing::Values(NumberCase{8000.0, "8000"}, NumberCase{-1, "-1"}, NumberCase{100, "100"},
-                      NumberCase{0.0, "0"}, NumberCase{-0.0, "0"}, NumberCase{0.5, "0.5"},
-                      NumberCase{1500.25, "1500.25"}, NumberCase{1.0 / 3, "0.33333333333333"},
-                      NumberCase{2.0 / 3, "0.66666666666667"},
-                      NumberCase{123456789012.5, "123456789012.5"},
-                      NumberCase{1e20, "100000000000000000000"},
-                      NumberCase{-2500000.0, "-2500000"}, NumberCase{1e-5, "1e-05"}));
+INSTANTIATE_TEST_SUITE_P(SaveHash, HashNumberTest,
+                         ::testing::Values(NumberCase{8000.0, "8000"}, NumberCase{-1, "-1"}, NumberCase{100, "100"}, NumberCase{0.0, "0"},
+                                           NumberCase{-0.0, "0"}, NumberCase{0.5, "0.5"}, NumberCase{1500.25, "1500.25"},
+                                           NumberCase{1.0 / 3, "0.33333333333333"}, NumberCase{2.0 / 3, "0.66666666666667"},
+                                           NumberCase{123456789012.5, "123456789012.5"}, NumberCase{1e20, "100000000000000000000"},
+                                           NumberCase{-2500000.0, "-2500000"}, NumberCase{1e-5, "1e-05"}));
 
 GameRecord gameOf(const std::string& playerName) {
     GameRecord game;
@@ -37,7 +32,7 @@ GameRecord gameOf(const std::string& playerName) {
 }
 
 CarRows defaultCars() {
-    return {{1, {1, "ZAZ", 0, 0}},     {2, {2, "UAZ", 8000, 0}}, {3, {3, "UAZ2", 1, 0}},
+    return {{1, {1, "ZAZ", 0, 0}},     {2, {2, "UAZ", 8000, 0}},  {3, {3, "UAZ2", 1, 0}},
             {4, {4, "Jawa", 1500, 0}}, {5, {5, "AZLK", 5000, 0}}, {6, {6, "VAZ", 4500, 0}}};
 }
 
@@ -51,9 +46,24 @@ ItemRows defaultItems() {
 TEST(SaveHashMessage, ConcatenatesTheStoryStateInOrder) {
     EXPECT_EQ(saveHashMessage(gameOf("Anna"), defaultCars(), defaultItems()),
               "11-1-1Annaidx1-1100"
-              "1ZAZ00" "2UAZ80000" "3UAZ210" "4Jawa15000" "5AZLK50000" "6VAZ45000"
-              "1250" "22000" "31000" "4500" "55000" "61000" "700" "8500" "93000" "108000"
-              "1100" "1200");
+              "1ZAZ00"
+              "2UAZ80000"
+              "3UAZ210"
+              "4Jawa15000"
+              "5AZLK50000"
+              "6VAZ45000"
+              "1250"
+              "22000"
+              "31000"
+              "4500"
+              "55000"
+              "61000"
+              "700"
+              "8500"
+              "93000"
+              "108000"
+              "1100"
+              "1200");
 }
 
 TEST(SaveHashMessage, PutsTheGameFieldsInTheirOrder) {
@@ -131,26 +141,18 @@ struct NameCase {
 
 class PlayerNameTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(PlayerNameTest, TrimsTheDeviceName) {
-    EXPECT_EQ(playerNameFrom(GetParam().device), GetParam().player);
-}
+TEST_P(PlayerNameTest, TrimsTheDeviceName) { EXPECT_EQ(playerNameFrom(GetParam().device), GetParam().player); }
 
-INSTANTIATE_TEST_SUITE_P(
-    SaveStore, PlayerNameTest,
-    ::testing::Values(NameCase{"Anna\xE2\x80\x99s iPhone", "Anna"},
-                      NameCase{"Anna\xE2\x80\x99s MacBook", "Anna"},
-                      NameCase{"Anna\xE2\x80\x99s Mac mini", "Anna"},
-                      NameCase{"Bob\xE2\x80\x99s iPad", "Bob"},
-                      NameCase{"Anna's iPhone", "Anna's iPhone"},
-                      NameCase{"Anna's MacBook", "Anna's MacBook"},
-                      NameCase{"Living room tablet", "Living room tablet"},
-                      NameCase{"", ""},
+INSTANTIATE_TEST_SUITE_P(SaveStore, PlayerNameTest,
+                         ::testing::Values(NameCase{"Anna\xE2\x80\x99s iPhone", "Anna"}, NameCase{"Anna\xE2\x80\x99s MacBook", "Anna"},
+                                           NameCase{"Anna\xE2\x80\x99s Mac mini", "Anna"}, NameCase{"Bob\xE2\x80\x99s iPad", "Bob"},
+                                           NameCase{"Anna's iPhone", "Anna's iPhone"}, NameCase{"Anna's MacBook", "Anna's MacBook"},
+                                           NameCase{"Living room tablet", "Living room tablet"}, NameCase{"", ""},
                       // "’s i" is looked for first, wherever "’s Mac" stands.
-                      NameCase{"Jo\xE2\x80\x99s Mac\xE2\x80\x99s iPod", "Jo\xE2\x80\x99s Mac"},
-                      NameCase{"Zoe\xE2\x80\x99s iPhone\xE2\x80\x99s iPhone", "Zoe"},
-                      NameCase{"\xE2\x80\x99s iPhone", ""},
-                      NameCase{"\xD0\x90\xD0\xBD\xD1\x8F\xE2\x80\x99s iPhone",
-                               "\xD0\x90\xD0\xBD\xD1\x8F"}));
+                                           NameCase{"Jo\xE2\x80\x99s Mac\xE2\x80\x99s iPod", "Jo\xE2\x80\x99s Mac"},
+                                           NameCase{"Zoe\xE2\x80\x99s iPhone\xE2\x80\x99s iPhone", "Zoe"},
+                                           NameCase{"\xE2\x80\x99s iPhone", ""},
+                                           NameCase{"\xD0\x90\xD0\xBD\xD1\x8F\xE2\x80\x99s iPhone", "\xD0\x90\xD0\xBD\xD1\x8F"}));
 
 }  // namespace
 }  // namespace tarvik

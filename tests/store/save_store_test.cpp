@@ -84,8 +84,7 @@ TEST_F(SaveStoreTest, SchemaHasEveryColumnInOrderWithTypeAndDefault) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
         const std::string table = c.table;
         int& cid = position[table == "gamedata" ? 0 : table == "cars" ? 1 : 2];
-        const std::string where = "FROM pragma_table_info('" + table + "') WHERE name = '" +
-                                  c.column + "'";
+        const std::string where = "FROM pragma_table_info('" + table + "') WHERE name = '" + c.column + "'";
         EXPECT_EQ(sql("SELECT cid " + where), std::to_string(cid++));
         EXPECT_EQ(sql("SELECT type " + where), c.type);
         EXPECT_EQ(sql("SELECT dflt_value " + where), c.defaultValue);
@@ -238,43 +237,40 @@ TEST_P(TamperTest, EditingTheFileBetweenRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaveHash, TamperTest,
-    ::testing::Values(
-        TamperCase{"money", "UPDATE gamedata SET money = 99999", true,
-                   [](const SaveStore& s) {
+    ::testing::Values(TamperCase{"money", "UPDATE gamedata SET money = 99999", true,
+                                 [](const SaveStore& s) {
                        // Language, volumes and name survive the reset.
-                       EXPECT_EQ(s.game.lng, "rus");
-                       EXPECT_DOUBLE_EQ(s.game.sound, 0.4);
-                       EXPECT_DOUBLE_EQ(s.game.music, 0.2);
-                       EXPECT_EQ(s.game.player_name, "Anna");
-                       EXPECT_DOUBLE_EQ(s.cars.at(2).price, 8000);
-                   }},
-        TamperCase{"quest", "UPDATE gamedata SET quest = 4", true, nullptr},
-        TamperCase{"dialog", "UPDATE gamedata SET dialog = 'idx64'", true, nullptr},
-        TamperCase{"currentcar", "UPDATE gamedata SET currentcar = 2", true, nullptr},
-        TamperCase{"currentday", "UPDATE gamedata SET currentday = 2", true, nullptr},
-        TamperCase{"start", "UPDATE gamedata SET start = -1", true, nullptr},
-        TamperCase{"israte", "UPDATE gamedata SET israte = 1", true,
-                   [](const SaveStore& s) { EXPECT_EQ(s.game.israte, 1); }},
-        TamperCase{"player_name", "UPDATE gamedata SET player_name = 'Eve'", true,
-                   [](const SaveStore& s) { EXPECT_EQ(s.game.player_name, "Eve"); }},
-        TamperCase{"hash", "UPDATE gamedata SET hash = '0'", true, nullptr},
-        TamperCase{"car_unlock", "UPDATE cars SET unlock = 1 WHERE id = 2", true,
-                   [](const SaveStore& s) { EXPECT_EQ(s.cars.at(2).unlock, 0); }},
-        TamperCase{"car_name", "UPDATE cars SET name = 'Volga' WHERE id = 6", true,
-                   [](const SaveStore& s) { EXPECT_EQ(s.cars.at(6).name, "Volga"); }},
-        TamperCase{"item_count", "UPDATE inventar SET cnt = 9 WHERE id = 12", true, nullptr},
-        TamperCase{"item_price", "UPDATE inventar SET price = 1 WHERE id = 10", true,
-                   [](const SaveStore& s) { EXPECT_DOUBLE_EQ(s.inventory.at(10).price, 1); }},
-        TamperCase{"unlockrace", "UPDATE gamedata SET unlockrace = 7", false,
-                   [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 7); }},
-        TamperCase{"settings", "UPDATE gamedata SET lng = 'eng', sound = 0.9, music = 0", false,
-                   [](const SaveStore& s) {
-                       EXPECT_EQ(s.game.lng, "eng");
-                       EXPECT_DOUBLE_EQ(s.game.sound, 0.9);
-                       EXPECT_EQ(s.game.music, 0);
-                   }},
-        TamperCase{"nothing", "SELECT 1", false,
-                   [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 3); }}),
+                                     EXPECT_EQ(s.game.lng, "rus");
+                                     EXPECT_DOUBLE_EQ(s.game.sound, 0.4);
+                                     EXPECT_DOUBLE_EQ(s.game.music, 0.2);
+                                     EXPECT_EQ(s.game.player_name, "Anna");
+                                     EXPECT_DOUBLE_EQ(s.cars.at(2).price, 8000);
+                                 }},
+                      TamperCase{"quest", "UPDATE gamedata SET quest = 4", true, nullptr},
+                      TamperCase{"dialog", "UPDATE gamedata SET dialog = 'idx64'", true, nullptr},
+                      TamperCase{"currentcar", "UPDATE gamedata SET currentcar = 2", true, nullptr},
+                      TamperCase{"currentday", "UPDATE gamedata SET currentday = 2", true, nullptr},
+                      TamperCase{"start", "UPDATE gamedata SET start = -1", true, nullptr},
+                      TamperCase{"israte", "UPDATE gamedata SET israte = 1", true, [](const SaveStore& s) { EXPECT_EQ(s.game.israte, 1); }},
+                      TamperCase{"player_name", "UPDATE gamedata SET player_name = 'Eve'", true,
+                                 [](const SaveStore& s) { EXPECT_EQ(s.game.player_name, "Eve"); }},
+                      TamperCase{"hash", "UPDATE gamedata SET hash = '0'", true, nullptr},
+                      TamperCase{"car_unlock", "UPDATE cars SET unlock = 1 WHERE id = 2", true,
+                                 [](const SaveStore& s) { EXPECT_EQ(s.cars.at(2).unlock, 0); }},
+                      TamperCase{"car_name", "UPDATE cars SET name = 'Volga' WHERE id = 6", true,
+                                 [](const SaveStore& s) { EXPECT_EQ(s.cars.at(6).name, "Volga"); }},
+                      TamperCase{"item_count", "UPDATE inventar SET cnt = 9 WHERE id = 12", true, nullptr},
+                      TamperCase{"item_price", "UPDATE inventar SET price = 1 WHERE id = 10", true,
+                                 [](const SaveStore& s) { EXPECT_DOUBLE_EQ(s.inventory.at(10).price, 1); }},
+                      TamperCase{"unlockrace", "UPDATE gamedata SET unlockrace = 7", false,
+                                 [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 7); }},
+                      TamperCase{"settings", "UPDATE gamedata SET lng = 'eng', sound = 0.9, music = 0", false,
+                                 [](const SaveStore& s) {
+                                     EXPECT_EQ(s.game.lng, "eng");
+                                     EXPECT_DOUBLE_EQ(s.game.sound, 0.9);
+                                     EXPECT_EQ(s.game.music, 0);
+                                 }},
+                      TamperCase{"nothing", "SELECT 1", false, [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 3); }}),
     [](const ::testing::TestParamInfo<TamperCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, ANullColumnReadsAsItsDefault) {
@@ -319,8 +315,7 @@ TEST_P(OperationTest, ChangesMemoryAndFileAtOnce) {
         SCOPED_TRACE("in memory");
         c.expect(*store);
     }
-    EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash())
-        << "the stored hash covers the new state";
+    EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash()) << "the stored hash covers the new state";
     store = reopen(store);
     {
         SCOPED_TRACE("after a restart");
@@ -507,8 +502,8 @@ TEST_F(SaveStoreTest, GetCarsAndGetItemsReloadTheMirror) {
 TEST_F(SaveStoreTest, AStoreKeptInMemoryNeverWritesTheFile) {
     auto store = open();
     store->addItem(6);
-    const std::string before = sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
-                               sql("SELECT hash || money || dialog FROM gamedata");
+    const std::string before =
+        sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" + sql("SELECT hash || money || dialog FROM gamedata");
     store->keepInMemory();
     EXPECT_TRUE(store->inMemoryOnly());
     EXPECT_EQ(store->inventory.at(6).cnt, 1) << "the mirror goes on where the file was";
@@ -524,8 +519,7 @@ TEST_F(SaveStoreTest, AStoreKeptInMemoryNeverWritesTheFile) {
     store->getItems();
     EXPECT_EQ(store->inventory.at(6).cnt, 2);
     EXPECT_EQ(store->get().dialog, "idx_10");
-    EXPECT_EQ(sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" +
-                  sql("SELECT hash || money || dialog FROM gamedata"),
+    EXPECT_EQ(sql("SELECT group_concat(id || ':' || cnt) FROM inventar") + "|" + sql("SELECT hash || money || dialog FROM gamedata"),
               before);
     auto again = reopen(store);
     EXPECT_EQ(again->inventory.at(6).cnt, 1) << "the next run finds the save as it was, its hash intact";
@@ -536,8 +530,7 @@ TEST_F(SaveStoreTest, ChangeMoneyCoversTheNewAmountInTheHash) {
     auto store = open();
     store->changeMoney(-100);
     EXPECT_EQ(store->game.money, 0);
-    EXPECT_NE(saveHashMessage(store->game, store->cars, store->inventory).find("idx1-10"),
-              std::string::npos);
+    EXPECT_NE(saveHashMessage(store->game, store->cars, store->inventory).find("idx1-10"), std::string::npos);
     EXPECT_EQ(sql("SELECT money FROM gamedata"), "0");
     EXPECT_EQ(sql("SELECT hash FROM gamedata"), store->saveHash());
 }
@@ -599,32 +592,30 @@ TEST_P(DamagedFileTest, IsMovedAsideAndANewSaveStarts) {
     EXPECT_EQ(store->game.money, 105);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SaveFile, DamagedFileTest,
-    ::testing::Values(
-        DamageCase{"NotADatabase",
-                   [](const std::filesystem::path& f) {
-                       writeFile(f, std::string(5000, 'x') + "not a save file");
-                   }},
-        DamageCase{"BrokenHeader",
-                   [](const std::filesystem::path& f) {
-                       std::string bytes = readFile(f);
-                       for (std::size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
-                       writeFile(f, bytes);
-                   }},
-        DamageCase{"BrokenPages",
-                   [](const std::filesystem::path& f) {
-                       std::string bytes = readFile(f);
+INSTANTIATE_TEST_SUITE_P(SaveFile, DamagedFileTest,
+                         ::testing::Values(DamageCase{"NotADatabase",
+                                                      [](const std::filesystem::path& f) {
+                                                          writeFile(f, std::string(5000, 'x') + "not a save file");
+                                                      }},
+                                           DamageCase{"BrokenHeader",
+                                                      [](const std::filesystem::path& f) {
+                                                          std::string bytes = readFile(f);
+                                                          for (std::size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+                                                          writeFile(f, bytes);
+                                                      }},
+                                           DamageCase{"BrokenPages",
+                                                      [](const std::filesystem::path& f) {
+                                                          std::string bytes = readFile(f);
                        // Past the header page: the pages of the tables.
-                       for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x7f';
-                       writeFile(f, bytes);
-                   }},
-        DamageCase{"ForeignLayout",
-                   [](const std::filesystem::path& f) {
-                       std::filesystem::remove(f);
-                       sqlOnFile(f, "CREATE TABLE gamedata (id INTEGER PRIMARY KEY, score INTEGER)");
-                   }}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+                                                          for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x7f';
+                                                          writeFile(f, bytes);
+                                                      }},
+                                           DamageCase{"ForeignLayout",
+                                                      [](const std::filesystem::path& f) {
+                                                          std::filesystem::remove(f);
+                                                          sqlOnFile(f, "CREATE TABLE gamedata (id INTEGER PRIMARY KEY, score INTEGER)");
+                                                      }}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
     writeFile(dir.path() / "data.db.damaged-1", "first");

@@ -265,8 +265,7 @@ struct HostileValue {
     std::function<void(const SaveStore&)> check;
 };
 
-class HostileValueTest : public SaveTroubleTest,
-                         public ::testing::WithParamInterface<HostileValue> {};
+class HostileValueTest : public SaveTroubleTest, public ::testing::WithParamInterface<HostileValue> {};
 
 TEST_P(HostileValueTest, IsCheckedBeforeUse) {
     saveAGame();
@@ -276,31 +275,29 @@ TEST_P(HostileValueTest, IsCheckedBeforeUse) {
     EXPECT_EQ(store->game.money, 600) << "a value outside the save hash resets nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FromTheFile, HostileValueTest,
-    ::testing::Values(
-        HostileValue{"LanguageThatLeavesTheMediaFolder", "UPDATE gamedata SET lng = '../../x'",
-                     [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "eng"); }},
-        HostileValue{"UnknownLanguage", "UPDATE gamedata SET lng = 'deu'",
-                     [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "eng"); }},
-        HostileValue{"RussianStays", "UPDATE gamedata SET lng = 'rus'",
-                     [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "rus"); }},
-        HostileValue{"VolumesOutOfRange", "UPDATE gamedata SET sound = 1e308, music = -4",
-                     [](const SaveStore& s) {
-                         EXPECT_EQ(s.game.sound, 1);
-                         EXPECT_EQ(s.game.music, 0);
-                     }},
-        HostileValue{"VolumeAsText", "UPDATE gamedata SET sound = 'loud', music = NULL",
-                     [](const SaveStore& s) {
-                         EXPECT_GE(s.game.sound, 0);
-                         EXPECT_LE(s.game.sound, 1);
-                         EXPECT_EQ(s.game.music, 0.5);
-                     }},
-        HostileValue{"RaceAboveTen", "UPDATE gamedata SET unlockrace = 4000000000",
-                     [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 10); }},
-        HostileValue{"RaceBelowOne", "UPDATE gamedata SET unlockrace = -3",
-                     [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 1); }}),
-    [](const ::testing::TestParamInfo<HostileValue>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FromTheFile, HostileValueTest,
+                         ::testing::Values(HostileValue{"LanguageThatLeavesTheMediaFolder", "UPDATE gamedata SET lng = '../../x'",
+                                                        [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "eng"); }},
+                                           HostileValue{"UnknownLanguage", "UPDATE gamedata SET lng = 'deu'",
+                                                        [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "eng"); }},
+                                           HostileValue{"RussianStays", "UPDATE gamedata SET lng = 'rus'",
+                                                        [](const SaveStore& s) { EXPECT_EQ(s.game.lng, "rus"); }},
+                                           HostileValue{"VolumesOutOfRange", "UPDATE gamedata SET sound = 1e308, music = -4",
+                                                        [](const SaveStore& s) {
+                                                            EXPECT_EQ(s.game.sound, 1);
+                                                            EXPECT_EQ(s.game.music, 0);
+                                                        }},
+                                           HostileValue{"VolumeAsText", "UPDATE gamedata SET sound = 'loud', music = NULL",
+                                                        [](const SaveStore& s) {
+                                                            EXPECT_GE(s.game.sound, 0);
+                                                            EXPECT_LE(s.game.sound, 1);
+                                                            EXPECT_EQ(s.game.music, 0.5);
+                                                        }},
+                                           HostileValue{"RaceAboveTen", "UPDATE gamedata SET unlockrace = 4000000000",
+                                                        [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 10); }},
+                                           HostileValue{"RaceBelowOne", "UPDATE gamedata SET unlockrace = -3",
+                                                        [](const SaveStore& s) { EXPECT_EQ(s.game.unlockrace, 1); }}),
+                         [](const ::testing::TestParamInfo<HostileValue>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveTroubleTest, SettingAnUnknownLanguageIsRefused) {
     auto store = open();

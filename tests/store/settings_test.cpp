@@ -10,8 +10,7 @@
 namespace tarvik {
 namespace {
 
-engine::SystemInfo systemWith(const std::string& model, int screenHeight,
-                              const std::filesystem::path& documents) {
+engine::SystemInfo systemWith(const std::string& model, int screenHeight, const std::filesystem::path& documents) {
     engine::SystemInfo system;
     system.model = model;
     system.screenHeight = screenHeight;

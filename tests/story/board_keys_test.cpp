@@ -20,8 +20,10 @@ protected:
 
 TEST_F(BoardKeys, ANumberChoosesTheLineThatShowsIt) {
     // idx11 lists entries 1, 3 and 4: its second entry is hidden without the flashlight.
-    struct Case { const char* key; std::string answer; } cases[] = {
-        {"1", "One."}, {"2", ""}, {"3", "Three."}, {"keypad 4", "Go."}, {"5", ""}, {"9", ""}};
+    struct Case {
+        const char* key;
+        std::string answer;
+    } cases[] = {{"1", "One."}, {"2", ""}, {"3", "Three."}, {"keypad 4", "Go."}, {"5", ""}, {"9", ""}};
     for (const auto& c : cases) {
         open("barmen", "idx11");
         ASSERT_EQ(dd().listedEntries(), (std::vector<int>{1, 3, 4}));

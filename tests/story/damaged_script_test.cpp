@@ -29,12 +29,9 @@ public:
     /// The tree's own data/ folder, beside tests/.
     static fs::path committed() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "data"; }
     void copyCommitted(const char* lng) {
-        fs::copy_file(committed() / "dialog" / (std::string(lng) + ".json"),
-                      dir_ / "dialog" / (std::string(lng) + ".json"));
+        fs::copy_file(committed() / "dialog" / (std::string(lng) + ".json"), dir_ / "dialog" / (std::string(lng) + ".json"));
     }
-    void write(const char* lng, const std::string& text) {
-        std::ofstream(dir_ / "dialog" / (std::string(lng) + ".json")) << text;
-    }
+    void write(const char* lng, const std::string& text) { std::ofstream(dir_ / "dialog" / (std::string(lng) + ".json")) << text; }
 
 private:
     fs::path dir_;

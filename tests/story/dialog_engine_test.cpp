@@ -353,12 +353,11 @@ TEST(DialogIndexOrder, TheThresholdsTheStoryTestsCompareAsText) {
         bool atLeast;
     };
     const Case cases[] = {
-        {"idx9", "idx6", true},    {"idx64", "idx6", true},   {"idx52", "idx6", false},
-        {"idx83", "idx9", false},  {"idx_10", "idx9", true},  {"idx_185", "idx_19", false},
-        {"default2", "idx1", false}, {"idx5", "idx6", false}, {"idx_30", "idx9", true},
+        {"idx9", "idx6", true},      {"idx64", "idx6", true},  {"idx52", "idx6", false},
+        {"idx83", "idx9", false},    {"idx_10", "idx9", true}, {"idx_185", "idx_19", false},
+        {"default2", "idx1", false}, {"idx5", "idx6", false},  {"idx_30", "idx9", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(indexAtLeast(c.index, c.threshold), c.atLeast) << c.index << " >= " << c.threshold;
+    for (const Case& c : cases) EXPECT_EQ(indexAtLeast(c.index, c.threshold), c.atLeast) << c.index << " >= " << c.threshold;
 }
 
 } // namespace

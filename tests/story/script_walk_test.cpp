@@ -34,8 +34,7 @@ TEST_F(BoardTest, EveryNodeOfTheScriptCanBeTalkedThroughInBothLanguages) {
                     EXPECT_FALSE(answer().empty()) << "entry " << entry;
                     const std::string next = dd().answerNextIndex();
                     const bool known = script->findNode(persona, next) != nullptr;
-                    EXPECT_TRUE(known || next.starts_with("idx") || next.empty())
-                        << "entry " << entry << " leads to " << next;
+                    EXPECT_TRUE(known || next.starts_with("idx") || next.empty()) << "entry " << entry << " leads to " << next;
                     ++answers;
                     // Whatever the answer did to the story is undone for the next one.
                     dd().clearDialog();

@@ -85,45 +85,62 @@ inline std::string fixtureJson(const std::string& lng) {
            R"(, "personas": {
   "barmen": {
     "default": [
-      {"ques": )" + t("Small talk", "Поболтать") + R"(, "answer": )" + t("Talk.", "Болтаем.") + R"(, "isdefault": true},
-      {"ques": )" + t("Bye", "Пока") + R"(, "answer": )" + t("Bye.", "Пока.") + R"(, "iscancel": true, "isdefault": true}
+      {"ques": )" +
+           t("Small talk", "Поболтать") + R"(, "answer": )" + t("Talk.", "Болтаем.") + R"(, "isdefault": true},
+      {"ques": )" +
+           t("Bye", "Пока") + R"(, "answer": )" + t("Bye.", "Пока.") + R"(, "iscancel": true, "isdefault": true}
     ],
-    "idx1": [{"ques": "", "answer": )" + t("Welcome.", "Привет.") + R"(, "nextidx": "idx11"}],
+    "idx1": [{"ques": "", "answer": )" +
+           t("Welcome.", "Привет.") + R"(, "nextidx": "idx11"}],
     "idx11": [
-      {"ques": )" + t("First", "Первый") + R"(, "answer": )" + t("One.", "Один.") + R"(, "nextidx": "idx11"},
-      {"ques": )" + t("Hidden", "Скрытый") + R"(, "answer": )" + t("Two.", "Два.") + R"(, "nextidx": "idx11",
+      {"ques": )" +
+           t("First", "Первый") + R"(, "answer": )" + t("One.", "Один.") + R"(, "nextidx": "idx11"},
+      {"ques": )" +
+           t("Hidden", "Скрытый") + R"(, "answer": )" + t("Two.", "Два.") + R"(, "nextidx": "idx11",
        "checkShow": [{"call": "hasItem", "arg": 7}]},
-      {"ques": )" + t("Third", "Третий") + R"(, "answer": )" + t("Three.", "Три.") + R"(, "nextidx": "idx12"},
-      {"ques": )" + t("Quest", "Задание") + R"(, "answer": )" + t("Go.", "Иди.") + R"(, "nextidx": "idx4",
+      {"ques": )" +
+           t("Third", "Третий") + R"(, "answer": )" + t("Three.", "Три.") + R"(, "nextidx": "idx12"},
+      {"ques": )" +
+           t("Quest", "Задание") + R"(, "answer": )" + t("Go.", "Иди.") + R"(, "nextidx": "idx4",
        "iscancel": true, "unlockquest": 1}
     ],
     "idx12": [
-      {"ques": )" + t("Sell", "Продать") + R"(, "answer": )" + t("You get ", "Держи ") + R"(, "nextidx": "idx12",
+      {"ques": )" +
+           t("Sell", "Продать") + R"(, "answer": )" + t("You get ", "Держи ") + R"(, "nextidx": "idx12",
        "checkShow": ["checkSaleStalker"], "modify": "countSaleStalker", "onAnswer": "saleStalker"},
-      {"ques": )" + t("Leave", "Уйти") + R"(, "answer": )" + t("Later.", "Потом.") + R"(, "nextidx": "idx12",
+      {"ques": )" +
+           t("Leave", "Уйти") + R"(, "answer": )" + t("Later.", "Потом.") + R"(, "nextidx": "idx12",
        "iscancel": true}
     ],
     "idx13": [
-      {"ques": )" + t("Only with a flashlight", "Только с фонарём") + R"(, "answer": "x", "nextidx": "idx13",
+      {"ques": )" +
+           t("Only with a flashlight", "Только с фонарём") + R"(, "answer": "x", "nextidx": "idx13",
        "checkShow": [{"call": "hasItem", "arg": 9}]}
     ],
     "idx14": [
-      {"ques": )" + t("A question so long that it cannot fit on one line of the board and has to wrap onto a second and a third line",
-                      "Вопрос настолько длинный, что он не помещается в одну строку доски и переносится на вторую и третью строку") +
+      {"ques": )" +
+           t("A question so long that it cannot fit on one line of the board and has to wrap onto a second and a third line",
+             "Вопрос настолько длинный, что он не помещается в одну строку доски и переносится на вторую и третью строку") +
            R"(, "answer": "x", "nextidx": "idx14"},
-      {"ques": )" + t("Short", "Коротко") + R"(, "answer": "y", "nextidx": "idx14"}
+      {"ques": )" +
+           t("Short", "Коротко") + R"(, "answer": "y", "nextidx": "idx14"}
     ]
   },
   "stalker": {
     "default": [
-      {"ques": )" + t("Hello", "Привет") + R"(, "answer": )" + t("Hi.", "Здоров.") + R"(, "isdefault": true},
-      {"ques": )" + t("Go away", "Уходи") + R"(, "answer": )" + t("Gone.", "Ушёл.") + R"(, "iscancel": true, "isdefault": true}
+      {"ques": )" +
+           t("Hello", "Привет") + R"(, "answer": )" + t("Hi.", "Здоров.") + R"(, "isdefault": true},
+      {"ques": )" +
+           t("Go away", "Уходи") + R"(, "answer": )" + t("Gone.", "Ушёл.") + R"(, "iscancel": true, "isdefault": true}
     ],
-    "idx5": [{"ques": )" + t("Send me off", "Отправляйте") + R"(, "answer": )" + t("Off you go.", "В путь.") +
+    "idx5": [{"ques": )" +
+           t("Send me off", "Отправляйте") + R"(, "answer": )" + t("Off you go.", "В путь.") +
            R"(, "nextidx": "idx6", "iscancel": true, "onAnswer": "complete1"}]
   },
-  "bandit": {"default": [{"ques": "", "answer": )" + t("What?", "Чего?") + R"(, "iscancel": true, "isdefault": true}]},
-  "trader": {"default": [{"ques": )" + t("Hi", "Привет") + R"(, "answer": )" + t("Hi.", "Привет.") +
+  "bandit": {"default": [{"ques": "", "answer": )" +
+           t("What?", "Чего?") + R"(, "iscancel": true, "isdefault": true}]},
+  "trader": {"default": [{"ques": )" +
+           t("Hi", "Привет") + R"(, "answer": )" + t("Hi.", "Привет.") +
            R"(, "iscancel": true, "isdefault": true}]}
 }})";
 }

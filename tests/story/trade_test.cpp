@@ -201,9 +201,8 @@ TEST_F(Trade, QuestHelpReachesTheSaveInOneCommit) {
     ASSERT_FALSE(commits.empty()) << "the help was saved";
     const SavedState before{3000, 0, 4}, after{0, 10, -1};
     for (const SavedState& state : commits)
-        EXPECT_TRUE(state == before || state == after)
-            << "half a purchase committed: money " << std::get<0>(state) << ", boards " << std::get<1>(state)
-            << ", quest " << std::get<2>(state);
+        EXPECT_TRUE(state == before || state == after) << "half a purchase committed: money " << std::get<0>(state) << ", boards "
+                                                       << std::get<1>(state) << ", quest " << std::get<2>(state);
     EXPECT_EQ(commits.back(), after);
 }
 

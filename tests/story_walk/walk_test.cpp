@@ -144,7 +144,9 @@ protected:
             say(1);
         }
     }
-    void boardGone() { ASSERT_TRUE(runUntil([&] { return !dd().isDialog(); }, 2000)); }
+    void boardGone() {
+        ASSERT_TRUE(runUntil([&] { return !dd().isDialog(); }, 2000));
+    }
 
     // ---- the races and the searches ------------------------------------------------------
 
@@ -508,8 +510,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsAndTheRacesAfterThem) {
     WALK(expectHolding(holding));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Walk, ::testing::Values("eng", "rus"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, Walk, ::testing::Values("eng", "rus"), [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace tarvik::walktest

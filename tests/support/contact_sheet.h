@@ -35,8 +35,8 @@ struct SheetLayout {
 };
 
 /// Lays the frames out in rows of `columns` and writes the sheet as JPEG.
-inline void contactSheet(const std::vector<std::filesystem::path>& shots, int columns,
-                         const std::filesystem::path& out, const SheetLayout& layout = {}) {
+inline void contactSheet(const std::vector<std::filesystem::path>& shots, int columns, const std::filesystem::path& out,
+                         const SheetLayout& layout = {}) {
     const int cellW = layout.cellWidth, cellH = layout.cellHeight, m = layout.margin;
     const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -46,8 +46,8 @@ inline void contactSheet(const std::vector<std::filesystem::path>& shots, int co
         SDL_Surface* shot = IMG_Load(shots[i].string().c_str());
         ASSERT_TRUE(shot) << shots[i];
         const double k = std::min((cellW - 2.0 * m) / shot->w, (cellH - 2.0 * m) / shot->h);
-        SDL_Rect dst{static_cast<int>(i % columns) * cellW + m, static_cast<int>(i / columns) * cellH + m,
-                     static_cast<int>(shot->w * k), static_cast<int>(shot->h * k)};
+        SDL_Rect dst{static_cast<int>(i % columns) * cellW + m, static_cast<int>(i / columns) * cellH + m, static_cast<int>(shot->w * k),
+                     static_cast<int>(shot->h * k)};
         SDL_BlitScaled(shot, nullptr, sheet, &dst);
         SDL_FreeSurface(shot);
     }

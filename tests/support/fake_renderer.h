@@ -34,8 +34,7 @@ public:
         return std::make_shared<FakeTexture>(it->second.first, it->second.second, path);
     }
     engine::TexturePtr renderText(const std::string& text, const engine::TextStyle& style) override {
-        return std::make_shared<FakeTexture>(static_cast<int>(text.size()) * style.fontSize / 2, style.fontSize,
-                                             "text:" + text);
+        return std::make_shared<FakeTexture>(static_cast<int>(text.size()) * style.fontSize / 2, style.fontSize, "text:" + text);
     }
     void drawTexture(const engine::Texture& tex, engine::TexRect, const engine::Point quad[4], double alpha) override {
         Draw d{static_cast<const FakeTexture&>(tex).path, {quad[0], quad[1], quad[2], quad[3]}, alpha};

@@ -35,8 +35,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     docs_ = freshTempDir();
-    std::vector<std::string> args = {"--headless", "--data-dir", docs_.string(), "--seed",
-                                     std::to_string(options_.seed)};
+    std::vector<std::string> args = {"--headless", "--data-dir", docs_.string(), "--seed", std::to_string(options_.seed)};
     if (!options_.model.empty()) args.insert(args.end(), {"--model", options_.model});
     if (options_.screenHeight > 0) args.insert(args.end(), {"--screen-height", std::to_string(options_.screenHeight)});
     if (!options_.scene.empty()) args.insert(args.end(), {"--scene", options_.scene});
@@ -45,8 +44,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (!parsed.error.empty()) throw std::runtime_error("harness options: " + parsed.error);
     // Every address points at this machine; nothing reaches the outside.
     if (parsed.options.app.probeUrl == AppOptions{}.probeUrl) parsed.options.app.probeUrl = "http://127.0.0.1:9/";
-    if (parsed.options.app.bannerServer == AppOptions{}.bannerServer)
-        parsed.options.app.bannerServer = "http://127.0.0.1:9";
+    if (parsed.options.app.bannerServer == AppOptions{}.bannerServer) parsed.options.app.bannerServer = "http://127.0.0.1:9";
     parsed.options.app.browserCommand = "true";
     std::string error;
     app_ = GameApp::create(parsed.options, error);
@@ -75,9 +73,7 @@ void Harness::runMs(double ms) {
     while (engine().clock.now() + 1e-6 < until) app_->frame(false);
 }
 
-void Harness::touch(engine::TouchPhase phase, double x, double y, long finger) {
-    engine().injectTouch(phase, x, y, finger);
-}
+void Harness::touch(engine::TouchPhase phase, double x, double y, long finger) { engine().injectTouch(phase, x, y, finger); }
 
 void Harness::tap(double x, double y, long finger) {
     touch(engine::TouchPhase::Began, x, y, finger);
@@ -93,7 +89,10 @@ engine::ObjectPtr Harness::find(const std::string& name) {
     for (auto root : {engine().display().stagePtr()}) {
         walk(root, [&](const engine::ObjectPtr& o) {
             if (found) return true;
-            if (o->name == name) { found = o; return true; }
+            if (o->name == name) {
+                found = o;
+                return true;
+            }
             return false;
         });
     }
@@ -101,7 +100,10 @@ engine::ObjectPtr Harness::find(const std::string& name) {
         auto overlay = std::static_pointer_cast<engine::Group>(engine().display().overlay().shared_from_this());
         walk(overlay, [&](const engine::ObjectPtr& o) {
             if (found) return true;
-            if (o->name == name) { found = o; return true; }
+            if (o->name == name) {
+                found = o;
+                return true;
+            }
             return false;
         });
     }

@@ -58,5 +58,4 @@ private:
     std::unique_ptr<GameApp> app_;
 };
 
-
 } // namespace tarvik::test

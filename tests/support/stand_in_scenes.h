@@ -20,8 +20,7 @@ public:
 /// Registered at run time, after every static registration: the stand-ins win over the
 /// game's scenes of the same names.
 inline HarnessOptions startOnStandIns(std::initializer_list<const char*> names, HarnessOptions options = {}) {
-    for (const char* name : names)
-        const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandInScene>(a); });
+    for (const char* name : names) const SceneRegistration reg(name, [](AppContext& a) { return std::make_unique<StandInScene>(a); });
     options.scene = *names.begin();
     return options;
 }

@@ -8,9 +8,12 @@ namespace tarvik {
 namespace {
 
 TEST(CountdownText, PadsBothFieldsAndBlinksTheSeparator) {
-    struct Case { int min, sec; const char* text; } cases[] = {
-        {1, 0, "01 00"}, {0, 59, "00:59"}, {0, 58, "00 58"}, {0, 57, "00:57"}, {0, 15, "00:15"},
-        {10, 0, "10 00"}, {100, 0, "100 00"}, {0, 0, "00 00"}, {12, 34, "12 34"}, {3, 7, "03:07"},
+    struct Case {
+        int min, sec;
+        const char* text;
+    } cases[] = {
+        {1, 0, "01 00"},  {0, 59, "00:59"},   {0, 58, "00 58"}, {0, 57, "00:57"},  {0, 15, "00:15"},
+        {10, 0, "10 00"}, {100, 0, "100 00"}, {0, 0, "00 00"},  {12, 34, "12 34"}, {3, 7, "03:07"},
     };
     for (const auto& c : cases) EXPECT_EQ(Countdown::displayText(c.min, c.sec), c.text) << c.min << ":" << c.sec;
 }

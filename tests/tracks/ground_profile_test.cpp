@@ -148,7 +148,10 @@ TEST(GroundData, ScaleMultipliesEveryCoordinateAndEachCallIsFresh) {
 }
 
 TEST(GroundProfile, BadSurfacesAreRefusedWithAReason) {
-    struct Case { const char* json; const char* says; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* says;
+    } cases[] = {
         {R"({"surface": [[0, 100]]})", "at least two"},
         {R"({"surface": [[0, 100], [10]]})", "[x, height]"},
         {R"({"surface": [[0, 100], [0, 120]]})", "increasing x"},
@@ -171,12 +174,12 @@ TEST(TrackTableFile, DamagedOrMissingFilesSayWhichAndWhy) {
     EXPECT_FALSE(parseTrackTable("{\"race\": 1, \"background\": ", "track1.json", t, error));
     EXPECT_NE(error.find("track1.json"), std::string::npos);
     error.clear();
-    EXPECT_FALSE(parseTrackTable(R"({"race": 1, "background": {"layers": []}, "front": {"layers": []}})", "t.json", t,
-                                 error));
+    EXPECT_FALSE(parseTrackTable(R"({"race": 1, "background": {"layers": []}, "front": {"layers": []}})", "t.json", t, error));
     EXPECT_NE(error.find("bgHeight"), std::string::npos);
     error.clear();
     EXPECT_FALSE(parseTrackTable(R"({"race": 1, "background": {"layers": []}, "front": {"layers": []},
-                                     "bgHeight": "bg", "ground": {"surface": []}})", "t.json", t, error));
+                                     "bgHeight": "bg", "ground": {"surface": []}})",
+                                 "t.json", t, error));
     EXPECT_NE(error.find("surface"), std::string::npos);
     // A value of the wrong kind is a damaged table, not the end of the game.
     error.clear();
@@ -188,7 +191,10 @@ TEST(TrackTableFile, DamagedOrMissingFilesSayWhichAndWhy) {
 
 TEST(TrackTableFile, WinsAndHazardsAreCheckedWhenRead) {
     const std::string head = R"({"race": 2, "background": {"layers": []}, "front": {"layers": []}, "bgHeight": "bg", )";
-    struct Case { const char* tail; const char* says; } bad[] = {
+    struct Case {
+        const char* tail;
+        const char* says;
+    } bad[] = {
         {R"("win": 3})", "\"win\" is not an object"},
         {R"("win": {"dialog": 10}})", "\"dialog\""},
         {R"("win": {"unlock": 11}})", "\"unlock\""},
@@ -206,8 +212,9 @@ TEST(TrackTableFile, WinsAndHazardsAreCheckedWhenRead) {
     }
     TrackTable t;
     std::string error;
-    ASSERT_TRUE(parseTrackTable(head + R"("win": {"dialog": "idx_10", "unlock": 3}, "hazard": {"kind": "gas", "n": 1}})",
-                                "t.json", t, error)) << error;
+    ASSERT_TRUE(
+        parseTrackTable(head + R"("win": {"dialog": "idx_10", "unlock": 3}, "hazard": {"kind": "gas", "n": 1}})", "t.json", t, error))
+        << error;
     EXPECT_EQ(t.win.dialogIdx, "idx_10");
     EXPECT_EQ(t.win.unlockRace, 3);
     EXPECT_EQ(t.hazardKind(), "gas");

@@ -19,10 +19,13 @@ TEST(LayerExpr, EvaluatesArithmeticWithNames) {
         if (n == "w_skyA") return 250;
         return std::nullopt;
     };
-    struct Case { const char* text; double value; } cases[] = {
-        {"0", 0}, {"1600", 1600}, {"1600/q", 1600 / 1.2}, {"H - 50/q", 640 - 50 / 1.2}, {"w - 1", 99},
-        {"-50", -50}, {"2*(H+10)", 1300}, {" H ", 640}, {"w_skyA + 1.5*w", 400}, {"-w/2", -50}, {"3 - 2 - 1", 0},
-        {"8/2/2", 2},
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0", 0},         {"1600", 1600},     {"1600/q", 1600 / 1.2}, {"H - 50/q", 640 - 50 / 1.2}, {"w - 1", 99},
+        {"-50", -50},     {"2*(H+10)", 1300}, {" H ", 640},           {"w_skyA + 1.5*w", 400},      {"-w/2", -50},
+        {"3 - 2 - 1", 0}, {"8/2/2", 2},
     };
     for (const auto& c : cases) {
         auto r = evalExpr(c.text, names);
@@ -199,7 +202,10 @@ TEST_F(LayerFixture, AGuardAtItsLimitStillLetsLayersDriftUnlessStrict) {
 }
 
 TEST(LayerTable, FaultsAreNamedWithTheirPlace) {
-    struct Case { const char* json; const char* says; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* says;
+    } cases[] = {
         {R"({"layers": [{"id": "a", "image": "a.png"}]})", "has no size"},
         {R"({"layers": [{"id": "a", "image": "a.png", "size": [1, 1], "colour": 3}]})", "unknown key \"colour\""},
         {R"({"layers": [{"id": "a", "image": "a.png", "size": [1, 1], "move": {"parallax": 0}}]})", "parallax divisor of 0"},
@@ -222,8 +228,7 @@ TEST(LayerTable, FaultsAreNamedWithTheirPlace) {
 
 TEST_F(LayerFixture, UnknownNamesInATableAreReportedAndReadAsZero) {
     std::string error;
-    LayerDef layout = parseLayerDef(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"),
-                                    "test", error);
+    LayerDef layout = parseLayerDef(json::parse(R"({"layers": [{"id": "a", "image": "a.png", "size": ["Q", 10]}]})"), "test", error);
     ASSERT_EQ(error, "");
     layers.build(*group, layout);
     ASSERT_EQ(layers.errors().size(), 1u);

@@ -20,7 +20,9 @@ struct Pixels {
             SDL_FreeSurface(raw);
         }
     }
-    ~Pixels() { if (surface) SDL_FreeSurface(surface); }
+    ~Pixels() {
+        if (surface) SDL_FreeSurface(surface);
+    }
     SDL_Color at(int x, int y) const {
         auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
         return {p[0], p[1], p[2], p[3]};
@@ -33,7 +35,10 @@ struct Pixels {
             for (int x = x0; x < x1; x += 2) {
                 SDL_Color c = at(x, y);
                 const int key = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
-                if (!seen[static_cast<size_t>(key)]) { seen[static_cast<size_t>(key)] = true; ++n; }
+                if (!seen[static_cast<size_t>(key)]) {
+                    seen[static_cast<size_t>(key)] = true;
+                    ++n;
+                }
             }
         return n;
     }
@@ -44,7 +49,9 @@ struct Pixels {
         for (int y = y0; y < y1; y += 3)
             for (int x = x0; x < x1; x += 3) {
                 SDL_Color c = at(x, y);
-                m[0] += c.r; m[1] += c.g; m[2] += c.b;
+                m[0] += c.r;
+                m[1] += c.g;
+                m[2] += c.b;
                 ++n;
             }
         for (double& v : m) v /= n;
@@ -89,8 +96,8 @@ TEST_P(TrackFrames, RenderAtTheStartInTheMiddleAndNearTheFinish) {
         EXPECT_GT(px.variety(200, 0, 960, 260), 10) << file;    // sky and scenery, not a flat fill
         EXPECT_GT(px.variety(220, 460, 730, 640), 20) << file;  // the ground, or the river
         const auto sky = px.mean(200, 0, 960, 200);
-        const std::string why = file.string() + ": sky " + std::to_string(sky[0]) + " " + std::to_string(sky[1]) + " " +
-                                std::to_string(sky[2]);
+        const std::string why =
+            file.string() + ": sky " + std::to_string(sky[0]) + " " + std::to_string(sky[1]) + " " + std::to_string(sky[2]);
         switch (look.sky) {
         case Tint::Any: break;
         case Tint::Green: EXPECT_TRUE(sky[1] > sky[0] && sky[1] > sky[2]) << why; break;

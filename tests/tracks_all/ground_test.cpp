@@ -118,9 +118,7 @@ double steepestDescent(const surface::Profile& g, double x0, double x1) {
     for (double x = x0; x + 48 <= x1; x += 8) worst = std::max(worst, (g.heightAt(x) - g.heightAt(x + 48)) / 48);
     return worst;
 }
-double steepest(const surface::Profile& g, double x0, double x1) {
-    return std::max(steepestClimb(g, x0, x1), steepestDescent(g, x0, x1));
-}
+double steepest(const surface::Profile& g, double x0, double x1) { return std::max(steepestClimb(g, x0, x1), steepestDescent(g, x0, x1)); }
 
 TEST(Terrain, StaysInViewAndNeverTooSteepToClimb) {
     // Slippery mud (race 7) needs gentler climbs than grit and asphalt; descents may be
@@ -158,9 +156,9 @@ struct Hazard {
     double x, y, halfH;
 };
 const Hazard kHazards[] = {
-    {5, 434, 98, 20.5},   {5, 1503, 114, 20.5}, {5, 1903, 188, 20.5},  {5, 2215, 232, 20.5},  {5, 2849, 68, 20.5},
-    {5, 3561, 186, 20.5}, {5, 4723, 114, 20.5}, {5, 4913, 172, 20.5},  {5, 5437, 58, 20.5},   {5, 6143, 108, 20.5},
-    {6, 520, 240, 103.5}, {6, 1515, 125, 103.5}, {6, 2360, 270, 103.5}, {6, 3955, 255, 103.5}, {6, 4750, 215, 103.5},
+    {5, 434, 98, 20.5},    {5, 1503, 114, 20.5},  {5, 1903, 188, 20.5},  {5, 2215, 232, 20.5},  {5, 2849, 68, 20.5},
+    {5, 3561, 186, 20.5},  {5, 4723, 114, 20.5},  {5, 4913, 172, 20.5},  {5, 5437, 58, 20.5},   {5, 6143, 108, 20.5},
+    {6, 520, 240, 103.5},  {6, 1515, 125, 103.5}, {6, 2360, 270, 103.5}, {6, 3955, 255, 103.5}, {6, 4750, 215, 103.5},
     {6, 5520, 205, 103.5}, {6, 5910, 210, 103.5}, {6, 2860, 165, 128.5}, {6, 5210, 245, 128.5},
 };
 
@@ -234,8 +232,7 @@ TEST(GroundSegments, Race4ShowsItsPicturesBehindEverythingWithoutBodies) {
         EXPECT_DOUBLE_EQ(seg.groundWeld->alpha, 0);
     }
     // Behind every other object of the world group.
-    for (size_t k = 0; k < 4; ++k)
-        EXPECT_TRUE(rig.world->child(k)->name.rfind("segment", 0) == 0) << rig.world->child(k)->name;
+    for (size_t k = 0; k < 4; ++k) EXPECT_TRUE(rig.world->child(k)->name.rfind("segment", 0) == 0) << rig.world->child(k)->name;
 }
 
 } // namespace

@@ -65,7 +65,9 @@ struct LayerCase {
     Place x, y;
 };
 
-Place at(double v) { return [v](const P&, int, double, double) { return v; }; }
+Place at(double v) {
+    return [v](const P&, int, double, double) { return v; };
+}
 
 const LayerCase kCases[] = {
     // Race 2: the sky pair at parallax 1, bg2 and bg with drift; the guard on bg is strict.
@@ -216,9 +218,8 @@ TEST_P(LayerRules, EveryMovingLayerStandsWhereItsRuleSays) {
         auto obj = rig.layer(c.layer);
         ASSERT_TRUE(obj) << "race " << c.race << " has no layer " << c.layer;
         for (int i = 0; i < c.frames; ++i) rig.track->processBackground(W, c.X, c.R);
-        const std::string what = "race " + std::to_string(c.race) + " " + c.layer + " after " +
-                                 std::to_string(c.frames) + " frames at X " + std::to_string(c.X) + ", R " +
-                                 std::to_string(c.R);
+        const std::string what = "race " + std::to_string(c.race) + " " + c.layer + " after " + std::to_string(c.frames) + " frames at X " +
+                                 std::to_string(c.X) + ", R " + std::to_string(c.R);
         if (c.x) {
             EXPECT_NEAR(obj->x, c.x(p, c.frames, c.X, c.R), 1e-6) << what;
         }
@@ -239,9 +240,8 @@ struct FrontCase {
     bool worldLocked;
 };
 const FrontCase kFronts[] = {
-    {2, true, false, false}, {3, true, false, false}, {4, true, true, true},  {5, false, false, false},
-    {6, false, false, false}, {7, false, false, false}, {8, true, true, true}, {9, true, true, false},
-    {10, true, true, true},
+    {2, true, false, false},  {3, true, false, false}, {4, true, true, true},  {5, false, false, false}, {6, false, false, false},
+    {7, false, false, false}, {8, true, true, true},   {9, true, true, false}, {10, true, true, true},
 };
 
 TEST(FrontGroups, TakeTheirScaleShiftAndPaceFromTheirTable) {
@@ -311,8 +311,8 @@ TEST(FrontGroups, Race7DrawsTenReedClumpsAtRandom) {
 }
 
 TEST(DriftGuards, WatchTheLayersTheirTablesName) {
-    const std::pair<int, const char*> guards[] = {{2, "bg"},  {3, "bg2A"}, {5, "bg2"}, {6, "bg2"},
-                                                  {7, "reeds2"}, {8, "bg2"}, {9, "bg3"}, {10, "bg2"}};
+    const std::pair<int, const char*> guards[] = {{2, "bg"},     {3, "bg2A"}, {5, "bg2"}, {6, "bg2"},
+                                                  {7, "reeds2"}, {8, "bg2"},  {9, "bg3"}, {10, "bg2"}};
     Harness game;
     for (auto [race, layer] : guards) {
         TrackRig rig(game, race);

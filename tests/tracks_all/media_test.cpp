@@ -26,35 +26,109 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {2, "sky1.png", 1600, 640}, {2, "sky2.png", 1600, 640}, {2, "bg2.png", 1368, 640}, {2, "bg.png", 1600, 640},
-    {3, "bg.png", 960, 640}, {3, "sky.png", 1487, 640}, {3, "bg2.png", 1692, 640},
-    {3, "fg1.png", 1600, 480}, {3, "fg2.png", 1600, 480}, {3, "fg3.png", 1600, 480}, {3, "fg4.png", 1600, 480},
-    {4, "sky.png", 1600, 640}, {4, "bg3.png", 1714, 640}, {4, "river.png", 1556, 480}, {4, "sky1.png", 523, 640},
-    {4, "sky2.png", 993, 640}, {4, "sky3.png", 498, 640}, {4, "bg2.png", 1600, 640}, {4, "bg1.png", 515, 640},
-    {2, "t2.png", 320, 200}, {3, "t3.png", 1920, 640}, {4, "board.png", 516, 21},
-    {4, "fg1.png", 1600, 480}, {4, "fg2.png", 1600, 480}, {4, "fg3.png", 1600, 480}, {4, "fg4.png", 1600, 480},
-    {5, "sky1.png", 1600, 350}, {5, "sky2.png", 579, 350}, {5, "bg.png", 1600, 640}, {5, "bg2.png", 1692, 640},
-    {5, "1tree.png", 1600, 480}, {5, "2tree.png", 1600, 480}, {5, "3tree.png", 1600, 480}, {5, "4tree.png", 1600, 480},
-    {6, "sky.png", 1600, 640}, {6, "sky1.png", 1600, 640}, {6, "sky2.png", 1600, 640}, {6, "bg.png", 1600, 640},
-    {6, "bg21.png", 1600, 640}, {6, "bg22.png", 1600, 640}, {6, "fg1.png", 1600, 480}, {6, "fg2.png", 1600, 480},
-    {7, "sky.png", 1600, 640}, {7, "sky1.png", 1600, 640}, {7, "bg.png", 1600, 640}, {7, "reeds2.png", 1065, 640},
-    {7, "tina.png", 1149, 159}, {7, "reeds1.png", 1065, 640}, {7, "water.png", 1600, 480},
-    {7, "fg1.png", 782, 640}, {7, "fg2.png", 782, 640}, {7, "fg3.png", 782, 640}, {7, "fg4.png", 782, 640},
-    {8, "sky.png", 1600, 640}, {8, "bg1.png", 1600, 640}, {8, "bg2.png", 1600, 640}, {8, "bg31.png", 1600, 640},
-    {8, "bg32.png", 1600, 640}, {8, "fg1.png", 1600, 480}, {8, "fg2.png", 1600, 480}, {8, "fg3.png", 1600, 480},
-    {8, "fg4.png", 1600, 480}, {8, "fg21.png", 1600, 480},
-    {9, "bg1.png", 1600, 640}, {9, "bg2.png", 1600, 640}, {9, "bg31.png", 1600, 640}, {9, "bg32.png", 1600, 640},
-    {9, "bg41.png", 1600, 640}, {9, "bg42.png", 1600, 640}, {9, "fg1.png", 1600, 480}, {9, "fg2.png", 1600, 480},
-    {9, "fg3.png", 1600, 480}, {9, "fg4.png", 1600, 480},
-    {10, "bg1.jpg", 960, 640}, {10, "bg2.png", 1596, 640}, {10, "sky.png", 1600, 640}, {10, "bg31.png", 1065, 640},
-    {10, "bg32.png", 1065, 640}, {10, "fg11.png", 322, 640}, {10, "fg12.png", 1600, 640}, {10, "fg2.png", 960, 640},
+    {2, "sky1.png", 1600, 640},
+    {2, "sky2.png", 1600, 640},
+    {2, "bg2.png", 1368, 640},
+    {2, "bg.png", 1600, 640},
+    {3, "bg.png", 960, 640},
+    {3, "sky.png", 1487, 640},
+    {3, "bg2.png", 1692, 640},
+    {3, "fg1.png", 1600, 480},
+    {3, "fg2.png", 1600, 480},
+    {3, "fg3.png", 1600, 480},
+    {3, "fg4.png", 1600, 480},
+    {4, "sky.png", 1600, 640},
+    {4, "bg3.png", 1714, 640},
+    {4, "river.png", 1556, 480},
+    {4, "sky1.png", 523, 640},
+    {4, "sky2.png", 993, 640},
+    {4, "sky3.png", 498, 640},
+    {4, "bg2.png", 1600, 640},
+    {4, "bg1.png", 515, 640},
+    {2, "t2.png", 320, 200},
+    {3, "t3.png", 1920, 640},
+    {4, "board.png", 516, 21},
+    {4, "fg1.png", 1600, 480},
+    {4, "fg2.png", 1600, 480},
+    {4, "fg3.png", 1600, 480},
+    {4, "fg4.png", 1600, 480},
+    {5, "sky1.png", 1600, 350},
+    {5, "sky2.png", 579, 350},
+    {5, "bg.png", 1600, 640},
+    {5, "bg2.png", 1692, 640},
+    {5, "1tree.png", 1600, 480},
+    {5, "2tree.png", 1600, 480},
+    {5, "3tree.png", 1600, 480},
+    {5, "4tree.png", 1600, 480},
+    {6, "sky.png", 1600, 640},
+    {6, "sky1.png", 1600, 640},
+    {6, "sky2.png", 1600, 640},
+    {6, "bg.png", 1600, 640},
+    {6, "bg21.png", 1600, 640},
+    {6, "bg22.png", 1600, 640},
+    {6, "fg1.png", 1600, 480},
+    {6, "fg2.png", 1600, 480},
+    {7, "sky.png", 1600, 640},
+    {7, "sky1.png", 1600, 640},
+    {7, "bg.png", 1600, 640},
+    {7, "reeds2.png", 1065, 640},
+    {7, "tina.png", 1149, 159},
+    {7, "reeds1.png", 1065, 640},
+    {7, "water.png", 1600, 480},
+    {7, "fg1.png", 782, 640},
+    {7, "fg2.png", 782, 640},
+    {7, "fg3.png", 782, 640},
+    {7, "fg4.png", 782, 640},
+    {8, "sky.png", 1600, 640},
+    {8, "bg1.png", 1600, 640},
+    {8, "bg2.png", 1600, 640},
+    {8, "bg31.png", 1600, 640},
+    {8, "bg32.png", 1600, 640},
+    {8, "fg1.png", 1600, 480},
+    {8, "fg2.png", 1600, 480},
+    {8, "fg3.png", 1600, 480},
+    {8, "fg4.png", 1600, 480},
+    {8, "fg21.png", 1600, 480},
+    {9, "bg1.png", 1600, 640},
+    {9, "bg2.png", 1600, 640},
+    {9, "bg31.png", 1600, 640},
+    {9, "bg32.png", 1600, 640},
+    {9, "bg41.png", 1600, 640},
+    {9, "bg42.png", 1600, 640},
+    {9, "fg1.png", 1600, 480},
+    {9, "fg2.png", 1600, 480},
+    {9, "fg3.png", 1600, 480},
+    {9, "fg4.png", 1600, 480},
+    {10, "bg1.jpg", 960, 640},
+    {10, "bg2.png", 1596, 640},
+    {10, "sky.png", 1600, 640},
+    {10, "bg31.png", 1065, 640},
+    {10, "bg32.png", 1065, 640},
+    {10, "fg11.png", 322, 640},
+    {10, "fg12.png", 1600, 640},
+    {10, "fg2.png", 960, 640},
     // The dangers: sprite sheets (frame width x frames, one row) and the crate pieces.
-    {5, "tr5.png", 69 * 4, 41}, {5, "flash.png", 151 * 8, 143}, {6, "smoke.png", 255 * 4, 207},
-    {6, "fire.png", 354 * 2, 257}, {7, "bubble.png", 131 * 4, 115},
-    {8, "box1/1.1.png", 23, 33}, {8, "box1/1.2.png", 19, 29}, {8, "box1/1.3.png", 25, 28}, {8, "box1/1.4.png", 25, 33},
-    {8, "box1/3.1.png", 49, 24}, {8, "box1/3.2.png", 37, 22}, {8, "box1/3.3.png", 30, 21}, {8, "box1/3.4.png", 39, 27},
-    {8, "box1/4.1.png", 33, 32}, {8, "box1/4.4.png", 21, 29}, {8, "box1/4.5.png", 17, 19}, {8, "box1/4.2.png", 19, 29},
-    {8, "box1/4.3.png", 26, 28}, {8, "box1/2.1.png", 43, 26}, {8, "box1/2.2..png", 38, 29}, {8, "box1/2.3.png", 39, 29},
+    {5, "tr5.png", 69 * 4, 41},
+    {5, "flash.png", 151 * 8, 143},
+    {6, "smoke.png", 255 * 4, 207},
+    {6, "fire.png", 354 * 2, 257},
+    {7, "bubble.png", 131 * 4, 115},
+    {8, "box1/1.1.png", 23, 33},
+    {8, "box1/1.2.png", 19, 29},
+    {8, "box1/1.3.png", 25, 28},
+    {8, "box1/1.4.png", 25, 33},
+    {8, "box1/3.1.png", 49, 24},
+    {8, "box1/3.2.png", 37, 22},
+    {8, "box1/3.3.png", 30, 21},
+    {8, "box1/3.4.png", 39, 27},
+    {8, "box1/4.1.png", 33, 32},
+    {8, "box1/4.4.png", 21, 29},
+    {8, "box1/4.5.png", 17, 19},
+    {8, "box1/4.2.png", 19, 29},
+    {8, "box1/4.3.png", 26, 28},
+    {8, "box1/2.1.png", 43, 26},
+    {8, "box1/2.2..png", 38, 29},
+    {8, "box1/2.3.png", 39, 29},
     {8, "box1/2.4..png", 47, 35},
 };
 
@@ -71,8 +145,8 @@ std::set<std::string> allPictures() {
 void collect(const engine::DisplayObject& obj, std::vector<std::shared_ptr<engine::Image>>& out) {
     if (auto* g = dynamic_cast<const engine::Group*>(&obj)) {
         for (const auto& c : g->children()) collect(*c, out);
-    } else if (auto img = std::dynamic_pointer_cast<engine::Image>(
-                   std::const_pointer_cast<engine::DisplayObject>(obj.shared_from_this()))) {
+    } else if (auto img =
+                   std::dynamic_pointer_cast<engine::Image>(std::const_pointer_cast<engine::DisplayObject>(obj.shared_from_this()))) {
         out.push_back(img);
     }
 }
@@ -117,8 +191,7 @@ double columnDifference(SDL_Surface* p, int a, SDL_Surface* q, int b) {
     for (int y = 0; y < p->h; ++y) {
         const uint32_t u = static_cast<uint32_t*>(p->pixels)[y * p->pitch / 4 + a];
         const uint32_t v = static_cast<uint32_t*>(q->pixels)[y * q->pitch / 4 + b];
-        for (int sh : {0, 8, 16, 24})
-            sum += std::abs(static_cast<int>((u >> sh) & 0xff) - static_cast<int>((v >> sh) & 0xff));
+        for (int sh : {0, 8, 16, 24}) sum += std::abs(static_cast<int>((u >> sh) & 0xff) - static_cast<int>((v >> sh) & 0xff));
     }
     return sum / (4.0 * p->h);
 }
@@ -156,8 +229,7 @@ TEST(TrackMedia, SegmentPicturesMeetWithoutASeam) {
             SDL_Surface* a = pics[i];
             SDL_Surface* b = pics[i + 1];
             double inside = 0;
-            for (int k = 1; k <= 8; ++k)
-                inside += columnDifference(a, a->w - 1 - k, a, a->w - k) + columnDifference(b, k - 1, b, k);
+            for (int k = 1; k <= 8; ++k) inside += columnDifference(a, a->w - 1 - k, a, a->w - k) + columnDifference(b, k - 1, b, k);
             inside /= 16;
             EXPECT_LE(columnDifference(a, a->w - 1, b, 0), 2 * inside + 2)
                 << "race " << set.race << " " << set.prefix << "<i>" << set.suffix << ", seam " << i + 1;
@@ -173,14 +245,12 @@ TEST(TrackMedia, PicturesLaidSideBySideOrScrolledInPairsJoinWithoutASeam) {
         const char *left, *right;
     };
     const Join joins[] = {
-        {2, "sky1.png", "sky2.png"},     {3, "sky.png", "sky.png"},       {4, "river.png", "river.png"},
-        {5, "sky1.png", "sky2.png"},     {5, "sky2.png", "sky1.png"},     {5, "bg2.png", "bg2.png"},
-        {6, "sky1.png", "sky2.png"},     {6, "sky2.png", "sky1.png"},     {6, "bg21.png", "bg22.png"},
-        {6, "fg1.png", "fg2.png"},       {6, "fg2.png", "fg1.png"},       {7, "sky1.png", "sky1.png"},
-        {7, "reeds2.png", "reeds2.png"}, {7, "reeds1.png", "reeds1.png"}, {7, "water.png", "water.png"},
-        {8, "sky.png", "sky.png"},       {8, "bg31.png", "bg32.png"},     {9, "bg2.png", "bg2.png"},
-        {9, "bg31.png", "bg32.png"},     {9, "bg32.png", "bg31.png"},     {9, "bg41.png", "bg42.png"},
-        {9, "bg42.png", "bg41.png"},     {10, "bg31.png", "bg32.png"},    {10, "fg2.png", "fg2.png"},
+        {2, "sky1.png", "sky2.png"},     {3, "sky.png", "sky.png"},       {4, "river.png", "river.png"}, {5, "sky1.png", "sky2.png"},
+        {5, "sky2.png", "sky1.png"},     {5, "bg2.png", "bg2.png"},       {6, "sky1.png", "sky2.png"},   {6, "sky2.png", "sky1.png"},
+        {6, "bg21.png", "bg22.png"},     {6, "fg1.png", "fg2.png"},       {6, "fg2.png", "fg1.png"},     {7, "sky1.png", "sky1.png"},
+        {7, "reeds2.png", "reeds2.png"}, {7, "reeds1.png", "reeds1.png"}, {7, "water.png", "water.png"}, {8, "sky.png", "sky.png"},
+        {8, "bg31.png", "bg32.png"},     {9, "bg2.png", "bg2.png"},       {9, "bg31.png", "bg32.png"},   {9, "bg32.png", "bg31.png"},
+        {9, "bg41.png", "bg42.png"},     {9, "bg42.png", "bg41.png"},     {10, "bg31.png", "bg32.png"},  {10, "fg2.png", "fg2.png"},
     };
     Harness h;
     const std::filesystem::path dir = std::filesystem::path(h.engine().system.resourceDir) / "media/play/race";
@@ -202,7 +272,7 @@ TEST(TrackMedia, PiecesDrawnAtRandomAreClearAtBothEdges) {
     // Race 7's reed clumps and race 10's front pieces follow each other in any order.
     Harness h;
     const std::filesystem::path dir = std::filesystem::path(h.engine().system.resourceDir) / "media/play/race";
-    const std::pair<int, const char*> pieces[] = {{7, "fg1.png"}, {7, "fg2.png"},  {7, "fg3.png"},
+    const std::pair<int, const char*> pieces[] = {{7, "fg1.png"}, {7, "fg2.png"},   {7, "fg3.png"},
                                                   {7, "fg4.png"}, {10, "fg11.png"}, {10, "fg12.png"}};
     for (auto [race, file] : pieces) {
         SDL_Surface* p = loadArgb(dir / std::to_string(race) / file);
@@ -253,8 +323,7 @@ TEST(TrackMedia, EveryRaceHasAQuietMusicLoop) {
                 const size_t j = n - i;
                 local = std::max(local, static_cast<double>(std::fabs(s[2 * j + c] - s[2 * (j - 1) + c])));
             }
-        for (size_t c = 0; c < 2; ++c)
-            EXPECT_LE(std::fabs(s[c] - s[2 * (n - 1) + c]), local * 1.2 + 1e-3) << file << " channel " << c;
+        for (size_t c = 0; c < 2; ++c) EXPECT_LE(std::fabs(s[c] - s[2 * (n - 1) + c]), local * 1.2 + 1e-3) << file << " channel " << c;
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -62,11 +62,9 @@ struct Stop {
 // Before the anomalies of race 5, the smoke and fire of race 6, in race 7's pools (where
 // the bubbles rise), on race 9's trench floors, and below race 3's steepest climbs.
 const Stop kStops[] = {
-    {5, 330},  {5, 1420}, {5, 2760}, {5, 4650}, {5, 5380},
-    {6, 400},  {6, 1420}, {6, 2620}, {6, 2860}, {6, 4650}, {6, 5080},
-    {7, 1400}, {7, 2520}, {7, 4180}, {7, 4580}, {7, 5080}, {7, 5645},
-    {9, 960},  {9, 2240}, {9, 3500}, {9, 4540}, {9, 5580},
-    {3, 1640}, {3, 2720}, {3, 3900},
+    {5, 330},  {5, 1420}, {5, 2760}, {5, 4650}, {5, 5380}, {6, 400},  {6, 1420}, {6, 2620}, {6, 2860},
+    {6, 4650}, {6, 5080}, {7, 1400}, {7, 2520}, {7, 4180}, {7, 4580}, {7, 5080}, {7, 5645}, {9, 960},
+    {9, 2240}, {9, 3500}, {9, 4540}, {9, 5580}, {3, 1640}, {3, 2720}, {3, 3900},
 };
 
 struct Restart : ::testing::TestWithParam<int> {};
@@ -80,8 +78,8 @@ TEST_P(Restart, TheVehicleGetsGoingAgainWhereverTheDriverStops) {
         RaceScene* scene = startRace(h);
         ASSERT_TRUE(scene);
         Driver d{h, *scene};
-        const std::string what = "race " + std::to_string(stop.race) + " at " + std::to_string(stop.x) + " with vehicle " +
-                                 std::to_string(car);
+        const std::string what =
+            "race " + std::to_string(stop.race) + " at " + std::to_string(stop.x) + " with vehicle " + std::to_string(car);
         d.use(Driver::Pedal::Gas);
         bool running = true;
         for (int i = 0; i < 60 * 60 && d.x() < stop.x && running; ++i) running = d.frame();
@@ -113,8 +111,7 @@ TEST_P(Restart, TheVehicleGetsGoingAgainWhereverTheDriverStops) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, Restart, ::testing::Values(1, 3),
-                         [](const auto& info) { return "car" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Vehicles, Restart, ::testing::Values(1, 3), [](const auto& info) { return "car" + std::to_string(info.param); });
 
 TEST(LastStretch, AVehicleLetGoRollsOverTheFinish) {
     for (int race : {2, 3, 5, 6, 7, 8, 9, 10}) {

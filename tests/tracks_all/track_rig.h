@@ -61,8 +61,7 @@ struct TrackRig {
     std::string error;
 
     /// A track in a game of its own.
-    explicit TrackRig(int race, const Device& device = kAndroid)
-        : own(std::make_unique<Harness>(deviceOptions(device))), h(*own) {
+    explicit TrackRig(int race, const Device& device = kAndroid) : own(std::make_unique<Harness>(deviceOptions(device))), h(*own) {
         make(race);
     }
     /// A track in a game that is already running (several tracks one after another).

@@ -23,13 +23,8 @@ const WinCase kWins[] = {
     {3, "idx_111", 3, "idx_13", 4},    // ... but before "idx_13"
     {3, "idx_20", 6, "idx_20", 6},     // a later index and a higher race stay
     {4, "idx_13", 4, "idx_13", 5},     // race 4 writes no index
-    {4, "idx_13", 9, "idx_13", 9},
-    {5, "idx_13", 5, "idx_19", 6},
-    {6, "idx9", 6, "idx_20", 7},
-    {7, "idx_20", 7, "idx_21", 8},
-    {8, "idx_21", 3, "idx_22", 9},
-    {9, "idx_22", 9, "idx_23", 10},
-    {9, "idx_3", 10, "idx_3", 10},     // "idx_3" sorts after "idx_23"
+    {4, "idx_13", 9, "idx_13", 9},    {5, "idx_13", 5, "idx_19", 6},  {6, "idx9", 6, "idx_20", 7},   {7, "idx_20", 7, "idx_21", 8},
+    {8, "idx_21", 3, "idx_22", 9},    {9, "idx_22", 9, "idx_23", 10}, {9, "idx_3", 10, "idx_3", 10},     // "idx_3" sorts after "idx_23"
     {10, "idx_23", 10, "idx_30", 10},  // race 10 unlocks nothing
     {10, "idx_9", 10, "idx_9", 10},
 };
@@ -86,8 +81,7 @@ TEST(Wins, AWonRaceWritesThroughTheRaceScene) {
     scene->car().body->setPosition({scene->groundWidth() - 20, 200});
     scene->car().body->setLinearVelocity({0, 0});
     // Watch the race only while it is still the current scene: once won, it hands over.
-    for (int i = 0; i < 10 && h.director().currentScene() == scene && scene->ending() != RaceScene::Ending::Won; ++i)
-        h.runFrames(1);
+    for (int i = 0; i < 10 && h.director().currentScene() == scene && scene->ending() != RaceScene::Ending::Won; ++i) h.runFrames(1);
     ASSERT_EQ(h.director().currentScene(), scene);
     EXPECT_EQ(scene->ending(), RaceScene::Ending::Won);
     h.runFrames(1);

@@ -22,12 +22,9 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {1, 9, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 144, 46},
-    {2, 8, 0, 0, 0, {1, 0xFFFF}, 2, {1, 0xFFFF}, 164, 67},
-    {3, 8, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 164, 67},
-    {4, 20, 0, 0, 0, {4, 5}, 20, {0, 0}, 99, 43},
-    {5, 6, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 177, 55},
-    {6, 7, 2, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 182, 53},
+    {1, 9, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 144, 46}, {2, 8, 0, 0, 0, {1, 0xFFFF}, 2, {1, 0xFFFF}, 164, 67},
+    {3, 8, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 164, 67}, {4, 20, 0, 0, 0, {4, 5}, 20, {0, 0}, 99, 43},
+    {5, 6, 0, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 177, 55}, {6, 7, 2, 0, 0, {1, 0xFFFF}, 2, {0, 0}, 182, 53},
 };
 
 ShapeLibrary load(int car) {
@@ -71,8 +68,7 @@ TEST(CarData, EachLibraryHasTheFixturesMaterialsAndFiltersOfItsVehicle) {
         EXPECT_NEAR(mb.yMin + mb.yMax, 0, 0.5);
         for (size_t i = 0; i + 1 < body.size(); ++i) {
             const engine::Bounds b = boundsOf(body[i].polygon);
-            EXPECT_TRUE(b.xMin >= mb.xMin - 1e-6 && b.xMax <= mb.xMax + 1e-6 && b.yMin >= mb.yMin - 1e-6 &&
-                        b.yMax <= mb.yMax + 1e-6)
+            EXPECT_TRUE(b.xMin >= mb.xMin - 1e-6 && b.xMax <= mb.xMax + 1e-6 && b.yMin >= mb.yMin - 1e-6 && b.yMax <= mb.yMax + 1e-6)
                 << "polygon " << i << " lies within the mass box";
         }
     }
@@ -134,8 +130,7 @@ TEST(PhysicsData, ScalesEveryCoordinateOfAFreshSet) {
 }
 
 TEST(ShapeLibraryFile, ADamagedLibraryIsRefusedWithItsReason) {
-    const std::string fixture =
-        R"("density": 1, "friction": 0, "bounce": 0, "filter": {"categoryBits": 1, "maskBits": 65535})";
+    const std::string fixture = R"("density": 1, "friction": 0, "bounce": 0, "filter": {"categoryBits": 1, "maskBits": 65535})";
     struct Case {
         const char* what;
         std::string text;
@@ -147,13 +142,10 @@ TEST(ShapeLibraryFile, ADamagedLibraryIsRefusedWithItsReason) {
         {"shapes not a list", R"({"shapes": {"body": 3}})", "body"},
         {"odd coordinates", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 10, 0, 10]}]}})", "odd"},
         {"two corners", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 10, 0]}]}})", "3 to 8"},
-        {"nine corners",
-         R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0,0, 1,0, 2,1, 3,3, 3,5, 2,7, 1,8, 0,8, -1,4]}]}})",
+        {"nine corners", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0,0, 1,0, 2,1, 3,3, 3,5, 2,7, 1,8, 0,8, -1,4]}]}})",
          "3 to 8"},
-        {"anticlockwise", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 0, 10, 10, 10, 10, 0]}]}})",
-         "clockwise"},
-        {"not convex",
-         R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 10, 0, 5, 3, 10, 10, 0, 10]}]}})", "convex"},
+        {"anticlockwise", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 0, 10, 10, 10, 10, 0]}]}})", "clockwise"},
+        {"not convex", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, 10, 0, 5, 3, 10, 10, 0, 10]}]}})", "convex"},
         {"no filter", R"({"shapes": {"body": [{"density": 1, "shape": [0, 0, 10, 0, 10, 10]}]}})", "filter"},
         {"mask too wide",
          R"({"shapes": {"body": [{"density": 1, "filter": {"categoryBits": 1, "maskBits": 70000}, "shape": [0, 0, 10, 0, 10, 10]}]}})",
@@ -161,8 +153,7 @@ TEST(ShapeLibraryFile, ADamagedLibraryIsRefusedWithItsReason) {
         {"negative density",
          R"({"shapes": {"body": [{"density": -1, "filter": {"categoryBits": 1, "maskBits": 1}, "shape": [0, 0, 10, 0, 10, 10]}]}})",
          "negative"},
-        {"text for a number", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, "x", 0, 10, 10]}]}})",
-         "not a number"},
+        {"text for a number", R"({"shapes": {"body": [{)" + fixture + R"(, "shape": [0, 0, "x", 0, 10, 10]}]}})", "not a number"},
     };
     for (const Case& c : cases) {
         ShapeLibrary lib;

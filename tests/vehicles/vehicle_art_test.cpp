@@ -61,8 +61,7 @@ TEST_F(VehicleArt, EachBodyPictureIsExactlyItsCollisionPieces) {
         auto pieces = set.get("body");
         pieces.pop_back();  // the mass box
         const double k = model.displayScale, W = model.bodyWidth * k, H = model.bodyHeight * k;
-        const engine::Point wheels[] = {{model.rearPivot.x, H / 2 + model.rearPivot.y},
-                                        {model.frontPivot.x, H / 2 + model.frontPivot.y}};
+        const engine::Point wheels[] = {{model.rearPivot.x, H / 2 + model.rearPivot.y}, {model.frontPivot.x, H / 2 + model.frontPivot.y}};
         const double wheelR = wheelRadius(model, model.wheelWidth);
         int opaqueInside = 0, inside = 0, clearOutside = 0, outside = 0;
         for (int py = 0; py < pic.s->h; ++py)
@@ -139,7 +138,7 @@ TEST_F(VehicleArt, BackLayersWheelsAndRiderPartsHaveTheirSizes) {
         const char* part;
         double w, h;
     } parts[] = {{"head", 15, 16}, {"trunk", 20, 34}, {"hand1", 22, 9}, {"hand2", 19, 9},
-                 {"hand3", 11, 9}, {"leg1", 12, 29}, {"leg2", 10, 24}, {"leg3", 18, 10}};
+                 {"hand3", 11, 9}, {"leg1", 12, 29},  {"leg2", 10, 24}, {"leg3", 18, 10}};
     for (const auto& p : parts) {
         Picture pic(media(this, harness, std::string("play/humans/man/") + p.part + ".png"));
         ASSERT_TRUE(pic.s) << p.part;

@@ -21,8 +21,7 @@ TEST_F(VehicleWorld, TheMenuPreviewMakesPicturesOnlyWithNothingToDrive) {
         EXPECT_FALSE(car->hasControls());
         EXPECT_EQ(physics->bodyCount(), bodies);
         EXPECT_EQ(physics->jointCount(), joints);
-        for (VehiclePart* p : {&car->carBody, &car->locker, &car->rearPivot, &car->frontPivot, &car->rearWheel,
-                               &car->frontWheel})
+        for (VehiclePart* p : {&car->carBody, &car->locker, &car->rearPivot, &car->frontPivot, &car->rearWheel, &car->frontWheel})
             EXPECT_FALSE(p->body);
         EXPECT_FALSE(car->frontPiston || car->rearPiston || car->rearMotor || car->frontMotor || car->lockerWeld);
         EXPECT_FALSE(car->rider) << "no rider in the garage";
@@ -166,8 +165,7 @@ TEST_F(VehicleWorld, TheRiderBendsIntoItsLimitsAndStaysOnTheMotorbike) {
         EXPECT_LE(a, b.upper + 8) << "joint " << b.joint;
     }
     const auto& body = *car->carBody.view;
-    EXPECT_LT(std::hypot(car->rider->trunk.view->x - body.x, car->rider->trunk.view->y - body.y), 45)
-        << "the rider sits on the motorbike";
+    EXPECT_LT(std::hypot(car->rider->trunk.view->x - body.x, car->rider->trunk.view->y - body.y), 45) << "the rider sits on the motorbike";
     EXPECT_LT(car->rider->head.view->y, body.y) << "head up";
 }
 
@@ -206,10 +204,8 @@ TEST_F(VehicleWorld, PistonBodyOrderDecidesWhichWayTheSuspensionGives) {
         // heavy body) just below its lower limit 0; with the body first (vehicle 3) the
         // pivot rides up to and a little past the upper limit 4.
         EXPECT_NEAR(car->rearPiston->upperLimit(), 4, 1e-6);
-        if (findCar(n)->pistonBodyFirst)
-            EXPECT_GT(car->rearPiston->translation(), 3.5);
-        else
-            EXPECT_LT(car->rearPiston->translation(), 0.5);
+        if (findCar(n)->pistonBodyFirst) EXPECT_GT(car->rearPiston->translation(), 3.5);
+        else EXPECT_LT(car->rearPiston->translation(), 0.5);
         EXPECT_GT(car->rearPiston->translation(), -4.5) << "and the body does not fall through";
         EXPECT_LT(car->rearPiston->translation(), 8);
         g->removeSelf();
@@ -239,8 +235,7 @@ TEST_F(VehicleWorld, ABadVehicleNumberOrADamagedLibraryIsRefusedWithItsReason) {
     // A data folder whose library is damaged.
     auto dir = harness.documentsDir() / "data";
     std::filesystem::create_directories(dir / "shapes");
-    std::filesystem::copy_file(std::filesystem::path(committedDataDir()) / "shapes" / "cardata2.json",
-                               dir / "shapes" / "cardata2.json");
+    std::filesystem::copy_file(std::filesystem::path(committedDataDir()) / "shapes" / "cardata2.json", dir / "shapes" / "cardata2.json");
     {
         std::ofstream(dir / "shapes" / "cardata1.json") << "{\"shapes\": {\"body\": [";
     }

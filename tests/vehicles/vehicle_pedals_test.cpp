@@ -22,7 +22,7 @@ struct PressCase {
 };
 
 const PressCase kPresses[] = {
-    {1, 200, 200, true, true}, {2, 200, 200, true, false}, {3, 200, 200, false, false},
+    {1, 200, 200, true, true},  {2, 200, 200, true, false}, {3, 200, 200, false, false},
     {4, 200, 200, true, false}, {5, 200, 200, true, false}, {6, 200, 250, true, false},
 };
 
@@ -171,8 +171,7 @@ TEST_F(VehicleWorld, TheMeasuredRegulationClimbsBelowMaxSpeedAndBacksOffAbove) {
         }
     }
     for (const RegulationCase& c : cases) {
-        SCOPED_TRACE("vehicle " + std::to_string(c.car) + (c.gas ? " gas" : " brake") + " at " +
-                     std::to_string(c.measuredForward));
+        SCOPED_TRACE("vehicle " + std::to_string(c.car) + (c.gas ? " gas" : " brake") + " at " + std::to_string(c.measuredForward));
         auto g = harness.engine().display().newGroup(nullptr);
         auto car = newCar(context, c.car, *g, CarMode::Race);
         c.gas ? car->run(true) : car->stop(true);

@@ -85,14 +85,21 @@ TEST(PageMarkup, CutsBytesDepthElementsStylesAndScripts) {
         {"quotes hold a '>'", "<a title=\"x>y\" href='n'>t</a>", {}, "<a title=\"x>y\" href='n'>t</a>"},
         {"a tag cut by the end", "x<a href=\"y", {}, "x"},
         {"stray end tags go", "</div>a</b>", {}, "a"},
-        {"a fourth table inside three goes", "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x",
-         {}, "<table><tr><td><table><tr><td><table><tr><td><tr><td>x"},
-        {"an end tag closes nothing outside its cell", "<div><table><tr><td></div><table><tr><td><table><tr><td>"
-         "<table>x", {}, "<div><table><tr><td><table><tr><td><table><tr><td>x"},
+        {"a fourth table inside three goes",
+         "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x",
+         {},
+         "<table><tr><td><table><tr><td><table><tr><td><tr><td>x"},
+        {"an end tag closes nothing outside its cell",
+         "<div><table><tr><td></div><table><tr><td><table><tr><td>"
+         "<table>x",
+         {},
+         "<div><table><tr><td><table><tr><td><table><tr><td>x"},
         {"a block closed over a bold keeps the bold counted", "<div><b></div><div><b></div><div><b></div>x", small,
          "<div><b></div><div><b></div><div></div>x"},
-        {"without the page's style", "<link rel=stylesheet href=a.css><style>p{}</style><p style=\"color: red\" "
-         "class=c STYLE='x' id=i>t</p>", noStyle, "<p class=c id=i>t</p>"},
+        {"without the page's style",
+         "<link rel=stylesheet href=a.css><style>p{}</style><p style=\"color: red\" "
+         "class=c STYLE='x' id=i>t</p>",
+         noStyle, "<p class=c id=i>t</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,10 +129,11 @@ TEST(PageDocument, WordsWrapAtTheWidthAndStayInsideIt) {
 }
 
 TEST(PageDocument, TheStyleOfThePageApplies) {
-    const auto l = lay("<html><head><style>p { color: #ff0000 } .box { background: #00ff00; border: 2px solid #0000ff;"
-                       " padding: 3px }</style></head><body><h1>Big</h1><p>red</p><div class=box>boxed</div>"
-                       "<center>mid</center><p style='font-size: 4000px'>huge</p></body></html>",
-                       200);
+    const auto l =
+        lay("<html><head><style>p { color: #ff0000 } .box { background: #00ff00; border: 2px solid #0000ff;"
+            " padding: 3px }</style></head><body><h1>Big</h1><p>red</p><div class=box>boxed</div>"
+            "<center>mid</center><p style='font-size: 4000px'>huge</p></body></html>",
+            200);
     ASSERT_EQ(l.texts.size(), 5u);
     EXPECT_GT(l.texts[0].fontSize, 10) << "a heading is larger";
     EXPECT_TRUE(near(l.texts[1].color, 255, 0, 0));
@@ -145,9 +153,10 @@ TEST(PageDocument, TheStyleOfThePageApplies) {
 }
 
 TEST(PageDocument, LinksGetTheAreasOfTheirWordsAndPictures) {
-    PageDocument doc("see <a href=\"next.php\">next page</a> and <a href='pic.php'><img src=\"p.png\"></a> "
-                     "<a>no address</a>",
-                     plainStyle(), tenPerByte());
+    PageDocument doc(
+        "see <a href=\"next.php\">next page</a> and <a href='pic.php'><img src=\"p.png\"></a> "
+        "<a>no address</a>",
+        plainStyle(), tenPerByte());
     ASSERT_EQ(doc.pictures(), (std::vector<std::string>{"p.png"}));
     doc.setPictureSize(0, 40, 20);
     const auto l = doc.layout(400, 400);
@@ -199,8 +208,8 @@ TEST(PageDocument, PicturesShrinkToFitTheViewKeepingTheirShape) {
         {"a banner strip: the height decides", "<img src=a.png>", 320, 50, 213, 30, 192, 30},
         {"a width attribute keeps the shape", "<img src=a.png width=60>", 120, 40, 400, 400, 60, 20},
         {"written sizes too large for the strip", "<img src=a.png width=320 height=50>", 320, 50, 213, 30, 192, 30},
-        {"a box of another shape holds the picture in its shape", "<img src=a.png style='width: 40px; height: 10px'>",
-         100, 100, 400, 400, 10, 10},
+        {"a box of another shape holds the picture in its shape", "<img src=a.png style='width: 40px; height: 10px'>", 100, 100, 400, 400,
+         10, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,9 +313,10 @@ TEST(PageDocument, TablesNestedByStyleLoseTheStyleKeepTheWords) {
     EXPECT_EQ(l.texts[0].text, "deep");
     EXPECT_FALSE(near(l.texts[0].color, 255, 0, 0)) << "read without the page's style";
     // Three levels keep their style.
-    const auto kept = lay("<style>.t { display: table } .c { display: table-cell; color: #ff0000 }</style>"
-                          "<div class=t><div class=c><div class=t><div class=c><div class=t><div class=c>ok",
-                          300);
+    const auto kept =
+        lay("<style>.t { display: table } .c { display: table-cell; color: #ff0000 }</style>"
+            "<div class=t><div class=c><div class=t><div class=c><div class=t><div class=c>ok",
+            300);
     ASSERT_EQ(kept.texts.size(), 1u);
     EXPECT_TRUE(near(kept.texts[0].color, 255, 0, 0));
 }

@@ -51,8 +51,7 @@ protected:
 
     std::vector<std::string> receivedArguments() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!fs::exists(out) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!fs::exists(out) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::vector<std::string> lines;
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -72,8 +71,8 @@ TEST_F(SystemBrowserTest, StartsTheCommandWithTheAddressAsItsLastArgument) {
 TEST_F(SystemBrowserTest, NothingInAnAddressRunsAsACommand) {
     engine::SystemBrowser browser(script.string());
     const fs::path planted = dir / "planted";
-    const std::string url = "http://127.0.0.1/x?a=1;touch%20" + planted.string() + "&b=$(touch " + planted.string() +
-                            ")`touch " + planted.string() + "`";
+    const std::string url =
+        "http://127.0.0.1/x?a=1;touch%20" + planted.string() + "&b=$(touch " + planted.string() + ")`touch " + planted.string() + "`";
     ASSERT_TRUE(browser.open(url));
     EXPECT_EQ(receivedArguments(), (std::vector<std::string>{url}));
     EXPECT_FALSE(fs::exists(planted));

@@ -23,8 +23,8 @@ struct ParseCase {
 
 TEST(Url, ParsesAbsoluteAddresses) {
     const ParseCase cases[] = {
-        {"http://www.kelvora.com/baners/index.php?aw=960&ah=640", true, "http", "www.kelvora.com", 80,
-         "/baners/index.php", "aw=960&ah=640"},
+        {"http://www.kelvora.com/baners/index.php?aw=960&ah=640", true, "http", "www.kelvora.com", 80, "/baners/index.php",
+         "aw=960&ah=640"},
         {"HTTP://WWW.Kelvora.COM", true, "http", "www.kelvora.com", 80, "/", ""},
         {"https://127.0.0.1:8443/a/b/", true, "https", "127.0.0.1", 8443, "/a/b/", ""},
         {"http://h/baners/../index.php", true, "http", "h", 80, "/index.php", ""},

@@ -90,8 +90,9 @@ protected:
 };
 
 TEST_F(WebViewsTest, ShowsThePageInsideItsRectangle) {
-    server.page("/baners/index.php", "<html><head><title>x</title></head><body><h1>Wasteland news</h1>"
-                                     "<p>The bar is open.</p><a href=\"next.php\">Read on</a></body></html>");
+    server.page("/baners/index.php",
+                "<html><head><title>x</title></head><body><h1>Wasteland news</h1>"
+                "<p>The bar is open.</p><a href=\"next.php\">Read on</a></body></html>");
     views.show(40, 30, 500, 300, server.url("/baners/index.php?aw=1&ah=2"), recordingFilter());
     ASSERT_TRUE(views.isOpen());
     EXPECT_EQ(views.url(), server.url("/baners/index.php?aw=1&ah=2"));
@@ -156,9 +157,8 @@ TEST_F(WebViewsTest, AFirstPageDeclinedLeavesTheViewOpenAndEmpty) {
 }
 
 TEST_F(WebViewsTest, RedirectsAreLoadsOfTheirOwn) {
-    server.handle("/baners/go", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(server.url("/baners/landed"));
-    });
+    server.handle("/baners/go",
+                  [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/baners/landed")); });
     server.page("/baners/landed", "<p>landed</p>");
     views.show(0, 0, 400, 200, server.url("/baners/go"), recordingFilter());
     EXPECT_EQ(views.url(), server.url("/baners/landed"));
@@ -166,9 +166,7 @@ TEST_F(WebViewsTest, RedirectsAreLoadsOfTheirOwn) {
     EXPECT_EQ(asked[1].url, server.url("/baners/landed"));
 
     // A redirect the filter declines is not followed.
-    server.handle("/baners/out", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://127.0.0.1:9/outside");
-    });
+    server.handle("/baners/out", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://127.0.0.1:9/outside"); });
     asked.clear();
     auto o = recordingFilter();
     o.urlFilter = [this](const engine::UrlRequest& r) {
@@ -237,8 +235,9 @@ TEST_F(WebViewsTest, PicturesComeWithThePageAtTheirSize) {
     const std::string png = pictureBytes();
     ASSERT_FALSE(png.empty()) << IMG_GetError();
     server.page("/baners/pic.png", png, "image/png");
-    server.page("/baners/index.php", "<a href=\"shop.php\"><img src=\"pic.png\" width=\"128\" height=\"64\"></a>"
-                                     "<img src=\"gone.png\">");
+    server.page("/baners/index.php",
+                "<a href=\"shop.php\"><img src=\"pic.png\" width=\"128\" height=\"64\"></a>"
+                "<img src=\"gone.png\">");
     views.show(10, 10, 300, 200, server.url("/baners/index.php"), recordingFilter());
     ASSERT_EQ(views.layout().images.size(), 1u);  // the missing picture takes no place
     auto img = std::dynamic_pointer_cast<engine::Image>(views.group()->findByName("webview_link_image"));
@@ -347,8 +346,7 @@ TEST_F(WebViewsTest, PicturesAreSizedByTheirHeaderBeforeDecodingAndBoundedPerPag
     server.page("/baners/b.png", png, "image/png");
     server.page("/baners/huge.png", pngClaiming(30000, 30000, png), "image/png");
     server.page("/baners/odd.bmp", "BM" + std::string(60, '\0'), "image/bmp");
-    server.page("/baners/index.php",
-                "<img src=\"huge.png\"><img src=\"odd.bmp\"><img src=\"a.png\"><img src=\"b.png\">");
+    server.page("/baners/index.php", "<img src=\"huge.png\"><img src=\"odd.bmp\"><img src=\"a.png\"><img src=\"b.png\">");
     auto o = recordingFilter();
     o.maxPictureBytes = 64 * 32 * 4 * 1.5;  // room for one of the two real pictures
     views.show(0, 0, 400, 300, server.url("/baners/index.php"), o);
@@ -359,10 +357,12 @@ TEST_F(WebViewsTest, PicturesAreSizedByTheirHeaderBeforeDecodingAndBoundedPerPag
 namespace {
 // A banner strip and a board page as a maker's server sends them: a linked style sheet,
 // a coloured box with a border, a picture and links in a table.
-const char* kBannerCss = "body { margin: 0; background: #2b3a2f } .strip { color: #f2e3c6; font-size: 12px;"
-                         " text-align: center; padding: 2px } a { color: #ffb347; text-decoration: none }";
-const char* kBoardCss = "@import \"boxes.css\"; body { background: #1e1b18; color: #e8dcc0 } h1 { color: #ffb347;"
-                        " border-bottom: 3px solid #8a5a2b } td { padding: 4px 10px } a { color: #9cc3ff }";
+const char* kBannerCss =
+    "body { margin: 0; background: #2b3a2f } .strip { color: #f2e3c6; font-size: 12px;"
+    " text-align: center; padding: 2px } a { color: #ffb347; text-decoration: none }";
+const char* kBoardCss =
+    "@import \"boxes.css\"; body { background: #1e1b18; color: #e8dcc0 } h1 { color: #ffb347;"
+    " border-bottom: 3px solid #8a5a2b } td { padding: 4px 10px } a { color: #9cc3ff }";
 const char* kBoxesCss = ".game { background: #3a332c; border: 2px solid #8a5a2b; padding: 6px; margin: 8px 0 }";
 } // namespace
 
@@ -373,9 +373,10 @@ TEST_F(WebViewsTest, APageIsDrawnWithItsStyleSheetAndPictures) {
     server.page("/baners/css/board.css", kBoardCss, "text/css");
     server.page("/baners/css/boxes.css", kBoxesCss, "text/css");
     server.page("/baners/pic.png", png, "image/png");
-    server.page("/baners/index.php", "<html><head><link rel=stylesheet href=strip.css></head><body>"
-                                     "<div class=strip><img src=pic.png width=32 height=16> New roads in the "
-                                     "wasteland: <a href=\"next.php\">play now</a></div></body></html>");
+    server.page("/baners/index.php",
+                "<html><head><link rel=stylesheet href=strip.css></head><body>"
+                "<div class=strip><img src=pic.png width=32 height=16> New roads in the "
+                "wasteland: <a href=\"next.php\">play now</a></div></body></html>");
     server.page("/baners/board.php",
                 "<html><head><title>More games</title><link rel=stylesheet href=\"/baners/css/board.css\"></head><body>"
                 "<h1>More games</h1><div class=game><table><tr><td><img src=pic.png></td><td><b>Dust Runner</b><br>"

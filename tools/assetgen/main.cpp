@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const auto& st = ctx.stats();
-  std::printf("assetgen: %zu files (%d written, %d unchanged, %.1f MB) in %.2f s\n", ctx.files().size(), st.written,
-              st.unchanged, static_cast<double>(st.bytes) / 1e6, secs);
+  std::printf("assetgen: %zu files (%d written, %d unchanged, %.1f MB) in %.2f s\n", ctx.files().size(), st.written, st.unchanged, static_cast<double>(st.bytes) / 1e6, secs);
   IMG_Quit();
   SDL_Quit();
   return failures ? 1 : 0;

@@ -14,8 +14,10 @@ public:
     virtual ~Sound() = default;
     const std::string& path() const { return path_; }
     bool isStream() const { return stream_; }
+
 protected:
     Sound(std::string path, bool stream) : path_(std::move(path)), stream_(stream) {}
+
 private:
     std::string path_;
     bool stream_;

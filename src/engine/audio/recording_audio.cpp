@@ -10,8 +10,7 @@ namespace {
 
 class RecordingSound : public Sound {
 public:
-    RecordingSound(std::string path, bool stream, double length)
-        : Sound(std::move(path), stream), seconds(length) {}
+    RecordingSound(std::string path, bool stream, double length) : Sound(std::move(path), stream), seconds(length) {}
     double seconds;  // < 0: unknown
 };
 
@@ -104,8 +103,6 @@ double RecordingAudio::audibleVolume(int channel) const {
     return p->stream ? volume_[channel] : master_ * volume_[channel];
 }
 
-std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir) {
-    return std::make_unique<RecordingAudio>(resourceDir);
-}
+std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir) { return std::make_unique<RecordingAudio>(resourceDir); }
 
 } // namespace engine

@@ -34,8 +34,7 @@ struct MixerSession {
 class SdlSound : public Sound {
 public:
     SdlSound(std::shared_ptr<MixerSession> session, std::string path, Mix_Chunk* loadedChunk, Mix_Music* loadedMusic)
-        : Sound(std::move(path), loadedMusic != nullptr), chunk(loadedChunk), music(loadedMusic),
-          session_(std::move(session)) {}
+        : Sound(std::move(path), loadedMusic != nullptr), chunk(loadedChunk), music(loadedMusic), session_(std::move(session)) {}
     ~SdlSound() override {
         if (chunk) Mix_FreeChunk(chunk);
         if (music) Mix_FreeMusic(music);

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-Display::Display(Renderer& renderer)
-    : renderer_(renderer), stage_(std::make_shared<Group>()), overlay_(std::make_shared<Group>()) {}
+Display::Display(Renderer& renderer) : renderer_(renderer), stage_(std::make_shared<Group>()), overlay_(std::make_shared<Group>()) {}
 
 namespace {
 template <class T>
@@ -48,8 +47,7 @@ TextPtr Display::newText(Group* parent, const std::string& text, double x, doubl
     return place(parent, t);
 }
 
-SpritePtr Display::newSprite(Group* parent, const std::string& sheetPath, int frameWidth, int frameHeight,
-                             int frameCount) {
+SpritePtr Display::newSprite(Group* parent, const std::string& sheetPath, int frameWidth, int frameHeight, int frameCount) {
     auto s = std::make_shared<Sprite>(renderer_.loadTexture(sheetPath), sheetPath, frameWidth, frameHeight, frameCount);
     sprites_.push_back(s);
     return place(parent, s);
@@ -59,8 +57,7 @@ void Display::updateSprites(double nowMs) {
     auto live = sprites_;
     for (auto& w : live)
         if (auto s = w.lock()) s->update(nowMs);
-    sprites_.erase(std::remove_if(sprites_.begin(), sprites_.end(),
-                                  [](const std::weak_ptr<Sprite>& w) { return notExist(w); }),
+    sprites_.erase(std::remove_if(sprites_.begin(), sprites_.end(), [](const std::weak_ptr<Sprite>& w) { return notExist(w); }),
                    sprites_.end());
 }
 

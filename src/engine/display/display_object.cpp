@@ -30,8 +30,8 @@ void DisplayObject::removeSelf() {
     }
 }
 
-void DisplayObject::drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src,
-                                      const Affine& parentTransform, double parentAlpha) const {
+void DisplayObject::drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src, const Affine& parentTransform,
+                                      double parentAlpha) const {
     double l, t, w, h;
     localRect(l, t, w, h);
     Point q[4];
@@ -53,9 +53,7 @@ void DisplayObject::restack(bool front) {
     kids.insert(front ? kids.end() : kids.begin(), self);
 }
 
-Affine DisplayObject::localTransform() const {
-    return Affine::objectTransform(x, y, rotation, xScale, yScale);
-}
+Affine DisplayObject::localTransform() const { return Affine::objectTransform(x, y, rotation, xScale, yScale); }
 
 Affine DisplayObject::contentTransform() const {
     Affine t = localTransform();

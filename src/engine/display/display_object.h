@@ -40,7 +40,10 @@ public:
 
     void toFront();
     void toBack();
-    void scale(double s) { xScale = s; yScale = s; }
+    void scale(double s) {
+        xScale = s;
+        yScale = s;
+    }
 
     /// Natural (unscaled) size of the object's own content.
     virtual double width() const { return 0; }
@@ -64,8 +67,8 @@ protected:
     /// Local rectangle of the object's own content, anchor applied.
     void localRect(double& left, double& top, double& w, double& h) const;
     /// Draws the part `src` of `texture` over the object's own rectangle.
-    void drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src,
-                           const Affine& parentTransform, double parentAlpha) const;
+    void drawOverLocalRect(Renderer& renderer, const Texture& texture, const TexRect& src, const Affine& parentTransform,
+                           double parentAlpha) const;
     virtual void onRemoved() {}
 
 private:
@@ -82,8 +85,13 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 bool notExist(const DisplayObject* obj);
 inline bool notExist(const std::shared_ptr<DisplayObject>& obj) { return notExist(obj.get()); }
 template <class T>
-bool notExist(const std::weak_ptr<T>& obj) { auto p = obj.lock(); return notExist(p.get()); }
+bool notExist(const std::weak_ptr<T>& obj) {
+    auto p = obj.lock();
+    return notExist(p.get());
+}
 template <class T>
-bool notExist(const std::shared_ptr<T>& obj) { return notExist(static_cast<const DisplayObject*>(obj.get())); }
+bool notExist(const std::shared_ptr<T>& obj) {
+    return notExist(static_cast<const DisplayObject*>(obj.get()));
+}
 
 } // namespace engine

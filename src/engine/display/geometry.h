@@ -17,8 +17,10 @@ struct Bounds {
     double width() const { return xMax - xMin; }
     double height() const { return yMax - yMin; }
     void include(Point p) {
-        xMin = std::min(xMin, p.x); yMin = std::min(yMin, p.y);
-        xMax = std::max(xMax, p.x); yMax = std::max(yMax, p.y);
+        xMin = std::min(xMin, p.x);
+        yMin = std::min(yMin, p.y);
+        xMax = std::max(xMax, p.x);
+        yMax = std::max(yMax, p.y);
     }
 };
 
@@ -29,8 +31,8 @@ struct Affine {
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// this ∘ other: apply `other` first, then this.
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
         double det = a * d - b * c;

@@ -51,8 +51,13 @@ Bounds Group::contentBounds() const {
     bool first = true;
     for (const auto& c : children_) {
         Bounds cb = c->contentBounds();
-        if (first) { b = cb; first = false; }
-        else { b.include({cb.xMin, cb.yMin}); b.include({cb.xMax, cb.yMax}); }
+        if (first) {
+            b = cb;
+            first = false;
+        } else {
+            b.include({cb.xMin, cb.yMin});
+            b.include({cb.xMax, cb.yMax});
+        }
     }
     return b;
 }

@@ -10,7 +10,10 @@ namespace engine {
 
 class Group : public DisplayObject {
 public:
-    Group() { anchorX = 0; anchorY = 0; }
+    Group() {
+        anchorX = 0;
+        anchorY = 0;
+    }
 
     /// Appends `child` on top (moving it from any former parent).
     void insert(const ObjectPtr& child);

@@ -8,12 +8,14 @@ namespace engine {
 
 class Image : public DisplayObject {
 public:
-    Image(TexturePtr texture, std::string path, double w, double h)
-        : texture_(std::move(texture)), path_(std::move(path)), w_(w), h_(h) {}
+    Image(TexturePtr texture, std::string path, double w, double h) : texture_(std::move(texture)), path_(std::move(path)), w_(w), h_(h) {}
 
     double width() const override { return w_; }
     double height() const override { return h_; }
-    void setSize(double w, double h) { w_ = w; h_ = h; }
+    void setSize(double w, double h) {
+        w_ = w;
+        h_ = h;
+    }
     const std::string& path() const { return path_; }
     const TexturePtr& texture() const { return texture_; }
 

@@ -17,8 +17,12 @@ public:
     Rect(double w, double h) : w_(w), h_(h) {}
     double width() const override { return w_; }
     double height() const override { return h_; }
-    void setSize(double w, double h) { w_ = w; h_ = h; }
+    void setSize(double w, double h) {
+        w_ = w;
+        h_ = h;
+    }
     void draw(Renderer& renderer, const Affine& parentTransform, double parentAlpha) override;
+
 private:
     double w_, h_;
 };
@@ -30,6 +34,7 @@ public:
     double width() const override { return 2 * radius_; }
     double height() const override { return 2 * radius_; }
     void draw(Renderer& renderer, const Affine& parentTransform, double parentAlpha) override;
+
 private:
     double radius_;
 };

@@ -7,8 +7,7 @@
 namespace engine {
 
 Sprite::Sprite(TexturePtr sheet, std::string path, int frameWidth, int frameHeight, int frameCount)
-    : sheet_(std::move(sheet)), path_(std::move(path)), frameW_(frameWidth), frameH_(frameHeight),
-      frameCount_(frameCount) {
+    : sheet_(std::move(sheet)), path_(std::move(path)), frameW_(frameWidth), frameH_(frameHeight), frameCount_(frameCount) {
     current_ = {"default", 1, frameCount, 1000, 0};
 }
 

@@ -8,14 +8,24 @@ namespace engine {
 
 class Text : public DisplayObject {
 public:
-    Text(Renderer* renderer, std::string text, TextStyle style)
-        : renderer_(renderer), text_(std::move(text)), style_(style) {}
+    Text(Renderer* renderer, std::string text, TextStyle style) : renderer_(renderer), text_(std::move(text)), style_(style) {}
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { if (text != text_) { text_ = std::move(text); dirty_ = true; } }
+    void setText(std::string text) {
+        if (text != text_) {
+            text_ = std::move(text);
+            dirty_ = true;
+        }
+    }
     const TextStyle& style() const { return style_; }
-    void setColor(Color c) { style_.color = c; dirty_ = true; }
-    void setFontSize(int size) { style_.fontSize = size; dirty_ = true; }
+    void setColor(Color c) {
+        style_.color = c;
+        dirty_ = true;
+    }
+    void setFontSize(int size) {
+        style_.fontSize = size;
+        dirty_ = true;
+    }
 
     double width() const override;
     double height() const override;

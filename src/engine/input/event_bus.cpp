@@ -12,9 +12,7 @@ EventBus::Id EventBus::addEventListener(const std::string& name, std::function<v
     return id;
 }
 
-void EventBus::removeEventListener(Id id) {
-    markRemoved(named_, id);
-}
+void EventBus::removeEventListener(Id id) { markRemoved(named_, id); }
 
 void EventBus::dispatchEvent(const std::string& name) {
     size_t n = named_.size();
@@ -27,8 +25,7 @@ void EventBus::dispatchEvent(const std::string& name) {
 }
 
 size_t EventBus::listenerCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(named_.begin(), named_.end(),
-                                             [&](const Named& x) { return !x.removed && x.name == name; }));
+    return static_cast<size_t>(std::count_if(named_.begin(), named_.end(), [&](const Named& x) { return !x.removed && x.name == name; }));
 }
 
 EventBus::Id EventBus::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
@@ -37,9 +34,7 @@ EventBus::Id EventBus::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
     return id;
 }
 
-void EventBus::removeKeyListener(Id id) {
-    markRemoved(keys_, id);
-}
+void EventBus::removeKeyListener(Id id) { markRemoved(keys_, id); }
 
 bool EventBus::dispatchKey(const KeyEvent& key) {
     bool claimed = false;

@@ -28,8 +28,17 @@ public:
     bool dispatchKey(const KeyEvent& key);
 
 private:
-    struct Named { Id id; std::string name; std::function<void()> fn; bool removed = false; };
-    struct Key { Id id; std::function<bool(const KeyEvent&)> fn; bool removed = false; };
+    struct Named {
+        Id id;
+        std::string name;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    struct Key {
+        Id id;
+        std::function<bool(const KeyEvent&)> fn;
+        bool removed = false;
+    };
     DispatchQueue& dispatch_;
     Id nextId_ = 1;
     std::vector<Named> named_;

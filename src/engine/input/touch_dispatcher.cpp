@@ -33,8 +33,7 @@ bool TouchDispatcher::hitTest(DisplayObject& node, TouchEvent& ev) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (hitTest(**it, ev)) return true;
     }
-    if (node.onTouch && !node.isRemoved() && node.contentBounds().contains(ev.x, ev.y))
-        return deliver(node, ev);
+    if (node.onTouch && !node.isRemoved() && node.contentBounds().contains(ev.x, ev.y)) return deliver(node, ev);
     return false;
 }
 

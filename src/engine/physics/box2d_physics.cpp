@@ -42,8 +42,7 @@ std::vector<b2Vec2> box2dPolygon(const std::vector<Point>& polygon, const char*&
             why = "a coordinate is not a number";
             return {};
         }
-        bool near = std::any_of(pts.begin(), pts.end(),
-                                [&](const b2Vec2& q) { return b2DistanceSquared(v, q) < weld * weld; });
+        bool near = std::any_of(pts.begin(), pts.end(), [&](const b2Vec2& q) { return b2DistanceSquared(v, q) < weld * weld; });
         if (!near) pts.push_back(v);
     }
     if (pts.size() < 3) {
@@ -110,8 +109,7 @@ void Box2dBody::applyForce(Point force, Point at) {
     if (body_) body_->ApplyForce({static_cast<float>(force.x), static_cast<float>(force.y)}, metres(at), true);
 }
 void Box2dBody::applyLinearImpulse(Point impulse, Point at) {
-    if (body_)
-        body_->ApplyLinearImpulse({static_cast<float>(impulse.x), static_cast<float>(impulse.y)}, metres(at), true);
+    if (body_) body_->ApplyLinearImpulse({static_cast<float>(impulse.x), static_cast<float>(impulse.y)}, metres(at), true);
 }
 int Box2dBody::touchingCount(unsigned categories) const {
     if (!body_) return 0;
@@ -160,9 +158,7 @@ void Box2dBody::copyToObject() const {
 
 // ---- Box2dJoint -----------------------------------------------------------------
 
-b2RevoluteJoint* Box2dJoint::pivot() const {
-    return joint_ && kind_ == JointKind::Pivot ? static_cast<b2RevoluteJoint*>(joint_) : nullptr;
-}
+b2RevoluteJoint* Box2dJoint::pivot() const { return joint_ && kind_ == JointKind::Pivot ? static_cast<b2RevoluteJoint*>(joint_) : nullptr; }
 b2PrismaticJoint* Box2dJoint::piston() const {
     return joint_ && kind_ == JointKind::Piston ? static_cast<b2PrismaticJoint*>(joint_) : nullptr;
 }
@@ -254,8 +250,7 @@ void Box2dJoint::setMaxMotorForce(double force) {
 
 // ---- Box2dPhysics ---------------------------------------------------------------
 
-Box2dPhysics::Box2dPhysics(DispatchQueue& dispatch)
-    : dispatch_(dispatch), world_(std::make_unique<b2World>(b2Vec2(0.0f, 10.0f))) {
+Box2dPhysics::Box2dPhysics(DispatchQueue& dispatch) : dispatch_(dispatch), world_(std::make_unique<b2World>(b2Vec2(0.0f, 10.0f))) {
     world_->SetContactListener(this);
     world_->SetDestructionListener(this);
 }
@@ -350,8 +345,7 @@ void Box2dPhysics::removeJoint(Joint* joint) {
     if (!j || !j->joint_) return;
     if (deferring()) {
         for (auto& kept : joints_)
-            if (kept.get() == j &&
-                std::find(jointsToRemove_.begin(), jointsToRemove_.end(), kept) == jointsToRemove_.end())
+            if (kept.get() == j && std::find(jointsToRemove_.begin(), jointsToRemove_.end(), kept) == jointsToRemove_.end())
                 jointsToRemove_.push_back(kept);
         return;
     }
@@ -362,8 +356,7 @@ void Box2dPhysics::destroyJoint(Box2dJoint* j) {
     if (!j->joint_) return;
     b2Joint* raw = j->joint_;
     j->joint_ = nullptr;
-    joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == j; }),
-                  joints_.end());
+    joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == j; }), joints_.end());
     world_->DestroyJoint(raw);
 }
 
@@ -371,8 +364,7 @@ void Box2dPhysics::SayGoodbye(b2Joint* joint) {
     auto* j = reinterpret_cast<Box2dJoint*>(joint->GetUserData().pointer);
     if (!j) return;
     j->joint_ = nullptr;
-    joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == j; }),
-                  joints_.end());
+    joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == j; }), joints_.end());
 }
 
 JointPtr Box2dPhysics::keepJoint(b2Joint* raw, JointKind kind) {
@@ -395,8 +387,8 @@ JointPtr Box2dPhysics::createJoint(Body& a, Body& b, JointKind kind, bool collid
 }
 
 JointPtr Box2dPhysics::newPivotJoint(Body& a, Body& b, const PivotJointDef& def) {
-    auto joint = createJoint<b2RevoluteJointDef>(a, b, JointKind::Pivot, def.collideConnected,
-                                                 [&](b2RevoluteJointDef& jd, b2Body* ba, b2Body* bb) {
+    auto joint =
+        createJoint<b2RevoluteJointDef>(a, b, JointKind::Pivot, def.collideConnected, [&](b2RevoluteJointDef& jd, b2Body* ba, b2Body* bb) {
         jd.Initialize(ba, bb, metres(def.anchor));
         jd.enableLimit = def.enableLimit;
         jd.lowerAngle = radians(std::min(def.lowerAngle, def.upperAngle));
@@ -426,8 +418,7 @@ JointPtr Box2dPhysics::newPistonJoint(Body& a, Body& b, const PistonJointDef& de
 }
 
 JointPtr Box2dPhysics::newWeldJoint(Body& a, Body& b, const WeldJointDef& def) {
-    return createJoint<b2WeldJointDef>(a, b, JointKind::Weld, def.collideConnected,
-                                       [&](b2WeldJointDef& jd, b2Body* ba, b2Body* bb) {
+    return createJoint<b2WeldJointDef>(a, b, JointKind::Weld, def.collideConnected, [&](b2WeldJointDef& jd, b2Body* ba, b2Body* bb) {
         jd.Initialize(ba, bb, metres(def.anchor));
         jd.stiffness = static_cast<float>(def.stiffness);
         jd.damping = static_cast<float>(def.damping);
@@ -439,8 +430,8 @@ void Box2dPhysics::record(b2Contact* contact, ContactEvent::Phase phase) {
     auto* a = reinterpret_cast<Box2dBody*>(fa->GetBody()->GetUserData().pointer);
     auto* b = reinterpret_cast<Box2dBody*>(fb->GetBody()->GetUserData().pointer);
     if (!a || !b || (!a->onCollision && !b->onCollision)) return;
-    contacts_.push_back({phase, a->shared_from_this(), b->shared_from_this(),
-                         static_cast<int>(fa->GetUserData().pointer), static_cast<int>(fb->GetUserData().pointer)});
+    contacts_.push_back({phase, a->shared_from_this(), b->shared_from_this(), static_cast<int>(fa->GetUserData().pointer),
+                         static_cast<int>(fb->GetUserData().pointer)});
 }
 
 void Box2dPhysics::dropOrphans() {

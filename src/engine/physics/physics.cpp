@@ -2,8 +2,7 @@
 
 namespace engine {
 
-FixtureDef boxFixture(double width, double height, double density, double friction, double bounce, Filter filter,
-                      Point center) {
+FixtureDef boxFixture(double width, double height, double density, double friction, double bounce, Filter filter, Point center) {
     FixtureDef f;
     const double l = center.x - width / 2, r = center.x + width / 2;
     const double t = center.y - height / 2, b = center.y + height / 2;

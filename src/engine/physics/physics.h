@@ -34,8 +34,8 @@ struct FixtureDef {
 };
 
 /// An axis-aligned box fixture centred on the body's origin (or offset).
-FixtureDef boxFixture(double width, double height, double density = 1, double friction = 0.3,
-                      double bounce = 0, Filter filter = {}, Point center = {});
+FixtureDef boxFixture(double width, double height, double density = 1, double friction = 0.3, double bounce = 0, Filter filter = {},
+                      Point center = {});
 
 enum class BodyType { Static, Dynamic, Kinematic };
 

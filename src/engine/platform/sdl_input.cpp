@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 
-const char* const kPadNames[] = {"pad_a",    "pad_b",  "pad_x",  "pad_y",  "pad_left", "pad_right",
-                                 "pad_up",   "pad_down", "pad_lt", "pad_rt", "pad_back", "pad_start"};
+const char* const kPadNames[] = {"pad_a",  "pad_b",    "pad_x",  "pad_y",  "pad_left", "pad_right",
+                                 "pad_up", "pad_down", "pad_lt", "pad_rt", "pad_back", "pad_start"};
 
 // A trigger or stick counts as pressed past half way and as released below 40 %, so a
 // stick resting near the threshold does not chatter.
@@ -25,8 +25,7 @@ std::string SdlInput::keyName(SDL_Keycode sym, SDL_Scancode scancode) {
     return name;
 }
 
-bool SdlInput::handle(const SDL_Event& e, InputSink& sink, const WindowMapping& map, int windowWidth,
-                      int windowHeight) {
+bool SdlInput::handle(const SDL_Event& e, InputSink& sink, const WindowMapping& map, int windowWidth, int windowHeight) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -56,10 +55,14 @@ bool SdlInput::handle(const SDL_Event& e, InputSink& sink, const WindowMapping& 
         if (e.type == SDL_FINGERDOWN) {
             if (it != fingers_.end()) return false;
             long id = 1;
-            for (bool taken = true; taken; ) {
+            for (bool taken = true; taken;) {
                 taken = false;
                 for (const auto& f : fingers_)
-                    if (f.second == id) { taken = true; ++id; break; }
+                    if (f.second == id) {
+                        taken = true;
+                        ++id;
+                        break;
+                    }
             }
             fingers_[e.tfinger.fingerId] = id;
             lastPoint_[id] = p;
@@ -106,18 +109,21 @@ bool SdlInput::handle(const SDL_Event& e, InputSink& sink, const WindowMapping& 
         case SDL_CONTROLLER_BUTTON_BACK: key = Back; break;
         case SDL_CONTROLLER_BUTTON_START: key = Start; break;
         // Pads without analogue triggers: the shoulder buttons stand in for them.
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = LT; source = FromShoulder; break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = RT; source = FromShoulder; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            key = LT;
+            source = FromShoulder;
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            key = RT;
+            source = FromShoulder;
+            break;
         default: return false;
         }
         padPress(e.cbutton.which, key, source, e.type == SDL_CONTROLLERBUTTONDOWN, sink);
         return true;
     }
-    case SDL_CONTROLLERAXISMOTION:
-        padAxis(e.caxis.which, e.caxis.axis, e.caxis.value, sink);
-        return true;
-    default:
-        return false;
+    case SDL_CONTROLLERAXISMOTION: padAxis(e.caxis.which, e.caxis.axis, e.caxis.value, sink); return true;
+    default: return false;
     }
 }
 
@@ -141,8 +147,14 @@ void SdlInput::padAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value, InputSink& 
     switch (axis) {
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT: threshold(LT, v); break;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: threshold(RT, v); break;
-    case SDL_CONTROLLER_AXIS_LEFTX: threshold(Left, -v); threshold(Right, v); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: threshold(Up, -v); threshold(Down, v); break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        threshold(Left, -v);
+        threshold(Right, v);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        threshold(Up, -v);
+        threshold(Down, v);
+        break;
     default: break;
     }
 }

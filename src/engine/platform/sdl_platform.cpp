@@ -97,8 +97,8 @@ bool SdlPlatform::open(std::string& error) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options_.windowWidth), std::max(1, options_.windowHeight), flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options_.windowWidth),
+                               std::max(1, options_.windowHeight), flags);
     if (!window_) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -112,8 +112,7 @@ bool SdlPlatform::open(std::string& error) {
     // loading GL.
     if (choice == RendererChoice::Auto && !displayMayHaveGpu(window_)) choice = RendererChoice::Software;
     if (choice != RendererChoice::Software) {
-        sdl_ = SDL_CreateRenderer(window_, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
         if (sdl_ && choice == RendererChoice::Auto && !reallyAccelerated(sdl_)) {
             // A GPU renderer that rasterises on the CPU costs many times the software
             // renderer: drop it and its GL context, and start the window afresh without GL.
@@ -153,8 +152,8 @@ bool SdlPlatform::open(std::string& error) {
     SDL_GetRendererInfo(sdl_, &info);
     rendererName_ = info.name ? info.name : "";
     SDL_DisplayMode mode{};
-    vsyncPaces_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-                  SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    vsyncPaces_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 &&
+                  mode.refresh_rate <= 61;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, content_, cw, ch, options_.resourceDir, options_.fontPath);
     renderer_->setPartialRedraw(direct_);
     input_.onToggleFullscreen = [this] { setFullscreen(!fullscreen_); };
@@ -212,15 +211,9 @@ void SdlPlatform::pollEvents(InputSink& sink) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            sink.onQuit();
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            openPad(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            closePad(e.cdevice.which, sink);
-            break;
+        case SDL_APP_TERMINATING: sink.onQuit(); break;
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: closePad(e.cdevice.which, sink); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.cancelAll(sink);
@@ -260,8 +253,7 @@ void SdlPlatform::present() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     WindowMapping map = mapContentToWindow(options_.scaleMode, options_.contentWidth, options_.contentHeight, ow, oh);
-    SDL_FRect dst{static_cast<float>(map.offsetX), static_cast<float>(map.offsetY),
-                  static_cast<float>(options_.contentWidth * map.scaleX),
+    SDL_FRect dst{static_cast<float>(map.offsetX), static_cast<float>(map.offsetY), static_cast<float>(options_.contentWidth * map.scaleX),
                   static_cast<float>(options_.contentHeight * map.scaleY)};
     SDL_RenderCopyF(sdl_, content_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
@@ -295,7 +287,10 @@ bool SdlPlatform::saveScreenshot(const std::string& path) {
             static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
             return count;
         };
-        memory->close = [](SDL_RWops* rw) -> int { SDL_FreeRW(rw); return 0; };
+        memory->close = [](SDL_RWops* rw) -> int {
+            SDL_FreeRW(rw);
+            return 0;
+        };
         ok = IMG_SavePNG_RW(frame, memory, 1) == 0 && !bytes.empty();
     }
     SDL_FreeSurface(frame);

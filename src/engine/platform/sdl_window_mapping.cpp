@@ -4,8 +4,7 @@
 
 namespace engine {
 
-WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHeight, int windowWidth,
-                                 int windowHeight) {
+WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHeight, int windowWidth, int windowHeight) {
     WindowMapping m;
     if (contentWidth <= 0 || contentHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return m;
     const double sx = static_cast<double>(windowWidth) / contentWidth;

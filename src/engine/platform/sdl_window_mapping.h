@@ -12,19 +12,14 @@ struct WindowMapping {
     double scaleX = 1, scaleY = 1;
     double offsetX = 0, offsetY = 0;
 
-    Point toContent(double windowX, double windowY) const {
-        return {(windowX - offsetX) / scaleX, (windowY - offsetY) / scaleY};
-    }
-    Point toWindow(Point content) const {
-        return {content.x * scaleX + offsetX, content.y * scaleY + offsetY};
-    }
+    Point toContent(double windowX, double windowY) const { return {(windowX - offsetX) / scaleX, (windowY - offsetY) / scaleY}; }
+    Point toWindow(Point content) const { return {content.x * scaleX + offsetX, content.y * scaleY + offsetY}; }
 };
 
 /// Crop: one scale for both axes, large enough to fill the window, centred (the
 /// overflow on one axis is cut off). Stretch: each axis scaled to the window on its own.
 /// Fit: one scale for both axes, as large as fits, centred (bars on one axis).
 /// A degenerate size (0 or less) gives the identity mapping.
-WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHeight, int windowWidth,
-                                 int windowHeight);
+WindowMapping mapContentToWindow(ScaleMode mode, int contentWidth, int contentHeight, int windowWidth, int windowHeight);
 
 } // namespace engine

@@ -16,8 +16,10 @@ public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
+
 protected:
     Texture(int w, int h) : width_(w), height_(h) {}
+
 private:
     int width_, height_;
 };

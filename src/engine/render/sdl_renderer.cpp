@@ -61,24 +61,27 @@ SdlTexture::~SdlTexture() {
     if (coverage_) SDL_DestroyTexture(coverage_);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight,
-                         std::string resourceDir, std::string fontPath)
-    : sdl_(renderer), base_(baseTarget), width_(contentWidth), height_(contentHeight), targetW_(contentWidth),
-      targetH_(contentHeight), resourceDir_(std::move(resourceDir)), fontPath_(std::move(fontPath)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight, std::string resourceDir,
+                         std::string fontPath)
+    : sdl_(renderer),
+      base_(baseTarget),
+      width_(contentWidth),
+      height_(contentHeight),
+      targetW_(contentWidth),
+      targetH_(contentHeight),
+      resourceDir_(std::move(resourceDir)),
+      fontPath_(std::move(fontPath)) {
     life_->renderer = this;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     // dst = dst * srcAlpha (colour and alpha): multiplies a layer by the mask's coverage.
-    multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
-                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                                  SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    premultipliedOver_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                                  SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedOver_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     if (SDL_Texture* probe = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
-        gpuMasks_ = SDL_SetTextureBlendMode(probe, multiplyByAlpha_) == 0 &&
-                    SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
+        gpuMasks_ = SDL_SetTextureBlendMode(probe, multiplyByAlpha_) == 0 && SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
         SDL_DestroyTexture(probe);
     }
     ttfStarted_ = TTF_Init() == 0;
@@ -111,10 +114,10 @@ SDL_Texture* SdlRenderer::makeTarget() {
     return t;
 }
 
-void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
-                                   double offsetY, SDL_Color bars) {
-    if (targetWidth != targetW_ || targetHeight != targetH_ || scaleX != scaleX_ || scaleY != scaleY_ ||
-        offsetX != offsetX_ || offsetY != offsetY_ || bars.r != bars_.r || bars.g != bars_.g || bars.b != bars_.b)
+void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX, double offsetY,
+                                   SDL_Color bars) {
+    if (targetWidth != targetW_ || targetHeight != targetH_ || scaleX != scaleX_ || scaleY != scaleY_ || offsetX != offsetX_ ||
+        offsetY != offsetY_ || bars.r != bars_.r || bars.g != bars_.g || bars.b != bars_.b)
         last_.clear();  // the last frame says nothing about this mapping: draw whole
     bars_ = bars;
     if (targetWidth <= 0 || targetHeight <= 0 || !(scaleX > 0) || !(scaleY > 0)) return;
@@ -176,8 +179,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
     if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) return;
     const Uint8 a = to8(alpha);
     if (a == 0) return;
-    Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
-                     toTarget(contentQuad[3])};
+    Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]), toTarget(contentQuad[3])};
     if (software_ && outsideTarget(quad)) return;  // SDL would still scale the whole picture first
     const_cast<SdlTexture*>(t)->lastOnTarget_ = frame_;
     // Most pictures are neither rotated nor sheared: a plain (possibly mirrored) copy is
@@ -185,15 +187,14 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
     // Within a thousandth of a pixel counts as upright: welded physics bodies sit a hair
     // off zero rotation, and the difference cannot show.
     auto same = [](double p, double q) { return std::abs(p - q) < 1e-3; };
-    const bool upright = same(quad[0].y, quad[1].y) && same(quad[2].y, quad[3].y) && same(quad[0].x, quad[3].x) &&
-                         same(quad[1].x, quad[2].x);
+    const bool upright =
+        same(quad[0].y, quad[1].y) && same(quad[2].y, quad[3].y) && same(quad[0].x, quad[3].x) && same(quad[1].x, quad[2].x);
     if (upright) {
         const double x0 = std::min(quad[0].x, quad[1].x), x1 = std::max(quad[0].x, quad[1].x);
         const double y0 = std::min(quad[0].y, quad[3].y), y1 = std::max(quad[0].y, quad[3].y);
         const int flip = (quad[1].x < quad[0].x ? SDL_FLIP_HORIZONTAL : 0) | (quad[3].y < quad[0].y ? SDL_FLIP_VERTICAL : 0);
         const SDL_Rect from{src.x, src.y, src.w, src.h};
-        const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                           static_cast<float>(y1 - y0)};
+        const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
         SDL_Texture* drawn = nullptr;  // the picture itself unless a copy is drawn
         SDL_Rect drawnFrom = from;
         SDL_FRect drawnTo = to;
@@ -284,8 +285,8 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             };
             // Software renderer: a cell whose texels are all fully transparent draws nothing
             // but still costs its whole area (the garage's big, mostly empty lamp).
-            if (software_ && !anyOpaque(*const_cast<SdlTexture*>(t), src.x + src.w * fx0, src.y + src.h * fy0,
-                                        src.x + src.w * fx1, src.y + src.h * fy1))
+            if (software_ &&
+                !anyOpaque(*const_cast<SdlTexture*>(t), src.x + src.w * fx0, src.y + src.h * fy0, src.x + src.w * fx1, src.y + src.h * fy1))
                 continue;
             std::vector<SDL_Vertex> cell = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
             clipToRect(cell, static_cast<float>(targetW_), static_cast<float>(targetH_));
@@ -338,8 +339,7 @@ void SdlRenderer::execStroke(const std::vector<Point>& points, double width, Col
         v.push_back(vertex({p.x - ux - nx, p.y - uy - ny}, c));
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    if (!idx.empty())
-        SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (!idx.empty()) SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::execBeginMask() {
@@ -413,8 +413,7 @@ SDL_Texture* SdlRenderer::coverageOf(SdlTexture& mask) {
 }
 
 void SdlRenderer::execEndMask(const Texture& mask, const Point contentQuad[4]) {
-    const Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]),
-                           toTarget(contentQuad[3])};
+    const Point quad[4] = {toTarget(contentQuad[0]), toTarget(contentQuad[1]), toTarget(contentQuad[2]), toTarget(contentQuad[3])};
     if (depth_ == 0) return;
     SDL_Texture* layer = layers_[--depth_];
     SDL_Texture* parent = currentTarget();
@@ -468,13 +467,18 @@ void SdlRenderer::composeOnCpu(SDL_Texture* layer, SDL_Texture* parent, const SD
     for (size_t i = 0; i < n; ++i) {
         const Uint32 p = layerPixels_[i];
         const Uint32 a = p >> 24, m = coveragePixels_[i] >> 24;
-        if (a == 0 || m == 0) { layerPixels_[i] = 0; continue; }
-        if (a == 255) { layerPixels_[i] = (m << 24) | (p & 0xFFFFFFu); continue; }  // opaque: colour stays
+        if (a == 0 || m == 0) {
+            layerPixels_[i] = 0;
+            continue;
+        }
+        if (a == 255) {
+            layerPixels_[i] = (m << 24) | (p & 0xFFFFFFu);
+            continue;
+        }  // opaque: colour stays
         // The layer is premultiplied; hand it on with straight alpha for plain blending.
         auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
         const Uint32 na = (a * m + 127) / 255;
-        layerPixels_[i] = (na << 24) | (straight((p >> 16) & 255) << 16) | (straight((p >> 8) & 255) << 8) |
-                          straight(p & 255);
+        layerPixels_[i] = (na << 24) | (straight((p >> 16) & 255) << 16) | (straight((p >> 8) & 255) << 8) | straight(p & 255);
     }
     if (!upload_) {
         upload_ = SDL_CreateTexture(sdl_, kFormat, SDL_TEXTUREACCESS_STREAMING, targetW_, targetH_);

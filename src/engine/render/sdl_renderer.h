@@ -108,8 +108,8 @@ class SdlRenderer : public Renderer {
 public:
     /// `baseTarget` is nullptr when the renderer draws straight onto its surface
     /// (headless); otherwise the content-sized target texture of the window.
-    SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight,
-                std::string resourceDir, std::string fontPath);
+    SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int contentWidth, int contentHeight, std::string resourceDir,
+                std::string fontPath);
     ~SdlRenderer() override;
 
     TexturePtr loadTexture(const std::string& path) override;
@@ -128,8 +128,8 @@ public:
     /// stretch of a finished frame is needed.
     /// Where the content leaves part of the target bare (letterbox bars), that part is
     /// filled with `bars` and nothing drawn reaches it.
-    void setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX,
-                          double offsetY, SDL_Color bars = {0, 0, 0, 255});
+    void setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX, double offsetY,
+                          SDL_Color bars = {0, 0, 0, 255});
     /// Starts a frame: the base target, cleared to opaque black, no open layers.
     void beginFrame();
     /// Partial redraws (software renderer): drawing is collected through the frame and

@@ -22,8 +22,10 @@ constexpr int kTile = 32;  // changed areas are gathered on a grid of this many 
 SDL_Rect boundsOf(const Point* p, size_t n, double grow, int w, int h) {
     double x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
     for (size_t i = 1; i < n; ++i) {
-        x0 = std::min(x0, p[i].x); y0 = std::min(y0, p[i].y);
-        x1 = std::max(x1, p[i].x); y1 = std::max(y1, p[i].y);
+        x0 = std::min(x0, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        x1 = std::max(x1, p[i].x);
+        y1 = std::max(y1, p[i].y);
     }
     const int ix0 = std::clamp(static_cast<int>(std::floor(x0 - grow)) - 1, 0, w);
     const int iy0 = std::clamp(static_cast<int>(std::floor(y0 - grow)) - 1, 0, h);
@@ -117,8 +119,7 @@ void SdlRenderer::replay(const SDL_Rect* clip) {
     pending_ = false;
     for (size_t i = 0; i < frameCommands_.size(); ++i) {
         const Command& c = frameCommands_[i];
-        if (clip && c.kind != Command::BeginMask && c.kind != Command::EndMask && !SDL_HasIntersection(&c.bounds, clip))
-            continue;
+        if (clip && c.kind != Command::BeginMask && c.kind != Command::EndMask && !SDL_HasIntersection(&c.bounds, clip)) continue;
         if (clip && replayOnly_ && !(*replayOnly_)[i]) continue;
         switch (c.kind) {
         case Command::Picture:
@@ -169,8 +170,7 @@ bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
     if (t->trimmed()) {
         if (u0 < t->boxX() || v0 < t->boxY() || u1 > t->boxX() + t->boxW() || v1 > t->boxY() + t->boxH()) return false;
     }
-    return opaqueOver(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
-                      std::min<double>(t->height(), v1));
+    return opaqueOver(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1), std::min<double>(t->height(), v1));
 }
 
 // False when the picture c puts nothing visible on `area` (upright, and every texel that
@@ -187,11 +187,9 @@ bool SdlRenderer::showsIn(const Command& c, const SDL_Rect& area) {
     const double u0 = c.src.x + (area.x - q[0].x) * sx, u1 = c.src.x + (area.x + area.w - q[0].x) * sx;
     const double v0 = c.src.y + (area.y - q[0].y) * sy, v1 = c.src.y + (area.y + area.h - q[0].y) * sy;
     auto* t = const_cast<SdlTexture*>(c.texture);
-    if (t->trimmed() && (u1 + 1 < t->boxX() || v1 + 1 < t->boxY() || u0 - 1 > t->boxX() + t->boxW() ||
-                         v0 - 1 > t->boxY() + t->boxH()))
+    if (t->trimmed() && (u1 + 1 < t->boxX() || v1 + 1 < t->boxY() || u0 - 1 > t->boxX() + t->boxW() || v0 - 1 > t->boxY() + t->boxH()))
         return false;
-    return anyOpaque(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1),
-                     std::min<double>(t->height(), v1));
+    return anyOpaque(*t, std::max(0.0, u0), std::max(0.0, v0), std::min<double>(t->width(), u1), std::min<double>(t->height(), v1));
 }
 
 // For a frame drawn whole: per tile of the grid, the topmost picture that hides it
@@ -214,8 +212,7 @@ void SdlRenderer::findHiders() {
             for (int tx = tx0; tx < tx1 && tx < across; ++tx) {
                 int& top = topHider_[static_cast<size_t>(ty) * across + tx];
                 if (top >= 0) continue;
-                const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
-                                    std::min(kTile, targetH_ - ty * kTile)};
+                const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile), std::min(kTile, targetH_ - ty * kTile)};
                 if (hidesFully(c, area)) {
                     top = static_cast<int>(i);
                     any = true;
@@ -316,15 +313,17 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         std::vector<Uint8> shows;
         std::vector<Uint8> runShows;
         auto showing = [&](int tx, int ty, std::vector<Uint8>& out) {
-            const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile),
-                                std::min(kTile, targetH_ - ty * kTile)};
+            const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile), std::min(kTile, targetH_ - ty * kTile)};
             out.resize(frameCommands_.size());
             for (size_t i = 0; i < frameCommands_.size(); ++i) out[i] = showsIn(frameCommands_[i], area);
         };
         runs_.clear();
         for (int ty = 0; ty < down; ++ty)
             for (int tx = 0; tx < across;) {
-                if (!tiles[static_cast<size_t>(ty) * across + tx]) { ++tx; continue; }
+                if (!tiles[static_cast<size_t>(ty) * across + tx]) {
+                    ++tx;
+                    continue;
+                }
                 showing(tx, ty, runShows);
                 int end = tx + 1;
                 while (end < across && tiles[static_cast<size_t>(ty) * across + end]) {

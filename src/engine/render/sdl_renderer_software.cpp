@@ -29,8 +29,7 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
 // drawn going first; those drawn in this frame are never dropped for another one.
 // A copy holds only the part of the scaled picture where visible texels land (a tree
 // of 256 x 213 texels on a 1600 x 480 picture scaled to 2400 x 720 keeps 384 x 320).
-const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h,
-                                                       bool pastTarget) {
+const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget) {
     if (w <= 0 || h <= 0) return nullptr;
     // Drawn at a window larger than the content, every picture is drawn larger: the budget
     // grows with the pixels drawn, or the copies of a race would push each other out.
@@ -130,8 +129,8 @@ SdlRenderer::TexelView SdlRenderer::viewTexels(const SdlTexture& t) {
     if (!t.sdl()) return v;
     Uint32 format = 0;
     int access = 0;
-    if (software_ && SDL_QueryTexture(t.sdl(), &format, &access, nullptr, nullptr) == 0 &&
-        access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888) {
+    if (software_ && SDL_QueryTexture(t.sdl(), &format, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+        format == SDL_PIXELFORMAT_ARGB8888) {
         void* px = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(t.sdl(), nullptr, &px, &pitch) == 0) {
@@ -198,8 +197,8 @@ void SdlRenderer::releaseCopiedPictures() {
             continue;
         }
         auto& t = static_cast<SdlTexture&>(*alive);
-        if (!t.released_ && t.texture_ && !t.readyFile_.empty() && t.copies_ > 0 && t.reloads_ < 2 &&
-            !t.drawnTurned_ && !t.coverage_ && t.lastDirect_ + kUnusedFrames < frame_) {
+        if (!t.released_ && t.texture_ && !t.readyFile_.empty() && t.copies_ > 0 && t.reloads_ < 2 && !t.drawnTurned_ && !t.coverage_ &&
+            t.lastDirect_ + kUnusedFrames < frame_) {
             SDL_DestroyTexture(t.texture_);
             t.texture_ = nullptr;
             if (t.whole_) SDL_DestroyTexture(t.whole_);
@@ -232,8 +231,8 @@ void SdlRenderer::reloadTexels(SdlTexture& t) {
     std::string why = "cannot open it";
     std::error_code ec;
     const auto size = std::filesystem::file_size(t.readyFile_, ec);
-    if (f && !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why) &&
-        static_cast<int>(head.boxW) == t.boxW() && static_cast<int>(head.boxH) == t.boxH())
+    if (f && !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why) && static_cast<int>(head.boxW) == t.boxW() &&
+        static_cast<int>(head.boxH) == t.boxH())
         t.texture_ = readReadyTexels(f, head, why);
     if (f) std::fclose(f);
     if (!t.texture_) {
@@ -278,9 +277,7 @@ bool SdlRenderer::anyOpaque(SdlTexture& t, double u0, double v0, double u1, doub
             }
     }
     if (t.opaqueBlocks_.empty()) return true;
-    auto block = [](double texel, int count) {
-        return std::clamp(static_cast<int>(std::floor(texel / kOpaqueBlock)), 0, count - 1);
-    };
+    auto block = [](double texel, int count) { return std::clamp(static_cast<int>(std::floor(texel / kOpaqueBlock)), 0, count - 1); };
     const int bx0 = block(std::min(u0, u1) - 1, t.blocksAcross_), bx1 = block(std::max(u0, u1) + 1, t.blocksAcross_);
     const int by0 = block(std::min(v0, v1) - 1, t.blocksDown_), by1 = block(std::max(v0, v1) + 1, t.blocksDown_);
     for (int by = by0; by <= by1; ++by)

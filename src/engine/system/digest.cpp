@@ -9,10 +9,8 @@ std::string hmacSha512Hex(const std::string& key, const std::string& message) {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macLength = 0;
     // The one-shot HMAC call is the simplest form OpenSSL 3 still offers undeprecated.
-    const unsigned char* result =
-        HMAC(EVP_sha512(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac,
-             &macLength);
+    const unsigned char* result = HMAC(EVP_sha512(), key.data(), static_cast<int>(key.size()),
+                                       reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &macLength);
     if (result == nullptr) {
         return {};
     }

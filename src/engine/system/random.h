@@ -14,6 +14,7 @@ public:
         if (hi <= lo) return lo;
         return std::uniform_int_distribution<int>(lo, hi)(gen_);
     }
+
 private:
     std::mt19937 gen_;
 };

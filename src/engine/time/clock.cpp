@@ -46,8 +46,7 @@ void Clock::fireTimers() {
         }
         dispatch_.run(fn);
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& x) { return x.cancelled; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& x) { return x.cancelled; }), timers_.end());
 }
 
 Clock::Id Clock::addFrameListener(std::function<void()> fn) {
@@ -56,9 +55,7 @@ Clock::Id Clock::addFrameListener(std::function<void()> fn) {
     return id;
 }
 
-void Clock::removeFrameListener(Id id) {
-    markRemoved(listeners_, id);
-}
+void Clock::removeFrameListener(Id id) { markRemoved(listeners_, id); }
 
 void Clock::fireFrameListeners() {
     size_t n = listeners_.size();  // listeners added meanwhile start next frame

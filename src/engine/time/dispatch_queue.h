@@ -16,7 +16,10 @@ public:
         if (--depth_ == 0) drain();
     }
     void afterDispatch(std::function<void()> fn) {
-        if (depth_ == 0) { fn(); return; }
+        if (depth_ == 0) {
+            fn();
+            return;
+        }
         pending_.push_back(std::move(fn));
     }
     bool inDispatch() const { return depth_ > 0; }

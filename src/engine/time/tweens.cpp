@@ -38,13 +38,16 @@ void Tweens::update() {
     for (size_t i = 0; i < n; ++i) {
         if (tweens_[i].done) continue;
         auto obj = tweens_[i].target.lock();
-        if (notExist(obj)) { tweens_[i].done = true; continue; }
+        if (notExist(obj)) {
+            tweens_[i].done = true;
+            continue;
+        }
         Tween& tw = tweens_[i];
         double begin = tw.startMs + tw.params.delay;
         if (now + 1e-6 < begin) continue;
         if (!tw.started) {
             tw.started = true;
-            auto add = [&](const std::optional<double>& to, double DisplayObject::*field) {
+            auto add = [&](const std::optional<double>& to, double DisplayObject::* field) {
                 if (to) tw.values.push_back({field, (*obj).*field, *to});
             };
             add(tw.params.x, &DisplayObject::x);
@@ -65,8 +68,7 @@ void Tweens::update() {
             }
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.done; }),
-                  tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.done; }), tweens_.end());
 }
 
 } // namespace engine

@@ -36,7 +36,10 @@ public:
     void update();
 
 private:
-    struct Value { double DisplayObject::*field; double from, to; };
+    struct Value {
+        double DisplayObject::* field;
+        double from, to;
+    };
     struct Tween {
         Id id;
         std::weak_ptr<DisplayObject> target;

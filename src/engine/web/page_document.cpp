@@ -73,8 +73,7 @@ constexpr Color kTextMarker{0, 0, 0, -1};
 constexpr Color kLinkMarker{0, 0, 0, -2};
 
 Color fromWeb(const litehtml::web_color& c) {
-    if (c.red == 1 && c.green == 2 && c.alpha == 255 && (c.blue == 3 || c.blue == 4))
-        return c.blue == 3 ? kTextMarker : kLinkMarker;
+    if (c.red == 1 && c.green == 2 && c.alpha == 255 && (c.blue == 3 || c.blue == 4)) return c.blue == 3 ? kTextMarker : kLinkMarker;
     return Color::rgb255(c.red, c.green, c.blue, c.alpha);
 }
 
@@ -105,9 +104,7 @@ public:
 
 bool isSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-std::int64_t placeKey(int x, int y) {
-    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y);
-}
+std::int64_t placeKey(int x, int y) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y); }
 
 } // namespace
 
@@ -121,8 +118,8 @@ public:
         width_ = std::max(1, style_.viewWidth);
         height_ = std::max(1, style_.viewHeight);
         const int margin = std::max(0, style_.margin);
-        master += "body { margin: " + std::to_string(margin) +
-                  "px; color: rgb(1,2,3) }\na { color: rgb(1,2,4); text-decoration: underline }\n";
+        master +=
+            "body { margin: " + std::to_string(margin) + "px; color: rgb(1,2,3) }\na { color: rgb(1,2,4); text-decoration: underline }\n";
         // A picture larger than the view is shrunk to fit it (in its shape: see draw_background).
         master += "img { max-width: 100%; max-height: " + std::to_string(std::max(1, height_ - 2 * margin)) + "px }\n";
         context_.load_master_stylesheet(master.c_str());
@@ -226,9 +223,8 @@ public:
         if (!out_.texts.empty()) {
             PlacedText& last = out_.texts.back();
             const double gap = pos.x - (last.x + last.w);
-            const bool sameRun = last.y == pos.y && last.h == pos.height && last.fontSize == f->size &&
-                                 last.link == link && last.underline == f->underline && sameColour(last.color, c) &&
-                                 gap > -1 && gap <= f->spaceWidth + 2;
+            const bool sameRun = last.y == pos.y && last.h == pos.height && last.fontSize == f->size && last.link == link &&
+                                 last.underline == f->underline && sameColour(last.color, c) && gap > -1 && gap <= f->spaceWidth + 2;
             if (sameRun) {
                 if (gap >= 1 && !blank && (last.text.empty() || last.text.back() != ' ')) last.text += ' ';
                 last.text += blank ? std::string(" ") : std::string(text);
@@ -258,8 +254,8 @@ public:
         if (marker.marker_type == litehtml::list_style_type_none || p.width <= 0 || p.height <= 0) return;
         if (marker.marker_type == litehtml::list_style_type_disc || marker.marker_type == litehtml::list_style_type_circle ||
             marker.marker_type == litehtml::list_style_type_square || !fontOf(marker.font)) {
-            out_.rects.push_back({static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
-                                  static_cast<double>(p.height), c});
+            out_.rects.push_back(
+                {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width), static_cast<double>(p.height), c});
             return;
         }
         // Numbered lists: the number stands before the item.
@@ -334,8 +330,7 @@ public:
             const auto u = static_cast<unsigned char>(c);
             if (tt == litehtml::text_transform_uppercase || (tt == litehtml::text_transform_capitalize && wordStart))
                 c = static_cast<char>(std::toupper(u));
-            else if (tt == litehtml::text_transform_lowercase)
-                c = static_cast<char>(std::tolower(u));
+            else if (tt == litehtml::text_transform_lowercase) c = static_cast<char>(std::tolower(u));
             wordStart = isSpaceChar(c);
         }
     }
@@ -448,13 +443,12 @@ private:
                 if (p.width > 0 && p.height > 0) {
                     linkOfPlace_[placeKey(p.x, p.y)] = link;
                     auto& boxes = out_.links[static_cast<size_t>(link)].boxes;
-                    const Bounds b{static_cast<double>(p.x), static_cast<double>(p.y),
-                                   static_cast<double>(p.x) + p.width, static_cast<double>(p.y) + p.height};
-                    if (!boxes.empty() && boxes.back().yMin == b.yMin && boxes.back().yMax == b.yMax &&
-                        b.xMin >= boxes.back().xMin && b.xMin <= boxes.back().xMax + 1)
+                    const Bounds b{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.x) + p.width,
+                                   static_cast<double>(p.y) + p.height};
+                    if (!boxes.empty() && boxes.back().yMin == b.yMin && boxes.back().yMax == b.yMax && b.xMin >= boxes.back().xMin &&
+                        b.xMin <= boxes.back().xMax + 1)
                         boxes.back().xMax = std::max(boxes.back().xMax, b.xMax);
-                    else
-                        boxes.push_back(b);
+                    else boxes.push_back(b);
                 }
             }
             for (size_t i = n; i-- > 0;) stack.push_back({el->get_child(static_cast<int>(i)), link});

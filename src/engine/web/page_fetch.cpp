@@ -69,14 +69,13 @@ PageFetch fetchPage(const std::string& url, FetchLimits limits) {
         char* type = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) result.contentType = type;
         char* location = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-            result.redirectUrl = location;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) result.redirectUrl = location;
     } else {
         result.status = 0;
         result.body.clear();
-        result.error = sink.tooLong() ? "the answer is longer than " + std::to_string(limits.maxBytes) + " bytes"
-                     : errorText[0] != '\0' ? errorText
-                                            : curl_easy_strerror(code);
+        result.error = sink.tooLong()         ? "the answer is longer than " + std::to_string(limits.maxBytes) + " bytes"
+                       : errorText[0] != '\0' ? errorText
+                                              : curl_easy_strerror(code);
     }
     curl_easy_cleanup(curl);
     return result;

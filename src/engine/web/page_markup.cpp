@@ -16,21 +16,20 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 // Elements that never hold anything: they open no level.
 bool isVoid(std::string_view name) {
-    return isOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                          "source", "track", "wbr", "keygen"});
+    return isOneOf(
+        name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr", "keygen"});
 }
 
 // Formatting elements: when something closes them without their end tag, the reader
 // opens them again at the next text, so they stay counted.
 bool isFormatting(std::string_view name) {
-    return isOneOf(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt",
-                          "u"});
+    return isOneOf(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
 }
 
 // Elements that sit inside a line of text and close with the block around them.
 bool isPhrasing(std::string_view name) {
-    return isFormatting(name) || isOneOf(name, {"abbr", "bdi", "bdo", "cite", "data", "dfn", "kbd", "label", "mark",
-                                                "q", "samp", "span", "sub", "sup", "time", "var"});
+    return isFormatting(name) || isOneOf(name, {"abbr", "bdi", "bdo", "cite", "data", "dfn", "kbd", "label", "mark", "q", "samp", "span",
+                                                "sub", "sup", "time", "var"});
 }
 
 bool isTableSection(std::string_view name) { return isOneOf(name, {"tbody", "thead", "tfoot"}); }
@@ -38,16 +37,13 @@ bool isTableSection(std::string_view name) { return isOneOf(name, {"tbody", "the
 // Elements whose end tag may be left out: a new one closes the open one of its kind, as
 // the reader does, so that a list of <li> or <p> without end tags does not count as depth.
 bool closesItsKind(std::string_view name) {
-    return isOneOf(name, {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot",
-                          "rb", "rt", "rp"});
+    return isOneOf(name, {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "rb", "rt", "rp"});
 }
 
 // Whether the start tag `name` closes the open element `open` of its kind.
 bool sameKind(std::string_view name, std::string_view open) {
     if (name == open) return true;
-    auto either = [&](std::string_view a, std::string_view b) {
-        return (name == a || name == b) && (open == a || open == b);
-    };
+    auto either = [&](std::string_view a, std::string_view b) { return (name == a || name == b) && (open == a || open == b); };
     return either("dt", "dd") || either("td", "th") || (isTableSection(name) && isTableSection(open));
 }
 
@@ -55,8 +51,7 @@ bool sameKind(std::string_view name, std::string_view open) {
 // closes, goes past `open`. Never further than the reader goes: counting too high only
 // drops tags, counting too low would let the depth grow without bound.
 bool searchPasses(std::string_view name, std::string_view open) {
-    if (name == "p")
-        return !isOneOf(open, {"table", "td", "th", "caption", "button", "object", "marquee", "applet", "template", "html"});
+    if (name == "p") return !isOneOf(open, {"table", "td", "th", "caption", "button", "object", "marquee", "applet", "template", "html"});
     if (name == "li" || name == "dt" || name == "dd") return isPhrasing(open) || isOneOf(open, {"div", "p", "address"});
     if (name == "td" || name == "th") return open != "table";
     if (name == "tr") return open != "table" && !isTableSection(open);
@@ -66,13 +61,10 @@ bool searchPasses(std::string_view name, std::string_view open) {
 
 // Elements whose text is not markup, up to their end tag.
 bool isRawText(std::string_view name) {
-    return isOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
-                          "noscript", "plaintext"});
+    return isOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext"});
 }
 
-bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
-}
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
 
 // Where the tag that starts at `at` ends: past its '>', quotes in attributes respected;
 // npos when the page ends first.
@@ -154,9 +146,7 @@ std::string withoutStyleAttribute(std::string_view tag) {
 
 class Bounder {
 public:
-    Bounder(std::string_view html, const MarkupBounds& bounds) : s_(html), bounds_(bounds) {
-        out_.reserve(html.size());
-    }
+    Bounder(std::string_view html, const MarkupBounds& bounds) : s_(html), bounds_(bounds) { out_.reserve(html.size()); }
 
     std::string run() {
         size_t i = 0;
@@ -227,8 +217,8 @@ private:
         if (const size_t at = openElement(name); at != std::string::npos) {
             // A formatting element closed over a block is replaced by a copy inside that
             // block: as many elements stay open as before.
-            const bool overBlock = isFormatting(name) && std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                                                                     open_.end(), [](auto& n) { return !isFormatting(n); });
+            const bool overBlock = isFormatting(name) && std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(at) + 1, open_.end(),
+                                                                     [](auto& n) { return !isFormatting(n); });
             if (!overBlock) closeFrom(at);
             out_.append(tag);
         } else if (dropped_ > 0) {
@@ -240,9 +230,8 @@ private:
     }
 
     size_t startTag(const std::string& name, std::string_view tag, size_t end) {
-        const bool dropsWhole =
-            name == "script" || isOneOf(name, {"iframe", "noembed", "noframes", "noscript", "plaintext", "xmp"}) ||
-            (!bounds_.pageStyle && name == "style");
+        const bool dropsWhole = name == "script" || isOneOf(name, {"iframe", "noembed", "noframes", "noscript", "plaintext", "xmp"}) ||
+                                (!bounds_.pageStyle && name == "style");
         if (!bounds_.pageStyle && name == "link") return end;
         if (dropsWhole) {
             const size_t close = rawTextEnd(s_, end, name);
@@ -258,8 +247,7 @@ private:
             }
         }
         const bool tableTooDeep =
-            name == "table" &&
-            static_cast<size_t>(std::count(open_.begin(), open_.end(), std::string("table"))) >= bounds_.maxTableDepth;
+            name == "table" && static_cast<size_t>(std::count(open_.begin(), open_.end(), std::string("table"))) >= bounds_.maxTableDepth;
         const bool keep = open_.size() < bounds_.maxDepth && elements_ < bounds_.maxElements && !tableTooDeep;
         const bool opens = !isVoid(name) && !isRawText(name);
         if (keep) {

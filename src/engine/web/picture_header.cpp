@@ -36,8 +36,14 @@ std::optional<PictureSize> jpeg(std::string_view b) {
     while (i + 4 <= b.size()) {
         if (static_cast<unsigned char>(b[i]) != 0xFF) return std::nullopt;
         const unsigned marker = static_cast<unsigned char>(b[i + 1]);
-        if (marker == 0xFF) { ++i; continue; }  // fill byte
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) { i += 2; continue; }
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }  // fill byte
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
         const size_t length = bigEndian(b, i + 2, 2);
         if (length < 2) return std::nullopt;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;

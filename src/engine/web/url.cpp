@@ -62,8 +62,8 @@ bool hasScheme(std::string_view text) {
 bool validHost(const std::string& host, bool bracketed) {
     if (host.empty()) return false;
     for (unsigned char c : host) {
-        const bool ok = bracketed ? (std::isxdigit(c) || c == ':' || c == '.')
-                                  : (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
+        const bool ok =
+            bracketed ? (std::isxdigit(c) || c == ':' || c == '.') : (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
         if (!ok) return false;
     }
     return true;

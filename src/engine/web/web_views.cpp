@@ -47,8 +47,7 @@ WebViews::~WebViews() {
     }
 }
 
-void WebViews::show(double x, double y, double width, double height, const std::string& url,
-                    WebViewOptions options) {
+void WebViews::show(double x, double y, double width, double height, const std::string& url, WebViewOptions options) {
     close();
     options_ = std::move(options);
     x_ = x;
@@ -56,9 +55,7 @@ void WebViews::show(double x, double y, double width, double height, const std::
     w_ = std::max(1.0, width);
     h_ = std::max(1.0, height);
     // Small views (a banner strip) get small text and no margin; pages fill them.
-    fontSize_ = options_.fontSize > 0 ? options_.fontSize
-              : h_ < 80               ? std::clamp(static_cast<int>(std::lround(h_ * 0.42)), 9, 16)
-                                      : 18;
+    fontSize_ = options_.fontSize > 0 ? options_.fontSize : h_ < 80 ? std::clamp(static_cast<int>(std::lround(h_ * 0.42)), 9, 16) : 18;
     padding_ = h_ < 80 ? 2 : 12;
 
     auto& display = engine_.display();
@@ -160,8 +157,7 @@ PageMeasure WebViews::measure() {
     return m;
 }
 
-std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const std::string& url,
-                                                 SteadyClock::time_point deadline) {
+std::unique_ptr<PageDocument> WebViews::readPage(const PageFetch& answer, const std::string& url, SteadyClock::time_point deadline) {
     PageStyle style;
     style.fontSize = fontSize_;
     style.margin = static_cast<int>(padding_);
@@ -338,8 +334,8 @@ void WebViews::updateVisibility() {
     for (auto& s : shown_) {
         const Bounds& b = s.box;
         if (!s.cut) {
-            s.object->isVisible = b.yMin >= visible.yMin - 0.5 && b.yMax <= visible.yMax + 0.5 &&
-                                  b.xMin >= visible.xMin - 0.5 && b.xMax <= visible.xMax + 0.5;
+            s.object->isVisible = b.yMin >= visible.yMin - 0.5 && b.yMax <= visible.yMax + 0.5 && b.xMin >= visible.xMin - 0.5 &&
+                                  b.xMax <= visible.xMax + 0.5;
             continue;
         }
         const Bounds c{std::max(b.xMin, visible.xMin), std::max(b.yMin, visible.yMin), std::min(b.xMax, visible.xMax),
@@ -375,11 +371,10 @@ bool WebViews::onTouch(const TouchEvent& e) {
         if (e.phase != TouchPhase::Ended || dragging_) break;
         const double px = e.x - x_, py = e.y - y_ + scroll_;
         for (const auto& link : layout_.links) {
-            bool hit = std::any_of(link.boxes.begin(), link.boxes.end(),
-                                   [&](const Bounds& b) {
-                                       const bool shown = b.yMin - scroll_ >= -0.5 && b.yMax - scroll_ <= h_ + 0.5;
-                                       return shown && b.contains(px, py);
-                                   });
+            bool hit = std::any_of(link.boxes.begin(), link.boxes.end(), [&](const Bounds& b) {
+                const bool shown = b.yMin - scroll_ >= -0.5 && b.yMax - scroll_ <= h_ + 0.5;
+                return shown && b.contains(px, py);
+            });
             if (!hit) continue;
             std::string target = resolve(link.href);
             if (target.empty()) break;

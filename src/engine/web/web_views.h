@@ -91,8 +91,7 @@ public:
 private:
     SteadyClock::time_point loadDeadline() const;
     bool navigate(const std::string& url, int redirectsLeft, SteadyClock::time_point deadline, bool isRedirect);
-    std::unique_ptr<PageDocument> readPage(const PageFetch& answer, const std::string& url,
-                                           SteadyClock::time_point deadline);
+    std::unique_ptr<PageDocument> readPage(const PageFetch& answer, const std::string& url, SteadyClock::time_point deadline);
     std::vector<ImagePtr> loadPictures(PageDocument& doc, const std::string& url, SteadyClock::time_point deadline);
     void buildPage(const std::string& url, const std::vector<ImagePtr>& pictures);
     void showNotice(const std::string& message);

@@ -28,8 +28,8 @@ bool parseCrateStack(const nlohmann::json& table, const std::string& folder, Cra
             return static_cast<int>(it - def.pieces.begin());
         };
         for (const auto& j : table.at("joints"))
-            def.joints.push_back({indexOf(j.at(0).get<std::string>()), indexOf(j.at(1).get<std::string>()),
-                                  indexOf(j.at(2).get<std::string>())});
+            def.joints.push_back(
+                {indexOf(j.at(0).get<std::string>()), indexOf(j.at(1).get<std::string>()), indexOf(j.at(2).get<std::string>())});
     } catch (const std::exception& e) {
         error = std::string("the crate stack: ") + e.what();
         return false;
@@ -38,8 +38,8 @@ bool parseCrateStack(const nlohmann::json& table, const std::string& folder, Cra
     return true;
 }
 
-CrateStack newBox(AppContext& app, engine::Physics& physics, engine::Group& group, const CrateStackDef& def,
-                  const ShapeSet& shapes, double dx, double dy) {
+CrateStack newBox(AppContext& app, engine::Physics& physics, engine::Group& group, const CrateStackDef& def, const ShapeSet& shapes,
+                  double dx, double dy) {
     CrateStack stack;
     auto& display = app.engine.display();
     for (const auto& p : def.pieces) {

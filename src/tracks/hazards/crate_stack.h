@@ -43,7 +43,7 @@ struct CrateStack {
 };
 
 /// Builds one stack in `group` at the offset (dx, dy) from a fresh set of `shapes`.
-CrateStack newBox(AppContext& app, engine::Physics& physics, engine::Group& group, const CrateStackDef& def,
-                  const ShapeSet& shapes, double dx, double dy);
+CrateStack newBox(AppContext& app, engine::Physics& physics, engine::Group& group, const CrateStackDef& def, const ShapeSet& shapes,
+                  double dx, double dy);
 
 } // namespace tarvik

@@ -15,9 +15,7 @@ std::unique_ptr<Hazard> makeCrateStacks(HazardContext& c) { return std::make_uni
 
 engine::Point crateJointForce(const engine::Joint& joint) { return joint.reactionForce(); }
 
-bool breaksJoint(engine::Point f, engine::Point bounds) {
-    return f.x > bounds.x || f.x < -bounds.x || f.y > bounds.y || f.y < -bounds.y;
-}
+bool breaksJoint(engine::Point f, engine::Point bounds) { return f.x > bounds.x || f.x < -bounds.x || f.y > bounds.y || f.y < -bounds.y; }
 
 CrateStacks::CrateStacks(HazardContext& context) : Hazard(context) {
     const auto& p = context.params;
@@ -32,15 +30,14 @@ void CrateStacks::buildWorld(engine::Group& world) {
     auto& app = context_.app;
     ShapeLibrary library;
     std::string error;
-    if (!loadShapeLibrary(app.engine.system.dataDir, context_.params.value("library", std::string("boxdata1")), library,
-                          error)) {
+    if (!loadShapeLibrary(app.engine.system.dataDir, context_.params.value("library", std::string("boxdata1")), library, error)) {
         std::fprintf(stderr, "tarvik: race %d: the crates have no shapes: %s\n", context_.track.race(), error.c_str());
         return;
     }
     const double H = app.settings.profile.dHeight;
     for (const auto& s : context_.params.value("stacks", nlohmann::json::array()))
-        stacks_.push_back(newBox(app, context_.physics, world, def_, library.physicsData(1), s.at(0).get<double>(),
-                                 H - s.at(1).get<double>()));
+        stacks_.push_back(
+            newBox(app, context_.physics, world, def_, library.physicsData(1), s.at(0).get<double>(), H - s.at(1).get<double>()));
     if (context_.params.contains("crack"))
         crack_ = app.engine.audio().loadSound("media/sounds/race/" + context_.params["crack"].get<std::string>());
 }

@@ -30,8 +30,8 @@ void pulse(engine::Tweens& tweens, const std::weak_ptr<engine::DisplayObject>& w
 }
 } // namespace
 
-void newFallow(engine::Display& display, engine::Tweens& tweens, engine::Random& random, engine::Group& group,
-               double x, double y, double width, double height) {
+void newFallow(engine::Display& display, engine::Tweens& tweens, engine::Random& random, engine::Group& group, double x, double y,
+               double width, double height) {
     const int left0 = static_cast<int>(std::lround(x + 150)), left1 = static_cast<int>(std::lround(x + width));
     const int top0 = static_cast<int>(std::lround(y + 150)), top1 = static_cast<int>(std::lround(y + height));
     for (int i = 0; i < kFallowMarks; ++i) {

@@ -21,7 +21,7 @@ inline constexpr int kFallowMarks = 10;
 /// down to 0.1 over 2000 ms, up to 1 over 2000 ms, and so on. The box must be at least
 /// 150 wide and 150 high; a smaller one puts the marks at its far corner. The pulse runs
 /// on `tweens` (a race's own, which stand still while it is paused).
-void newFallow(engine::Display& display, engine::Tweens& tweens, engine::Random& random, engine::Group& group,
-               double x, double y, double width, double height);
+void newFallow(engine::Display& display, engine::Tweens& tweens, engine::Random& random, engine::Group& group, double x, double y,
+               double width, double height);
 
 } // namespace tarvik

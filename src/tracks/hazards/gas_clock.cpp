@@ -19,9 +19,7 @@ namespace {
 
 class GasClock : public Hazard {
 public:
-    explicit GasClock(HazardContext& context) : Hazard(context) {
-        bareSeconds_ = wholeNumberOr(context.params, "secondsWithoutMask", 15);
-    }
+    explicit GasClock(HazardContext& context) : Hazard(context) { bareSeconds_ = wholeNumberOr(context.params, "secondsWithoutMask", 15); }
 
     void buildFront(engine::Group& front) override {
         AppContext& app = context_.app;

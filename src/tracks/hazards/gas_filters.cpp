@@ -19,9 +19,7 @@ GasAllowance gasAllowance(const ItemRows& inventory, int bareSeconds) {
     return {0, bareSeconds};
 }
 
-bool filtersWear(const SaveStore& store) {
-    return store.itemCount(Item::SpecialFilter) == 0 && store.itemCount(Item::Filter) > 0;
-}
+bool filtersWear(const SaveStore& store) { return store.itemCount(Item::SpecialFilter) == 0 && store.itemCount(Item::Filter) > 0; }
 
 bool renewWithFilter(SaveStore& store) {
     if (!filtersWear(store)) return false;

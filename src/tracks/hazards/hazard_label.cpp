@@ -13,9 +13,7 @@ namespace {
 constexpr int kLabelSize = 35;
 } // namespace
 
-std::string LabelText::with(const SaveStore& store, int number) const {
-    return in(store.game.lng) + std::to_string(number);
-}
+std::string LabelText::with(const SaveStore& store, int number) const { return in(store.game.lng) + std::to_string(number); }
 
 LabelText labelText(const nlohmann::json& texts) {
     LabelText t;
@@ -33,8 +31,7 @@ void setHazardLabel(engine::Text& label, const std::string& text, double maxWidt
         label.setFontSize(std::max(8, static_cast<int>(kLabelSize * maxWidth / label.width())));
 }
 
-engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x,
-                               double y, int size) {
+engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size) {
     engine::TextStyle style;
     style.fontSize = size;
     style.color = {0, 1, 0, 1};  // pure green, like the countdown

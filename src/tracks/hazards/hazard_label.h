@@ -10,7 +10,9 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 
-namespace engine { class Display; }
+namespace engine {
+class Display;
+}
 
 namespace tarvik {
 
@@ -35,8 +37,7 @@ inline const LabelText kHitsLabel{"Hits before failure: ", "Попаданий �
 void setHazardLabel(engine::Text& label, const std::string& text, double maxWidth);
 
 /// A green bold label of `size` with its top-left corner at (x, y) in `group`.
-engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x,
-                               double y, int size);
+engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size);
 /// The same at the hazards' usual size, 35.
 engine::TextPtr newHazardLabel(AppContext& app, engine::Group& group, const std::string& text, double x, double y);
 

@@ -16,8 +16,8 @@ bool HazardSensor::shown() const { return sprite && sprite->isVisible; }
 
 HazardSensor makeHazardSensor(AppContext& app, engine::Physics& physics, engine::Group& world, const SensorDef& def) {
     HazardSensor s;
-    s.sprite = app.functions.prepareSprite(def.sheet, def.sequence, def.frameWidth, def.frameHeight, def.frames,
-                                           def.cycleMs, def.loopCount);
+    s.sprite =
+        app.functions.prepareSprite(def.sheet, def.sequence, def.frameWidth, def.frameHeight, def.frames, def.cycleMs, def.loopCount);
     world.insert(s.sprite);
     s.sprite->name = def.sequence;
     s.sprite->x = def.x;

@@ -46,8 +46,7 @@ void HitHazard::buildDanger(engine::Group& world, const nlohmann::json& def) {
     const double now = context_.clock.now();
     danger.list = BlinkList(danger.blinkMs, now);
     danger.riseReferenceMs = now;
-    if (def.contains("sound"))
-        danger.sound = context_.app.engine.audio().loadSound("media/sounds/race/" + def["sound"].get<std::string>());
+    if (def.contains("sound")) danger.sound = context_.app.engine.audio().loadSound("media/sounds/race/" + def["sound"].get<std::string>());
     SensorDef s;
     s.sheet = context_.track.imageDir() + def.value("sheet", std::string());
     const auto frame = def.value("frame", std::vector<int>{1, 1});
@@ -137,8 +136,7 @@ void HitHazard::step(double /*groundWidth*/, double cameraX, double /*rise*/) {
     cameraX_ = cameraX;
     const double now = context_.clock.now();
     for (auto& d : dangers_) {
-        if (d.blinkMs > 0 && d.list.step(now) && d.list.shown() && d.sound && nearScreen(d))
-            context_.app.functions.playSound(d.sound);
+        if (d.blinkMs > 0 && d.list.step(now) && d.list.shown() && d.sound && nearScreen(d)) context_.app.functions.playSound(d.sound);
         if (d.riseMs > 0 && now - d.riseReferenceMs > d.riseMs) {
             d.riseReferenceMs = now;
             rise(d);

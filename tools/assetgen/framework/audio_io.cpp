@@ -77,8 +77,7 @@ std::vector<uint8_t> encodeMp3(const Pcm& pcm, int kbps) {
       left[i] = std::clamp(pcm.at(start + i, 0), -1.0f, 1.0f);
       right[i] = pcm.channels == 2 ? std::clamp(pcm.at(start + i, 1), -1.0f, 1.0f) : left[i];
     }
-    int got = lame_encode_buffer_ieee_float(gf, left.data(), right.data(), static_cast<int>(n), buf.data(),
-                                            static_cast<int>(buf.size()));
+    int got = lame_encode_buffer_ieee_float(gf, left.data(), right.data(), static_cast<int>(n), buf.data(), static_cast<int>(buf.size()));
     if (got < 0) {
       lame_close(gf);
       throw std::runtime_error("lame_encode_buffer_ieee_float failed");

@@ -23,13 +23,10 @@ struct MemoryStream {
   size_t pos = 0;
 };
 
-Sint64 memSize(SDL_RWops* rw) {
-  return static_cast<Sint64>(static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes->size());
-}
+Sint64 memSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes->size()); }
 Sint64 memSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
-  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->pos)
-                                                                  : static_cast<Sint64>(m->bytes->size());
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->pos) : static_cast<Sint64>(m->bytes->size());
   Sint64 p = base + offset;
   if (p < 0) return -1;
   m->pos = static_cast<size_t>(p);
@@ -116,9 +113,7 @@ std::vector<uint8_t> Canvas::encodeJpg(int quality, Color matte) const {
   flat.fill(matte.alpha(1.0));
   flat.paint(*this, 0, 0);
   cairo_surface_flush(flat.surface());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      cairo_image_surface_get_data(flat.surface()), w_, h_, 32,
-      cairo_image_surface_get_stride(flat.surface()), SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(flat.surface()), w_, h_, 32, cairo_image_surface_get_stride(flat.surface()), SDL_PIXELFORMAT_ARGB8888);
   if (!s) throw std::runtime_error(std::string("SDL cannot wrap the canvas: ") + SDL_GetError());
   std::vector<uint8_t> out;
   MemoryStream mem{&out};

@@ -12,14 +12,10 @@ namespace assetgen {
 struct Color {
   double r = 0, g = 0, b = 0, a = 1;
 
-  static constexpr Color hex(uint32_t rgb, double alpha = 1.0) {
-    return Color{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
-  }
+  static constexpr Color hex(uint32_t rgb, double alpha = 1.0) { return Color{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha}; }
   constexpr Color alpha(double a2) const { return Color{r, g, b, a2}; }
   /// Linear mix towards `o` by t (0 gives this colour, 1 gives `o`).
-  constexpr Color mix(Color o, double t) const {
-    return Color{r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-  }
+  constexpr Color mix(Color o, double t) const { return Color{r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t}; }
   Color lighter(double t) const;  ///< towards the palette's lightest colour
   Color darker(double t) const;   ///< towards the palette's darkest ink
   /// Pulls the colour towards its own grey by t (0 keeps it, 1 makes it grey).
@@ -56,8 +52,6 @@ inline Color Color::lighter(double t) const { return mix(pal::paper.alpha(a), t)
 inline Color Color::darker(double t) const { return mix(pal::ink.alpha(a), t); }
 
 inline void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-inline void addStop(cairo_pattern_t* p, double offset, Color c) {
-  cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
-}
+inline void addStop(cairo_pattern_t* p, double offset, Color c) { cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a); }
 
 }  // namespace assetgen

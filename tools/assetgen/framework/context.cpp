@@ -13,9 +13,7 @@
 namespace assetgen {
 namespace {
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
+bool endsWith(std::string_view s, std::string_view suffix) { return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix; }
 
 void requireSuffix(std::string_view rel, std::string_view suffix) {
   if (!endsWith(rel, suffix)) {
@@ -43,14 +41,11 @@ bool sameContent(const std::filesystem::path& file, const std::vector<uint8_t>& 
 
 }  // namespace
 
-Context::Context(std::filesystem::path outDir, std::filesystem::path dataDir)
-    : out_(std::move(outDir)), data_(std::move(dataDir)) {}
+Context::Context(std::filesystem::path outDir, std::filesystem::path dataDir) : out_(std::move(outDir)), data_(std::move(dataDir)) {}
 
 void Context::begin(const Generator& g) { current_ = g.group + "/" + g.name; }
 
-uint64_t Context::seed(std::string_view salt) const {
-  return seedOf(current_ + "#" + std::string(salt));
-}
+uint64_t Context::seed(std::string_view salt) const { return seedOf(current_ + "#" + std::string(salt)); }
 
 void Context::png(const Canvas& c, std::string_view rel) {
   requireSuffix(rel, ".png");
@@ -72,8 +67,7 @@ void Context::picture(std::string_view rel, const std::vector<uint8_t>& bytes) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!argb) throw std::runtime_error("cannot convert " + std::string(rel) + ": " + SDL_GetError());
-  auto ready = engine::encodeReadyPicture(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
-                                          argb->pitch / 4);
+  auto ready = engine::encodeReadyPicture(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
   SDL_FreeSurface(argb);
   write(std::string(rel) + engine::kReadyPictureSuffix, ready);
 }

@@ -7,9 +7,7 @@
 
 namespace assetgen {
 
-Poly rectPoly(double x, double y, double w, double h) {
-  return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-}
+Poly rectPoly(double x, double y, double w, double h) { return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}; }
 
 Poly ellipsePoly(double cx, double cy, double rx, double ry, int segments) {
   Poly p;
@@ -72,9 +70,7 @@ Poly wobble(const Poly& p, Rng& rng, double amp, double step, bool closed) {
   return out;
 }
 
-Poly wobbleLine(Pt a, Pt b, Rng& rng, double amp, double step) {
-  return wobble(Poly{a, b}, rng, amp, step, false);
-}
+Poly wobbleLine(Pt a, Pt b, Rng& rng, double amp, double step) { return wobble(Poly{a, b}, rng, amp, step, false); }
 
 void tracePoly(cairo_t* cr, const Poly& p, bool closed) {
   if (p.empty()) return;
@@ -121,9 +117,7 @@ void edgeBand(cairo_t* cr, const Poly& p, double dx, double dy, Color c) {
   cairo_restore(cr);
 }
 
-void rimLight(cairo_t* cr, const Poly& p, Color c, double width) {
-  edgeBand(cr, p, width * 0.8, width * 0.6, c);
-}
+void rimLight(cairo_t* cr, const Poly& p, Color c, double width) { edgeBand(cr, p, width * 0.8, width * 0.6, c); }
 
 void shadeRight(cairo_t* cr, const Poly& p, Color c, double width) {
   // Three bands of growing width build a soft edge without a blur.
@@ -141,8 +135,7 @@ void drawShape(cairo_t* cr, const Poly& p, const ShapeStyle& s) {
   if (s.outline > 0) inkOutline(cr, p, s.outline);
 }
 
-void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
-               std::initializer_list<std::pair<double, Color>> stops) {
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<std::pair<double, Color>> stops) {
   cairo_pattern_t* pat = cairo_pattern_create_linear(x0, y0, x1, y1);
   for (const auto& [off, c] : stops) addStop(pat, off, c);
   cairo_set_source(cr, pat);
@@ -184,9 +177,7 @@ inline uint32_t shiftPixel(uint32_t px, int delta256) {
 inline uint32_t scalePixel(uint32_t px, double f) {
   int a = static_cast<int>(px >> 24);
   if (a == 0) return px;
-  auto ch = [&](int shift) {
-    return clampChannel(static_cast<int>(((px >> shift) & 0xff) * f + 0.5), a) << shift;
-  };
+  auto ch = [&](int shift) { return clampChannel(static_cast<int>(((px >> shift) & 0xff) * f + 0.5), a) << shift; };
   return (px & 0xff000000u) | ch(16) | ch(8) | ch(0);
 }
 

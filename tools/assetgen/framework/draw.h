@@ -65,8 +65,7 @@ void drawShape(cairo_t* cr, const Poly& p, const ShapeStyle& s);
 
 // ---- fills and textures -------------------------------------------------------
 /// A linear gradient source from (x0, y0) to (x1, y1) through the given stops.
-void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
-               std::initializer_list<std::pair<double, Color>> stops);
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<std::pair<double, Color>> stops);
 /// A radial glow: `inner` at the centre fading to transparent at radius r.
 void radialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, double ry = -1);
 

@@ -49,9 +49,7 @@ void drawButtonFrame(cairo_t* cr, Rng& rng, ButtonLook look) {
   Rng wob = rng.fork();
   Poly outer = wobble(roundedRect(2, 2, W - 4, H - 4, 7), wob, 0.5, 8);
   Poly inner = wobble(rectPoly(kRim, kRim, W - 2 * kRim, H - 2 * kRim), wob, 0.4, 8);
-  Color paint = look == ButtonLook::Pressed   ? pal::olivePaint.lighter(0.18).mix(pal::ochre, 0.2)
-                : look == ButtonLook::Disabled ? pal::olivePaint.desaturate(0.8).darker(0.35)
-                                               : pal::olivePaint;
+  Color paint = look == ButtonLook::Pressed ? pal::olivePaint.lighter(0.18).mix(pal::ochre, 0.2) : look == ButtonLook::Disabled ? pal::olivePaint.desaturate(0.8).darker(0.35) : pal::olivePaint;
   // Window contents first, so that the frame sits over them.
   if (look == ButtonLook::Pressed) {
     // Warm light in the window: the caption beneath looks lit.
@@ -144,19 +142,21 @@ void drawHangingPlate(cairo_t* cr, Rng& rng, double cx, double cy, double mastX)
 }
 
 void drawButtonCaption(cairo_t* cr, std::string_view text, double cx, double cy) {
-  drawText(cr, text, boxAround(cx, cy, kCaptionW, kCaptionH),
-           {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
+  drawText(cr, text, boxAround(cx, cy, kCaptionW, kCaptionH), {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
 }
 
 void drawTitle(cairo_t* cr, std::string_view text, Box box, Align align) {
   drawText(cr, text, box,
-           {.size = box.h, .color = pal::paper, .shadowColor = pal::ink.alpha(0.55), .shadowOffset = box.h * 0.05,
-            .outline = std::max(2.0, box.h * 0.028), .gradientTo = pal::paper.mix(pal::ochre, 0.55), .wear = 0.6,
+           {.size = box.h,
+            .color = pal::paper,
+            .shadowColor = pal::ink.alpha(0.55),
+            .shadowOffset = box.h * 0.05,
+            .outline = std::max(2.0, box.h * 0.028),
+            .gradientTo = pal::paper.mix(pal::ochre, 0.55),
+            .wear = 0.6,
             .align = align});
 }
 
-void drawLabel(cairo_t* cr, std::string_view text, Box box, Align align, double size) {
-  drawText(cr, text, box, {.size = size, .color = pal::paper, .outline = 1.2, .align = align});
-}
+void drawLabel(cairo_t* cr, std::string_view text, Box box, Align align, double size) { drawText(cr, text, box, {.size = size, .color = pal::paper, .outline = 1.2, .align = align}); }
 
 }  // namespace assetgen::menukit

@@ -49,8 +49,7 @@ double Noise1::fbm(double u, int octaves, double gain) const {
   return sum / norm;
 }
 
-Noise2::Noise2(uint64_t seed, int cellsX, int cellsY, int maxOctaves)
-    : cx_(std::max(cellsX, 1)), cy_(std::max(cellsY, 1)) {
+Noise2::Noise2(uint64_t seed, int cellsX, int cellsY, int maxOctaves) : cx_(std::max(cellsX, 1)), cy_(std::max(cellsY, 1)) {
   Rng rng(seed);
   tables_.resize(static_cast<size_t>(std::clamp(maxOctaves, 1, 8)));
   for (size_t k = 0; k < tables_.size(); ++k) {

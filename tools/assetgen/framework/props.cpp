@@ -27,8 +27,7 @@ void drawWheel(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Whee
     tyre.push_back({cx + std::cos(a1) * rr, cy + std::sin(a1) * rr});
   }
   fillPoly(cr, translated(tyre, r * 0.06, r * 0.08), pal::ink.alpha(0.35));
-  drawShape(cr, tyre, {.fill = s.tyre, .rim = std::max(1.5, r * 0.05), .rimMix = 0.22, .shade = r * 0.14,
-                       .shadeAlpha = 0.4, .outline = std::max(1.5, r * 0.04)});
+  drawShape(cr, tyre, {.fill = s.tyre, .rim = std::max(1.5, r * 0.05), .rimMix = 0.22, .shade = r * 0.14, .shadeAlpha = 0.4, .outline = std::max(1.5, r * 0.04)});
   // Sidewall groove
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * M_PI);
@@ -37,8 +36,7 @@ void drawWheel(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Whee
   cairo_stroke(cr);
   // Rim
   Poly rim = ellipsePoly(cx, cy, r * 0.64, r * 0.64, 48);
-  drawShape(cr, rim, {.fill = s.rim, .rim = std::max(1.5, r * 0.045), .rimMix = 0.45, .shade = r * 0.13,
-                      .shadeAlpha = 0.5, .outline = std::max(1.2, r * 0.035)});
+  drawShape(cr, rim, {.fill = s.rim, .rim = std::max(1.5, r * 0.045), .rimMix = 0.45, .shade = r * 0.13, .shadeAlpha = 0.5, .outline = std::max(1.2, r * 0.035)});
   cairo_save(cr);
   tracePoly(cr, rim);
   cairo_clip(cr);
@@ -52,8 +50,7 @@ void drawWheel(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Whee
     inkOutline(cr, hole, std::max(1.0, r * 0.022));
   }
   Poly hub = ellipsePoly(cx, cy, r * 0.24, r * 0.24, 28);
-  drawShape(cr, hub, {.fill = s.hub, .rim = std::max(1.2, r * 0.03), .rimMix = 0.4, .shade = r * 0.06,
-                      .outline = std::max(1.2, r * 0.03)});
+  drawShape(cr, hub, {.fill = s.hub, .rim = std::max(1.2, r * 0.03), .rimMix = 0.4, .shade = r * 0.06, .outline = std::max(1.2, r * 0.03)});
   if (s.trefoil) {
     setColor(cr, pal::ink.alpha(0.85));
     for (int i = 0; i < 3; ++i) {
@@ -77,8 +74,7 @@ void drawCar(cairo_t* cr, Rng& rng, const CarStyle& s) {
   radialGlow(cr, 0, 0, 95, pal::ink.alpha(0.55));
   cairo_restore(cr);
   // Body outline, with wheel arches cut into the sill.
-  Poly body = {{-80, -18}, {-81, -40}, {-74, -47}, {-50, -49}, {-38, -76}, {-32, -79},
-               {14, -80},  {20, -78},  {38, -52}, {72, -48}, {80, -42},  {81, -20}};
+  Poly body = {{-80, -18}, {-81, -40}, {-74, -47}, {-50, -49}, {-38, -76}, {-32, -79}, {14, -80}, {20, -78}, {38, -52}, {72, -48}, {80, -42}, {81, -20}};
   // Front arch (right to left along the bottom)
   body.push_back({frontX + wr + 5, -16});
   arcPoints(body, frontX, wy, wr + 4, 0, -M_PI, 14);
@@ -116,8 +112,7 @@ void drawCar(cairo_t* cr, Rng& rng, const CarStyle& s) {
   Poly rearWin = {{-44, -51}, {-34, -74}, {-8, -75}, {-8, -51}};
   Poly frontWin = {{-4, -51}, {-4, -75}, {13, -75}, {31, -52}};
   for (const Poly& w : {rearWin, frontWin}) {
-    setLinear(cr, 0, -76, 0, -50,
-              {{0, pal::skyMid.lighter(0.1)}, {0.6, pal::skyTop.darker(0.2)}, {1, pal::ink.lighter(0.1)}});
+    setLinear(cr, 0, -76, 0, -50, {{0, pal::skyMid.lighter(0.1)}, {0.6, pal::skyTop.darker(0.2)}, {1, pal::ink.lighter(0.1)}});
     fillPoly(cr, w);
     cairo_save(cr);
     tracePoly(cr, w);
@@ -139,8 +134,7 @@ void drawCar(cairo_t* cr, Rng& rng, const CarStyle& s) {
     drawShape(cr, b, {.fill = pal::concrete, .rim = 1.5, .rimMix = 0.5, .shade = 2, .outline = 1.6});
   }
   Poly headlight = rectPoly(76, -42, 5, 8), taillight = rectPoly(-82, -42, 4, 9);
-  drawShape(cr, headlight, {.fill = s.headlightOn ? pal::sunGlow : pal::paper.darker(0.25), .rim = 0, .shade = 0,
-                            .outline = 1.5});
+  drawShape(cr, headlight, {.fill = s.headlightOn ? pal::sunGlow : pal::paper.darker(0.25), .rim = 0, .shade = 0, .outline = 1.5});
   drawShape(cr, taillight, {.fill = pal::rust.mix(Color::hex(0xc03020), 0.5), .rim = 0, .shade = 0, .outline = 1.5});
   if (s.headlightOn) radialGlow(cr, 90, -38, 40, pal::sunGlow.alpha(0.4), 16);
   // Roof rack with a spare tyre and a jerrycan.
@@ -170,8 +164,7 @@ void drawBarBuilding(cairo_t* cr, Rng& rng, const BarStyle& s) {
   if (s.smoke > 0) {
     for (int i = 0; i < 7; ++i) {
       double t = i / 6.0;
-      radialGlow(cr, 250 + t * 60 + rng.range(-6, 6), -H - 92 - t * 70, 16 + t * 22,
-                 pal::concrete.lighter(0.2).alpha(0.32 * s.smoke * (1 - t * 0.6)));
+      radialGlow(cr, 250 + t * 60 + rng.range(-6, 6), -H - 92 - t * 70, 16 + t * 22, pal::concrete.lighter(0.2).alpha(0.32 * s.smoke * (1 - t * 0.6)));
     }
   }
   drawShape(cr, roof, {.fill = pal::rust, .rim = 3, .rimMix = 0.35, .shade = 10, .outline = 0});
@@ -193,13 +186,11 @@ void drawBarBuilding(cairo_t* cr, Rng& rng, const BarStyle& s) {
 
   // Wall: old plaster over brick, patches fallen off.
   Poly wall = wobble(rectPoly(0, -H, W, H), wob, 0.8);
-  drawShape(cr, wall, {.fill = pal::ochre.mix(pal::concrete, 0.45), .rim = 4, .rimMix = 0.3, .shade = 14,
-                       .shadeAlpha = 0.3, .outline = 0});
+  drawShape(cr, wall, {.fill = pal::ochre.mix(pal::concrete, 0.45), .rim = 4, .rimMix = 0.3, .shade = 14, .shadeAlpha = 0.3, .outline = 0});
   cairo_save(cr);
   tracePoly(cr, wall);
   cairo_clip(cr);
-  setLinear(cr, 0, -H, 0, 0, {{0, pal::ink.alpha(0.25)}, {0.2, pal::ink.alpha(0)}, {0.8, pal::ink.alpha(0)},
-                              {1, pal::umber.alpha(0.4)}});
+  setLinear(cr, 0, -H, 0, 0, {{0, pal::ink.alpha(0.25)}, {0.2, pal::ink.alpha(0)}, {0.8, pal::ink.alpha(0)}, {1, pal::umber.alpha(0.4)}});
   cairo_paint(cr);
   for (int i = 0; i < 7; ++i) {  // bare brick where the plaster fell
     double px = rng.range(10, W - 40), py = rng.range(-H + 10, -20);
@@ -239,8 +230,7 @@ void drawBarBuilding(cairo_t* cr, Rng& rng, const BarStyle& s) {
     strokeLine(cr, {{x, y + 24}, {x + w, y + 24}}, 2.2, pal::ink);
     if (boarded) {
       for (int b = 0; b < 3; ++b) {
-        Poly board = {{x - 4, y + 14 + b * 16.0}, {x + w + 4, y + 8 + b * 16.0},
-                      {x + w + 4, y + 17 + b * 16.0}, {x - 4, y + 23 + b * 16.0}};
+        Poly board = {{x - 4, y + 14 + b * 16.0}, {x + w + 4, y + 8 + b * 16.0}, {x + w + 4, y + 17 + b * 16.0}, {x - 4, y + 23 + b * 16.0}};
         drawShape(cr, board, {.fill = pal::umber.lighter(0.1), .rim = 1.5, .rimMix = 0.3, .shade = 2, .outline = 1.6});
       }
     }
@@ -258,8 +248,7 @@ void drawBarBuilding(cairo_t* cr, Rng& rng, const BarStyle& s) {
   }
   fillPoly(cr, ellipsePoly(dx + dw - 8, -dh / 2, 2.5, 2.5, 10), pal::ochre);
   radialGlow(cr, dx + dw / 2, -dh - 14, 60, pal::sunGlow.alpha(s.windowsLit ? 0.35 : 0.0));
-  drawShape(cr, rectPoly(dx + dw / 2 - 6, -dh - 20, 12, 7),
-            {.fill = s.windowsLit ? pal::sunGlow : pal::concrete, .rim = 0, .shade = 0, .outline = 1.6});
+  drawShape(cr, rectPoly(dx + dw / 2 - 6, -dh - 20, 12, 7), {.fill = s.windowsLit ? pal::sunGlow : pal::concrete, .rim = 0, .shade = 0, .outline = 1.6});
   Poly sign = wobble(rectPoly(dx - 20, -H - 10, dw + 40, 32), wob, 1.2);
   drawShape(cr, sign, {.fill = pal::olivePaint, .rim = 2.5, .rimMix = 0.35, .shade = 5, .outline = 2.4});
   // Mug: body, handle, foam.

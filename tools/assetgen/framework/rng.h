@@ -34,9 +34,7 @@ class Rng {
   /// Uniform in [lo, hi).
   double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
   /// Whole number in [lo, hi], both included.
-  int between(int lo, int hi) {
-    return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
-  }
+  int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
   /// Roughly normal with mean 0 and deviation 1 (sum of four uniforms).
   double gauss() { return (uniform() + uniform() + uniform() + uniform() - 2.0) * 1.7320508; }
   bool chance(double p) { return uniform() < p; }

@@ -20,9 +20,7 @@ std::function<double(double)> ridgeHeight(const Ridge& r, uint64_t seed) {
   }
   auto noise = std::make_shared<Noise1>(seed, cells);
   Ridge copy = r;
-  return [noise, copy, unit](double x) {
-    return copy.baseY - copy.amp * noise->fbm((x - copy.x0) / unit, copy.octaves);
-  };
+  return [noise, copy, unit](double x) { return copy.baseY - copy.amp * noise->fbm((x - copy.x0) / unit, copy.octaves); };
 }
 
 Poly ridge(const Ridge& r, uint64_t seed) {
@@ -135,8 +133,7 @@ void skyline(cairo_t* cr, Rng& rng, const Skyline& s) {
 
 namespace {
 
-void branch(cairo_t* cr, Rng& rng, Pt a, double angle, double len, double width, int depth, Color c,
-            double outline, std::vector<Poly>& parts) {
+void branch(cairo_t* cr, Rng& rng, Pt a, double angle, double len, double width, int depth, Color c, double outline, std::vector<Poly>& parts) {
   Pt b{a.x + std::cos(angle) * len, a.y + std::sin(angle) * len};
   double w2 = width * 0.62;
   double nx = -std::sin(angle), ny = std::cos(angle);
@@ -144,9 +141,8 @@ void branch(cairo_t* cr, Rng& rng, Pt a, double angle, double len, double width,
   double bend = rng.range(-0.12, 0.12) * len;
   Pt m{(a.x + b.x) / 2 + nx * bend, (a.y + b.y) / 2 + ny * bend};
   double wm = (width + w2) / 2;
-  Poly limb = {{a.x + nx * width / 2, a.y + ny * width / 2}, {m.x + nx * wm / 2, m.y + ny * wm / 2},
-               {b.x + nx * w2 / 2, b.y + ny * w2 / 2},       {b.x - nx * w2 / 2, b.y - ny * w2 / 2},
-               {m.x - nx * wm / 2, m.y - ny * wm / 2},       {a.x - nx * width / 2, a.y - ny * width / 2}};
+  Poly limb = {{a.x + nx * width / 2, a.y + ny * width / 2}, {m.x + nx * wm / 2, m.y + ny * wm / 2}, {b.x + nx * w2 / 2, b.y + ny * w2 / 2},
+               {b.x - nx * w2 / 2, b.y - ny * w2 / 2},       {m.x - nx * wm / 2, m.y - ny * wm / 2}, {a.x - nx * width / 2, a.y - ny * width / 2}};
   parts.push_back(limb);
   if (depth <= 0 || len < 4) return;
   int kids = rng.between(2, 3);
@@ -181,15 +177,13 @@ void wire(cairo_t* cr, Pt a, Pt b, double sag, double width, Color c) {
   strokeLine(cr, p, width, c);
 }
 
-std::pair<Pt, Pt> powerPole(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color c,
-                            double outline) {
+std::pair<Pt, Pt> powerPole(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color c, double outline) {
   double lean = rng.range(-0.06, 0.06);
   double w = std::max(2.0, height * 0.035);
   Pt top{x + lean * height, groundY - height};
   Poly pole = {{x - w, groundY + 2}, {top.x - w * 0.7, top.y}, {top.x + w * 0.7, top.y}, {x + w, groundY + 2}};
   double arm = height * 0.22, ay = top.y + height * 0.08;
-  Poly cross = {{top.x - arm, ay - w * 0.5}, {top.x + arm, ay - w * 0.5 + lean * arm * 2},
-                {top.x + arm, ay + w * 0.6 + lean * arm * 2}, {top.x - arm, ay + w * 0.6}};
+  Poly cross = {{top.x - arm, ay - w * 0.5}, {top.x + arm, ay - w * 0.5 + lean * arm * 2}, {top.x + arm, ay + w * 0.6 + lean * arm * 2}, {top.x - arm, ay + w * 0.6}};
   if (outline > 0) {
     inkOutline(cr, pole, outline * 2);
     inkOutline(cr, cross, outline * 2);
@@ -231,8 +225,7 @@ void cloud(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, Colo
   cairo_clip(cr);
   cairo_new_path(cr);
   cairo_append_path(cr, shape);
-  setLinear(cr, 0, cy - h * 0.9, 0, cy + h * 0.12,
-            {{0, body.lighter(0.06)}, {0.55, body}, {0.85, body.mix(lit, 0.45)}, {1.0, lit}});
+  setLinear(cr, 0, cy - h * 0.9, 0, cy + h * 0.12, {{0, body.lighter(0.06)}, {0.55, body}, {0.85, body.mix(lit, 0.45)}, {1.0, lit}});
   cairo_fill(cr);
   // A bright lit seam along the underside: the shape minus itself moved up.
   cairo_push_group(cr);
@@ -251,8 +244,7 @@ void cloud(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, Colo
   cairo_restore(cr);
 }
 
-void stones(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, int count,
-            double size, Color c, double depth) {
+void stones(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, int count, double size, Color c, double depth) {
   for (int i = 0; i < count; ++i) {
     double x = rng.range(x0, x1);
     double d = rng.range(0, 1);  // 0 at the ground line, 1 nearer the viewer
@@ -261,13 +253,11 @@ void stones(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY,
     Poly st = wobble(ellipsePoly(x, y - s * 0.3, s, s * rng.range(0.45, 0.7), 12), rng, s * 0.15, s * 0.5);
     Color col = c.mix(pal::concrete, rng.range(0, 0.5)).darker(rng.range(0, 0.3));
     fillPoly(cr, translated(st, s * 0.4, s * 0.25), pal::ink.alpha(0.3));
-    drawShape(cr, st, {.fill = col, .rim = std::max(1.0, s * 0.25), .rimMix = 0.35, .shade = s * 0.5,
-                       .outline = std::max(1.0, s * 0.18)});
+    drawShape(cr, st, {.fill = col, .rim = std::max(1.0, s * 0.25), .rimMix = 0.35, .shade = s * 0.5, .outline = std::max(1.0, s * 0.18)});
   }
 }
 
-void grass(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1,
-           double density, double height, Color c) {
+void grass(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, double density, double height, Color c) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (double x = x0; x < x1; x += rng.range(0.5, 1.5) / density) {
@@ -281,8 +271,7 @@ void grass(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, 
       setColor(cr, c.mix(pal::ochre, rng.range(0, 0.5)).darker(rng.range(0, 0.3)));
       cairo_set_line_width(cr, rng.range(0.8, 1.6));
       cairo_move_to(cr, bx, base);
-      cairo_curve_to(cr, bx + lean * h * 0.2, base - h * 0.5, bx + lean * h * 0.6, base - h * 0.8, bx + lean * h,
-                     base - h);
+      cairo_curve_to(cr, bx + lean * h * 0.2, base - h * 0.5, bx + lean * h * 0.6, base - h * 0.8, bx + lean * h, base - h);
       cairo_stroke(cr);
     }
   }

@@ -48,18 +48,15 @@ void deadTree(cairo_t* cr, Rng& rng, double x, double groundY, double height, Co
 /// A sagging wire from a to b.
 void wire(cairo_t* cr, Pt a, Pt b, double sag, double width, Color c);
 /// A wooden power pole with a cross-arm; returns the two points where wires hang.
-std::pair<Pt, Pt> powerPole(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color c,
-                            double outline = 0);
+std::pair<Pt, Pt> powerPole(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color c, double outline = 0);
 
 /// A dusk cloud: dark body, underside lit by the sun below the horizon.
 void cloud(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, Color body, Color lit);
 
 /// Scattered stones along a ground line, lit from the left, outlined.
-void stones(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, int count,
-            double size, Color c, double depth = 30);
+void stones(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, int count, double size, Color c, double depth = 30);
 
 /// Dry grass blades along a ground line y(x).
-void grass(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1,
-           double density, double height, Color c);
+void grass(cairo_t* cr, Rng& rng, const std::function<double(double)>& groundY, double x0, double x1, double density, double height, Color c);
 
 }  // namespace assetgen

@@ -8,9 +8,7 @@ namespace assetgen {
 
 Pcm::Pcm(int ch, size_t frames, int r) : rate(r), channels(ch), data(frames * static_cast<size_t>(ch), 0.0f) {}
 
-Pcm Pcm::ofSeconds(int ch, double seconds, int r) {
-  return Pcm(ch, static_cast<size_t>(std::llround(seconds * r)), r);
-}
+Pcm Pcm::ofSeconds(int ch, double seconds, int r) { return Pcm(ch, static_cast<size_t>(std::llround(seconds * r)), r); }
 
 namespace synth {
 

@@ -59,7 +59,10 @@ Mono noise(size_t n, Rng& rng);
 struct OnePole {
   double a = 0, z = 0;
   static OnePole at(double cutoffHz, int rate = kRate);
-  float lowpass(float x) { z += a * (x - z); return static_cast<float>(z); }
+  float lowpass(float x) {
+    z += a * (x - z);
+    return static_cast<float>(z);
+  }
   float highpass(float x) { return x - lowpass(x); }
 };
 
@@ -70,7 +73,9 @@ struct Biquad {
   static Biquad highpass(double f, double q, int rate = kRate);
   static Biquad bandpass(double f, double q, int rate = kRate);
   float run(float x);
-  void apply(Mono& m) { for (float& s : m) s = run(s); }
+  void apply(Mono& m) {
+    for (float& s : m) s = run(s);
+  }
 };
 
 /// Drum hits for beats.

@@ -52,9 +52,7 @@ struct View {
 };
 
 /// The platform's main profile: its content size and divisors, as the game has them.
-constexpr Platform platformOf(std::string_view name, const tarvik::display::Divisors& d) {
-  return {name, static_cast<int>(d.dWidth), static_cast<int>(d.dHeight), d.wQ, d.hQ};
-}
+constexpr Platform platformOf(std::string_view name, const tarvik::display::Divisors& d) { return {name, static_cast<int>(d.dWidth), static_cast<int>(d.dHeight), d.wQ, d.hQ}; }
 inline constexpr std::array<Platform, 2> kPlatforms{{
     platformOf("Android", tarvik::display::kAndroid),
     platformOf("iPhone OS", tarvik::display::kIPhone),
@@ -64,9 +62,7 @@ inline constexpr std::array<Platform, 2> kPlatforms{{
 inline std::string menuTotal() { return "menu/total/"; }
 inline std::string menuLang(Lang l) { return "menu/" + std::string(l.code) + "/"; }
 inline std::string platformTotal(const Platform& p) { return std::string(p.name) + "/total/"; }
-inline std::string platformLang(const Platform& p, Lang l) {
-  return std::string(p.name) + "/" + std::string(l.code) + "/";
-}
+inline std::string platformLang(const Platform& p, Lang l) { return std::string(p.name) + "/" + std::string(l.code) + "/"; }
 inline std::string soundsDir() { return "sounds/"; }
 inline std::string playDir() { return "play/"; }
 

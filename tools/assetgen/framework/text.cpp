@@ -29,14 +29,12 @@ struct Layout {
 };
 
 void configure(PangoLayout* layout, std::string_view text, double size, Box box, const TextStyle& st) {
-  PangoFontDescription* desc =
-      pango_font_description_from_string(st.condensed ? "DejaVu Sans Condensed Bold" : "DejaVu Sans Bold");
+  PangoFontDescription* desc = pango_font_description_from_string(st.condensed ? "DejaVu Sans Condensed Bold" : "DejaVu Sans Bold");
   pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  PangoAlignment al = st.align == Align::Left ? PANGO_ALIGN_LEFT
-                      : st.align == Align::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER;
+  PangoAlignment al = st.align == Align::Left ? PANGO_ALIGN_LEFT : st.align == Align::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER;
   pango_layout_set_alignment(layout, al);
   if (st.wrap) {
     pango_layout_set_width(layout, static_cast<int>(box.w * PANGO_SCALE));
@@ -53,9 +51,7 @@ TextFit measure(PangoLayout* layout, double size) {
   return TextFit{size, static_cast<double>(logical.width), static_cast<double>(logical.height)};
 }
 
-bool fits(const TextFit& f, Box box, const TextStyle& st) {
-  return f.width <= box.w + 0.01 && f.height <= box.h + 0.01 + (st.wrap ? 0 : f.size * 0.25);
-}
+bool fits(const TextFit& f, Box box, const TextStyle& st) { return f.width <= box.w + 0.01 && f.height <= box.h + 0.01 + (st.wrap ? 0 : f.size * 0.25); }
 
 // The largest size <= style.size at which the text fits; the layout is left configured for it.
 TextFit fitInto(PangoLayout* layout, std::string_view text, Box box, const TextStyle& st) {
@@ -129,8 +125,7 @@ TextFit drawText(cairo_t* cr, std::string_view text, Box box, const TextStyle& s
     cairo_clip(cr);
     Rng rng(seedOf(text));
     double bx = x + ink.x, by = y + ink.y, bw = ink.width, bh = ink.height;
-    rustSpots(cr, rng, bx + bw / 2, by + bh / 2, bw / 2, bh / 2, static_cast<int>(bw / 12 * st.wear),
-              f.size * 0.04);
+    rustSpots(cr, rng, bx + bw / 2, by + bh / 2, bw / 2, bh / 2, static_cast<int>(bw / 12 * st.wear), f.size * 0.04);
     scratches(cr, rng, bx, by, bw, bh, static_cast<int>(bw / 3 * st.wear), 0.5);
   }
   cairo_restore(cr);

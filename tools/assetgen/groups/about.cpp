@@ -58,8 +58,7 @@ void paperStains(cairo_t* cr, Rng& rng, double w, double h) {
 // A sheet of paper pinned to the board, rotated by `angle`; `content` draws on it
 // in the sheet's own coordinates (0, 0) - (w, h).
 template <typename F>
-void pinnedSheet(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, double angle, Color paper,
-                 F content) {
+void pinnedSheet(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, double angle, Color paper, F content) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, angle);
@@ -81,8 +80,7 @@ void pinnedSheet(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h
   // The pin.
   Poly head = ellipsePoly(w / 2, 10, 7, 7, 16);
   fillPoly(cr, translated(head, 3, 4), pal::ink.alpha(0.5));
-  drawShape(cr, head, {.fill = pal::rust.mix(Color::hex(0xc03020), 0.4), .rim = 2, .rimMix = 0.5, .shade = 3,
-                       .outline = 1.6});
+  drawShape(cr, head, {.fill = pal::rust.mix(Color::hex(0xc03020), 0.4), .rim = 2, .rimMix = 0.5, .shade = 3, .outline = 1.6});
   cairo_restore(cr);
 }
 
@@ -106,8 +104,7 @@ void curvedArrow(cairo_t* cr, double cx, double cy, double r, double a0, double 
   double ex = cx + std::cos(a1) * r, ey = cy + std::sin(a1) * r;
   double dir = a1 + (a1 > a0 ? M_PI / 2 : -M_PI / 2);  // direction of travel at the end
   double nx = std::cos(dir), ny = std::sin(dir);
-  Poly head = {{ex + nx * 9, ey + ny * 9}, {ex - nx * 3 - ny * 7, ey - ny * 3 + nx * 7},
-               {ex - nx * 3 + ny * 7, ey - ny * 3 - nx * 7}};
+  Poly head = {{ex + nx * 9, ey + ny * 9}, {ex - nx * 3 - ny * 7, ey - ny * 3 + nx * 7}, {ex - nx * 3 + ny * 7, ey - ny * 3 - nx * 7}};
   fillPoly(cr, head, pal::ink);
 }
 
@@ -151,28 +148,20 @@ const Register kPicture{"about", "picture", [](Context& ctx) {
     cairo_rectangle(pc, 18, 24, 384, 196);
     cairo_clip(pc);
     Rng pr = ctx.rng("poster");
-    skyline(pc, pr, {.x0 = 200, .x1 = 402, .groundY = 188, .minH = 14, .maxH = 46,
-                     .color = pal::skyMid.mix(pal::apricot, 0.3).darker(0.2), .ruin = 0.5, .scale = 0.55});
-    fillPoly(pc, ridge({.x0 = 18, .x1 = 402, .baseY = 196, .amp = 10, .bottom = 230, .feature = 90}, ctx.seed("poster hill")),
-             pal::umber.darker(0.2));
+    skyline(pc, pr, {.x0 = 200, .x1 = 402, .groundY = 188, .minH = 14, .maxH = 46, .color = pal::skyMid.mix(pal::apricot, 0.3).darker(0.2), .ruin = 0.5, .scale = 0.55});
+    fillPoly(pc, ridge({.x0 = 18, .x1 = 402, .baseY = 196, .amp = 10, .bottom = 230, .feature = 90}, ctx.seed("poster hill")), pal::umber.darker(0.2));
     cairo_translate(pc, 150, 206);
     cairo_scale(pc, 0.62, 0.62);
     drawCar(pc, pr, {.headlightOn = true});
     cairo_restore(pc);
     strokeLine(pc, {{18, 24}, {402, 24}, {402, 220}, {18, 220}, {18, 24}}, 2.5, pal::ink);
-    drawText(pc, "TARVIK", Box{20, 38, 380, 70},
-             {.size = 64, .color = pal::paper, .shadowOffset = 3, .outline = 2.2, .gradientTo = pal::paper.mix(pal::ochre, 0.5),
-              .wear = 0.5});
+    drawText(pc, "TARVIK", Box{20, 38, 380, 70}, {.size = 64, .color = pal::paper, .shadowOffset = 3, .outline = 2.2, .gradientTo = pal::paper.mix(pal::ochre, 0.5), .wear = 0.5});
     drawText(pc, "KELVORA", Box{20, 224, 380, 30}, {.size = 20, .color = pal::ink, .shadow = false});
   });
   // A note in each language.
   const TextStyle noteStyle{.size = 24, .color = pal::ink, .shadow = false};
-  pinnedSheet(cr, rng, 318, 478, 226, 150, 0.04, pal::paper.mix(pal::ochre, 0.12), [&](cairo_t* pc) {
-    drawText(pc, "A game by Kelvora\n\nThanks for playing!", Box{14, 28, 198, 108}, noteStyle);
-  });
-  pinnedSheet(cr, rng, 800, 472, 226, 150, -0.045, pal::paper.mix(pal::skyMid, 0.1), [&](cairo_t* pc) {
-    drawText(pc, "Игра студии Kelvora\n\nСпасибо за игру!", Box{14, 28, 198, 108}, noteStyle);
-  });
+  pinnedSheet(cr, rng, 318, 478, 226, 150, 0.04, pal::paper.mix(pal::ochre, 0.12), [&](cairo_t* pc) { drawText(pc, "A game by Kelvora\n\nThanks for playing!", Box{14, 28, 198, 108}, noteStyle); });
+  pinnedSheet(cr, rng, 800, 472, 226, 150, -0.045, pal::paper.mix(pal::skyMid, 0.1), [&](cairo_t* pc) { drawText(pc, "Игра студии Kelvora\n\nСпасибо за игру!", Box{14, 28, 198, 108}, noteStyle); });
   // The controls card: brake and gas pedals below, tilting the car back and
   // forward above.
   pinnedSheet(cr, rng, 558, 494, 200, 168, 0.015, pal::paper.darker(0.08), [&](cairo_t* pc) {

@@ -42,8 +42,7 @@ void arrowStrip(Context& ctx, bool left) {
   cairo_paint(cr);
   Rng rng = ctx.rng("chevron");  // the same plate on both sides, mirrored
   const double s = left ? 1 : -1, cx = 40;
-  Poly chevron = polyOf({cx + s * 16, 268, cx + s * 30, 282, cx + s * 2, 320, cx + s * 30, 358, cx + s * 16, 372,
-                         cx - s * 26, 320});
+  Poly chevron = polyOf({cx + s * 16, 268, cx + s * 30, 282, cx + s * 2, 320, cx + s * 30, 358, cx + s * 16, 372, cx - s * 26, 320});
   Poly w = wobble(chevron, rng, 0.7, 6);
   fillPoly(cr, translated(w, 3, 4), pal::ink.alpha(0.5));
   drawShape(cr, w, {.fill = kSteel.mix(pal::rust, 0.3), .rim = 3, .rimMix = 0.45, .shade = 6, .shadeAlpha = 0.45, .outline = 2.6});

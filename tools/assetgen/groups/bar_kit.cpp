@@ -23,8 +23,7 @@ void room(Canvas& c, Rng& rng) {
   cairo_t* cr = c.cr();
   const double w = c.width();
   // Plaster, darker towards the ceiling where the smoke of years sits.
-  setLinear(cr, 0, 0, 0, kRailY,
-            {{0, kPlaster.darker(0.55)}, {0.25, kPlaster.darker(0.25)}, {1, kPlaster.darker(0.05)}});
+  setLinear(cr, 0, 0, 0, kRailY, {{0, kPlaster.darker(0.55)}, {0.25, kPlaster.darker(0.25)}, {1, kPlaster.darker(0.05)}});
   cairo_rectangle(cr, 0, 0, w, kRailY);
   cairo_fill(cr);
   // Stains and cracks in the plaster.
@@ -60,10 +59,8 @@ void room(Canvas& c, Rng& rng) {
   cairo_rectangle(cr, 0, kRailY, w, kFloorY - kRailY);
   cairo_fill(cr);
   // Dado rail and skirting.
-  drawShape(cr, wobble(rectPoly(-10, kRailY - 4, w + 20, 12), rng, 0.6),
-            {.fill = kBoards.lighter(0.12), .rim = 2, .shade = 4, .outline = 2});
-  drawShape(cr, wobble(rectPoly(-10, kFloorY - 10, w + 20, 12), rng, 0.6),
-            {.fill = kBoards.darker(0.25), .rim = 1.5, .shade = 3, .outline = 2});
+  drawShape(cr, wobble(rectPoly(-10, kRailY - 4, w + 20, 12), rng, 0.6), {.fill = kBoards.lighter(0.12), .rim = 2, .shade = 4, .outline = 2});
+  drawShape(cr, wobble(rectPoly(-10, kFloorY - 10, w + 20, 12), rng, 0.6), {.fill = kBoards.darker(0.25), .rim = 1.5, .shade = 3, .outline = 2});
   // Plank floor: lines closer together towards the wall.
   setLinear(cr, 0, kFloorY, 0, 640, {{0, kFloor.darker(0.35)}, {1, kFloor.lighter(0.05)}});
   cairo_rectangle(cr, 0, kFloorY + 2, w, 640 - kFloorY);
@@ -71,8 +68,7 @@ void room(Canvas& c, Rng& rng) {
   double y = kFloorY + 2, step = 9;
   while (y < 640) {
     strokeLine(cr, wobbleLine({-5, y}, {w + 5, y}, rng, 0.7), 1.6, pal::ink.alpha(0.5));
-    for (double x = rng.range(0, 200); x < w; x += rng.range(150, 320))
-      strokeLine(cr, Poly{{x, y}, {x, y + step}}, 1.3, pal::ink.alpha(0.45));
+    for (double x = rng.range(0, 200); x < w; x += rng.range(150, 320)) strokeLine(cr, Poly{{x, y}, {x, y + step}}, 1.3, pal::ink.alpha(0.45));
     y += step;
     step *= 1.28;
   }
@@ -124,12 +120,9 @@ void archedWindow(cairo_t* cr, Rng& rng, double x, double y, double w, double h)
   cairo_clip(cr);
   setLinear(cr, 0, y, 0, y + h, {{0, pal::skyTop.mix(pal::skyMid, 0.4)}, {0.55, pal::apricot}, {1, pal::sunGlow}});
   cairo_paint(cr);
-  fillPoly(cr, ridge({.x0 = x, .x1 = x + w, .baseY = y + h * 0.78, .amp = 10, .bottom = y + h, .feature = 60}, rng.next()),
-           pal::skyMid.darker(0.3));
-  skyline(cr, rng, {.x0 = x + 6, .x1 = x + w - 6, .groundY = y + h * 0.8, .minH = 10, .maxH = 38,
-                    .color = pal::skyMid.darker(0.45), .ruin = 0.5, .scale = 0.5});
-  fillPoly(cr, ridge({.x0 = x, .x1 = x + w, .baseY = y + h * 0.9, .amp = 6, .bottom = y + h, .feature = 40}, rng.next()),
-           pal::ink.lighter(0.1));
+  fillPoly(cr, ridge({.x0 = x, .x1 = x + w, .baseY = y + h * 0.78, .amp = 10, .bottom = y + h, .feature = 60}, rng.next()), pal::skyMid.darker(0.3));
+  skyline(cr, rng, {.x0 = x + 6, .x1 = x + w - 6, .groundY = y + h * 0.8, .minH = 10, .maxH = 38, .color = pal::skyMid.darker(0.45), .ruin = 0.5, .scale = 0.5});
+  fillPoly(cr, ridge({.x0 = x, .x1 = x + w, .baseY = y + h * 0.9, .amp = 6, .bottom = y + h, .feature = 40}, rng.next()), pal::ink.lighter(0.1));
   // Dirt on the glass.
   radialGlow(cr, x + w * 0.7, y + h * 0.85, w * 0.6, pal::umber.alpha(0.35));
   cairo_restore(cr);
@@ -181,8 +174,8 @@ void chairBack(cairo_t* cr, Rng& rng, double cx, double seatY, double topY) {
 
 void bottle(cairo_t* cr, Rng& rng, double x, double baseY, double h, Color glass, bool label) {
   const double w = h * 0.3;
-  Poly p = polyOf({x - w / 2, baseY, x - w / 2, baseY - h * 0.6, x - w * 0.18, baseY - h * 0.78, x - w * 0.15, baseY - h,
-                   x + w * 0.15, baseY - h, x + w * 0.18, baseY - h * 0.78, x + w / 2, baseY - h * 0.6, x + w / 2, baseY});
+  Poly p = polyOf({x - w / 2, baseY, x - w / 2, baseY - h * 0.6, x - w * 0.18, baseY - h * 0.78, x - w * 0.15, baseY - h, x + w * 0.15, baseY - h, x + w * 0.18, baseY - h * 0.78, x + w / 2,
+                   baseY - h * 0.6, x + w / 2, baseY});
   drawShape(cr, p, {.fill = glass, .rim = 1.5, .rimMix = 0.5, .shade = w * 0.3, .shadeAlpha = 0.3, .outline = 1.6});
   if (label) {
     Poly l = rectPoly(x - w / 2 + 1.5, baseY - h * 0.45, w - 3, h * 0.22);
@@ -261,19 +254,15 @@ void head(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Face& f) 
       if (f.lashes) strokeLine(cr, Poly{{ex - r * 0.16, ey - r * 0.06}, {ex + r * 0.14, ey - r * 0.1}}, 2.2, pal::ink);
     }
     const double tilt = f.smile ? side * r * 0.06 : 0;
-    strokeLine(cr, Poly{{ex - r * 0.17, ey - r * 0.2 - tilt}, {ex + r * 0.15, ey - r * 0.24 + tilt}}, 2.4,
-               (f.bald || f.lashes) ? skin.darker(0.55) : f.hair.lighter(0.05));
+    strokeLine(cr, Poly{{ex - r * 0.17, ey - r * 0.2 - tilt}, {ex + r * 0.15, ey - r * 0.24 + tilt}}, 2.4, (f.bald || f.lashes) ? skin.darker(0.55) : f.hair.lighter(0.05));
   }
   if (f.shades) {
-    Poly glasses = polyOf({cx - r * 0.72 + look, ey - r * 0.14, cx + r * 0.72 + look, ey - r * 0.14, cx + r * 0.62 + look,
-                           ey + r * 0.14, cx + r * 0.08 + look, ey + r * 0.12, cx + look, ey + r * 0.02,
+    Poly glasses = polyOf({cx - r * 0.72 + look, ey - r * 0.14, cx + r * 0.72 + look, ey - r * 0.14, cx + r * 0.62 + look, ey + r * 0.14, cx + r * 0.08 + look, ey + r * 0.12, cx + look, ey + r * 0.02,
                            cx - r * 0.08 + look, ey + r * 0.12, cx - r * 0.62 + look, ey + r * 0.14});
     fillPoly(cr, glasses, pal::ink);
-    strokeLine(cr, Poly{{cx - r * 0.5 + look, ey - r * 0.06}, {cx - r * 0.3 + look, ey - r * 0.06}}, 1.5,
-               pal::paper.alpha(0.5));
+    strokeLine(cr, Poly{{cx - r * 0.5 + look, ey - r * 0.06}, {cx - r * 0.3 + look, ey - r * 0.06}}, 1.5, pal::paper.alpha(0.5));
   }
-  Poly nose = polyOf({cx + look * 1.4, ey + r * 0.02, cx + look * 1.4 + r * 0.1, ey + r * 0.32, cx + look * 1.4 - r * 0.06,
-                      ey + r * 0.34});
+  Poly nose = polyOf({cx + look * 1.4, ey + r * 0.02, cx + look * 1.4 + r * 0.1, ey + r * 0.32, cx + look * 1.4 - r * 0.06, ey + r * 0.34});
   fillPoly(cr, nose, skin.darker(0.3));
   if (f.beard) {
     cairo_save(cr);
@@ -284,13 +273,11 @@ void head(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Face& f) 
   }
   const double my = cy + r * 0.55;
   if (f.moustache) {
-    Poly m = polyOf({cx + look - r * 0.5, my + r * 0.02, cx + look - r * 0.3, my - r * 0.16, cx + look, my - r * 0.1,
-                     cx + look + r * 0.3, my - r * 0.16, cx + look + r * 0.5, my + r * 0.02, cx + look + r * 0.2, my - r * 0.02,
-                     cx + look, my + r * 0.02, cx + look - r * 0.2, my - r * 0.02});
+    Poly m = polyOf({cx + look - r * 0.5, my + r * 0.02, cx + look - r * 0.3, my - r * 0.16, cx + look, my - r * 0.1, cx + look + r * 0.3, my - r * 0.16, cx + look + r * 0.5, my + r * 0.02,
+                     cx + look + r * 0.2, my - r * 0.02, cx + look, my + r * 0.02, cx + look - r * 0.2, my - r * 0.02});
     drawShape(cr, m, {.fill = f.hair, .rim = 1, .rimMix = 0.25, .shade = 0, .outline = 1.4});
   } else if (!f.shadowed) {
-    Poly mouth = f.smile ? Poly{{cx + look - r * 0.2, my}, {cx + look + r * 0.05, my + r * 0.04}, {cx + look + r * 0.24, my - r * 0.08}}
-                         : Poly{{cx + look - r * 0.18, my}, {cx + look + r * 0.18, my}};
+    Poly mouth = f.smile ? Poly{{cx + look - r * 0.2, my}, {cx + look + r * 0.05, my + r * 0.04}, {cx + look + r * 0.24, my - r * 0.08}} : Poly{{cx + look - r * 0.18, my}, {cx + look + r * 0.18, my}};
     strokeLine(cr, mouth, f.lashes ? 3.2 : 2.2, f.lashes ? pal::rust.darker(0.2) : pal::ink.alpha(0.85));
   }
 }
@@ -326,18 +313,14 @@ void hand(cairo_t* cr, double x, double y, double r, Color skin) {
 
 Poly torso(double cx, double shoulderY, double sw, double ww, double bottomY) {
   const double h = bottomY - shoulderY;
-  return polyOf({cx - sw * 0.38, shoulderY - 4, cx + sw * 0.38, shoulderY - 4, cx + sw / 2, shoulderY + h * 0.12,
-                 cx + ww / 2, bottomY, cx - ww / 2, bottomY, cx - sw / 2, shoulderY + h * 0.12});
+  return polyOf({cx - sw * 0.38, shoulderY - 4, cx + sw * 0.38, shoulderY - 4, cx + sw / 2, shoulderY + h * 0.12, cx + ww / 2, bottomY, cx - ww / 2, bottomY, cx - sw / 2, shoulderY + h * 0.12});
 }
 
 void flatCap(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color c, double facing) {
-  Poly crown = wobble(polyOf({cx - r * 0.95, cy - r * 0.35, cx - r * 0.75, cy - r * 0.95, cx + r * 0.2, cy - r * 1.12,
-                              cx + r * 0.95, cy - r * 0.8, cx + r * 1.0, cy - r * 0.35}),
-                      rng, 0.7, 5);
+  Poly crown = wobble(polyOf({cx - r * 0.95, cy - r * 0.35, cx - r * 0.75, cy - r * 0.95, cx + r * 0.2, cy - r * 1.12, cx + r * 0.95, cy - r * 0.8, cx + r * 1.0, cy - r * 0.35}), rng, 0.7, 5);
   drawShape(cr, crown, {.fill = c, .rim = 2.5, .rimMix = 0.3, .shade = 5, .outline = 2.2});
   const double bx = cx + facing * r * 0.55;
-  Poly brim = polyOf({bx - r * 0.6, cy - r * 0.42, bx + r * 0.6, cy - r * 0.42, bx + r * 0.5 + facing * r * 0.25,
-                      cy - r * 0.22, bx - r * 0.5 + facing * r * 0.25, cy - r * 0.22});
+  Poly brim = polyOf({bx - r * 0.6, cy - r * 0.42, bx + r * 0.6, cy - r * 0.42, bx + r * 0.5 + facing * r * 0.25, cy - r * 0.22, bx - r * 0.5 + facing * r * 0.25, cy - r * 0.22});
   drawShape(cr, brim, {.fill = c.darker(0.25), .rim = 1.5, .shade = 2, .outline = 2});
 }
 
@@ -350,14 +333,12 @@ void beanie(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color c) {
   drawShape(cr, wobble(dome, rng, 0.8, 5), {.fill = c, .rim = 2.5, .rimMix = 0.3, .shade = 5, .outline = 2.2});
   Poly band = wobble(rectPoly(cx - r * 1.0, cy - r * 0.42, r * 2.0, r * 0.3), rng, 0.6, 5);
   drawShape(cr, band, {.fill = c.darker(0.15), .rim = 1.5, .shade = 3, .outline = 2});
-  for (double x = cx - r * 0.85; x < cx + r * 0.9; x += r * 0.22)
-    strokeLine(cr, Poly{{x, cy - r * 0.4}, {x, cy - r * 0.15}}, 1.0, pal::ink.alpha(0.4));
+  for (double x = cx - r * 0.85; x < cx + r * 0.9; x += r * 0.22) strokeLine(cr, Poly{{x, cy - r * 0.4}, {x, cy - r * 0.15}}, 1.0, pal::ink.alpha(0.4));
 }
 
 void hoodBack(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color c) {
-  Poly hood = wobble(polyOf({cx - r * 1.25, cy + r * 1.1, cx - r * 1.3, cy - r * 0.2, cx - r * 0.9, cy - r * 1.15,
-                             cx, cy - r * 1.45, cx + r * 0.9, cy - r * 1.15, cx + r * 1.3, cy - r * 0.2, cx + r * 1.25,
-                             cy + r * 1.1}),
+  Poly hood = wobble(polyOf({cx - r * 1.25, cy + r * 1.1, cx - r * 1.3, cy - r * 0.2, cx - r * 0.9, cy - r * 1.15, cx, cy - r * 1.45, cx + r * 0.9, cy - r * 1.15, cx + r * 1.3, cy - r * 0.2,
+                             cx + r * 1.25, cy + r * 1.1}),
                      rng, 1.0, 6);
   drawShape(cr, hood, {.fill = c, .rim = 3, .rimMix = 0.3, .shade = 7, .outline = 2.4});
   // The dark inside of the hood around the face.
@@ -385,9 +366,8 @@ void hoodFront(cairo_t* cr, double cx, double cy, double r, Color c) {
 }
 
 void headscarfBack(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color c) {
-  Poly back = wobble(polyOf({cx - r * 1.1, cy + r * 0.9, cx - r * 1.15, cy - r * 0.3, cx - r * 0.7, cy - r * 1.1, cx,
-                             cy - r * 1.28, cx + r * 0.7, cy - r * 1.1, cx + r * 1.15, cy - r * 0.3, cx + r * 1.1,
-                             cy + r * 0.9}),
+  Poly back = wobble(polyOf({cx - r * 1.1, cy + r * 0.9, cx - r * 1.15, cy - r * 0.3, cx - r * 0.7, cy - r * 1.1, cx, cy - r * 1.28, cx + r * 0.7, cy - r * 1.1, cx + r * 1.15, cy - r * 0.3,
+                             cx + r * 1.1, cy + r * 0.9}),
                      rng, 0.8, 6);
   drawShape(cr, back, {.fill = c, .rim = 3, .rimMix = 0.3, .shade = 6, .outline = 2.4});
 }
@@ -412,9 +392,7 @@ void headscarfFront(cairo_t* cr, Rng& rng, double cx, double cy, double r, Color
   Poly knot = ellipsePoly(cx + r * 0.05, cy + r * 1.05, r * 0.2, r * 0.16, 14);
   drawShape(cr, knot, {.fill = c, .rim = 1.5, .shade = 2, .outline = 2});
   for (double side : {-1.0, 1.0}) {
-    Poly tail = wobble(polyOf({cx + r * 0.05, cy + r * 1.05, cx + side * r * 0.35, cy + r * 1.55, cx + side * r * 0.15,
-                               cy + r * 1.6}),
-                       rng, 0.5, 4);
+    Poly tail = wobble(polyOf({cx + r * 0.05, cy + r * 1.05, cx + side * r * 0.35, cy + r * 1.55, cx + side * r * 0.15, cy + r * 1.6}), rng, 0.5, 4);
     drawShape(cr, tail, {.fill = c.darker(0.1), .rim = 1, .shade = 2, .outline = 1.8});
   }
 }

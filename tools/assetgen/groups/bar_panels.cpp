@@ -34,9 +34,7 @@ constexpr Color kLeather2 = Color::hex(0x5c4130);
 constexpr Color kScarf = Color::hex(0x9b3b24);
 constexpr Color kShawl = Color::hex(0x5e3b3a);
 
-void save(Context& ctx, Canvas& c, int panel) {
-  ctx.jpg(c, menuTotal() + "barscene" + std::to_string(panel) + ".jpg", 90);
-}
+void save(Context& ctx, Canvas& c, int panel) { ctx.jpg(c, menuTotal() + "barscene" + std::to_string(panel) + ".jpg", 90); }
 
 // A backpack seen behind a shoulder: body, flap, a bedroll on top.
 void backpack(cairo_t* cr, Rng& rng, double x, double y, double w, double h) {
@@ -89,9 +87,7 @@ void sitterLegs(cairo_t* cr, Rng& rng, const Sitter& s, double tableY) {
     limb(cr, Poly{{hip, tableY + 14}, {knee, seatY - 6}, {foot, kFloorY - 2}}, s.r * 0.72, kTrousers);
     Poly kneeCap = ellipsePoly(knee, seatY - 6, s.r * 0.4, s.r * 0.34, 16);
     fillPoly(cr, kneeCap, kTrousers.lighter(0.08));
-    Poly boot = wobble(polyOf({foot - s.r * 0.42, kFloorY - 8, foot + s.r * 0.42, kFloorY - 8, foot + s.r * 0.55 + side * 6,
-                               kFloorY + 12, foot - s.r * 0.5 + side * 6, kFloorY + 12}),
-                       rng, 0.6, 5);
+    Poly boot = wobble(polyOf({foot - s.r * 0.42, kFloorY - 8, foot + s.r * 0.42, kFloorY - 8, foot + s.r * 0.55 + side * 6, kFloorY + 12, foot - s.r * 0.5 + side * 6, kFloorY + 12}), rng, 0.6, 5);
     drawShape(cr, boot, {.fill = pal::ink.lighter(0.12), .rim = 1.5, .shade = 2, .outline = 2});
   }
 }
@@ -125,8 +121,7 @@ const Register kPanel1{"bar", "panel 1 barman", [](Context& ctx) {
   inkOutline(cr, mirror, 2.5);
   for (double y : {128.0, 212.0}) shelf(cr, rng, 100, 460, y);
   Rng bottles = ctx.rng("bottles");
-  const Color glass[] = {Color::hex(0x3f5a2f), Color::hex(0x6b3a1c), Color::hex(0x2f4a4a), Color::hex(0x7a6a3a),
-                         Color::hex(0x4a2a2a)};
+  const Color glass[] = {Color::hex(0x3f5a2f), Color::hex(0x6b3a1c), Color::hex(0x2f4a4a), Color::hex(0x7a6a3a), Color::hex(0x4a2a2a)};
   for (double y : {128.0, 212.0}) {
     for (double x = 122; x < 445; x += bottles.range(24, 34)) {
       bottle(cr, bottles, x, y, bottles.range(44, 62), glass[bottles.between(0, 4)], bottles.chance(0.7));
@@ -137,8 +132,7 @@ const Register kPanel1{"bar", "panel 1 barman", [](Context& ctx) {
   drawShape(cr, clock, {.fill = pal::paper.darker(0.2), .rim = 2, .shade = 6, .outline = 3});
   for (int i = 0; i < 12; ++i) {
     double a = 2 * M_PI * i / 12;
-    strokeLine(cr, Poly{{700 + std::cos(a) * 36, 110 + std::sin(a) * 36}, {700 + std::cos(a) * 41, 110 + std::sin(a) * 41}},
-               2, pal::ink);
+    strokeLine(cr, Poly{{700 + std::cos(a) * 36, 110 + std::sin(a) * 36}, {700 + std::cos(a) * 41, 110 + std::sin(a) * 41}}, 2, pal::ink);
   }
   strokeLine(cr, Poly{{700, 110}, {700 + 24, 110 - 12}}, 3, pal::ink);
   strokeLine(cr, Poly{{700, 110}, {700 - 4, 110 - 32}}, 2.2, pal::ink);
@@ -152,14 +146,12 @@ const Register kPanel1{"bar", "panel 1 barman", [](Context& ctx) {
   // The apron's bib and straps.
   Poly bib = wobble(polyOf({bx - 42, hy + 88, bx + 42, hy + 88, bx + 56, 345, bx - 56, 345}), rng, 0.8, 6);
   drawShape(cr, bib, {.fill = kApron, .rim = 2, .rimMix = 0.25, .shade = 6, .outline = 2.2});
-  for (double side : {-1.0, 1.0})
-    strokeLine(cr, Poly{{bx + side * 40, hy + 90}, {bx + side * 18, hy + r * 1.25}}, 5, kApron.darker(0.2));
+  for (double side : {-1.0, 1.0}) strokeLine(cr, Poly{{bx + side * 40, hy + 90}, {bx + side * 18, hy + r * 1.25}}, 5, kApron.darker(0.2));
   fillPoly(cr, rectPoly(bx - 22, hy + 118, 44, 30), kApron.darker(0.15));  // a pocket
   inkOutline(cr, rectPoly(bx - 22, hy + 118, 44, 30), 1.6);
   head(cr, rng, bx, hy, r, {.skin = kSkin, .look = 0.25, .moustache = true, .hair = Color::hex(0x3b2f2a), .bald = true});
   // The towel over his left shoulder.
-  Poly towel = wobble(polyOf({bx + 30, hy + 40, bx + 70, hy + 46, bx + 76, hy + 120, bx + 58, hy + 124, bx + 50, hy + 62}),
-                      rng, 0.8, 5);
+  Poly towel = wobble(polyOf({bx + 30, hy + 40, bx + 70, hy + 46, bx + 76, hy + 120, bx + 58, hy + 124, bx + 50, hy + 62}), rng, 0.8, 5);
   drawShape(cr, towel, {.fill = pal::paper.darker(0.12), .rim = 2, .shade = 4, .outline = 2});
   for (double k : {0.35, 0.6}) strokeLine(cr, Poly{{bx + 54, hy + 40 + 80 * k}, {bx + 74, hy + 42 + 80 * k}}, 2, kScarf);
   // Arms: one polishing a glass, one leaning on the counter.
@@ -239,15 +231,11 @@ const Register kPanel2{"bar", "panel 2 seekers", [](Context& ctx) {
   drawShape(cr, hoodDown, {.fill = mid.coat.darker(0.1), .rim = 2, .shade = 5, .outline = 2.2});
   sitterBody(cr, rng, mid, tableY);
   head(cr, rng, mid.x, mid.headY, mid.r, {.skin = kSkin, .look = 0, .beard = true, .hair = Color::hex(0x4a3b30)});
-  Poly scarf = wobble(polyOf({mid.x - 34, mid.headY + 36, mid.x + 34, mid.headY + 36, mid.x + 28, mid.headY + 54,
-                              mid.x - 28, mid.headY + 54}),
-                      rng, 0.8, 5);
+  Poly scarf = wobble(polyOf({mid.x - 34, mid.headY + 36, mid.x + 34, mid.headY + 36, mid.x + 28, mid.headY + 54, mid.x - 28, mid.headY + 54}), rng, 0.8, 5);
   drawShape(cr, scarf, {.fill = pal::rust.darker(0.1), .rim = 2, .shade = 3, .outline = 2});
   // Shoulder straps of the packs and a gas mask hanging on the right one's chest.
   for (const Sitter* s : {&left, &right})
-    for (double side : {-1.0, 1.0})
-      strokeLine(cr, Poly{{s->x + side * s->r * 0.9, s->headY + s->r * 1.3}, {s->x + side * s->r * 0.95, tableY}}, 5,
-                 kPack.darker(0.3));
+    for (double side : {-1.0, 1.0}) strokeLine(cr, Poly{{s->x + side * s->r * 0.9, s->headY + s->r * 1.3}, {s->x + side * s->r * 0.95, tableY}}, 5, kPack.darker(0.3));
   Poly mask = ellipsePoly(right.x - 4, right.headY + 78, 16, 14, 20);
   drawShape(cr, mask, {.fill = pal::concreteDark, .rim = 2, .shade = 3, .outline = 2});
   fillPoly(cr, ellipsePoly(right.x - 4, right.headY + 90, 7, 6, 12), pal::ink.lighter(0.1));
@@ -317,8 +305,7 @@ const Register kPanel3{"bar", "panel 3 looters", [](Context& ctx) {
   // Jacket collars.
   for (const Sitter* s : {&left, &mid, &right}) {
     for (double side : {-1.0, 1.0}) {
-      Poly collar = polyOf({s->x + side * s->r * 0.2, s->headY + s->r * 1.05, s->x + side * s->r * 1.2, s->headY + s->r * 1.2,
-                            s->x + side * s->r * 0.55, s->headY + s->r * 2.3});
+      Poly collar = polyOf({s->x + side * s->r * 0.2, s->headY + s->r * 1.05, s->x + side * s->r * 1.2, s->headY + s->r * 1.2, s->x + side * s->r * 0.55, s->headY + s->r * 2.3});
       drawShape(cr, collar, {.fill = s->coat.lighter(0.1), .rim = 1.5, .shade = 2, .outline = 2});
     }
   }
@@ -376,8 +363,7 @@ const Register kPanel4{"bar", "panel 4 garage door", [](Context& ctx) {
   drawWheel(cr, wheels, 300, 190, 48);  // a spare wheel hung on the wall
   limb(cr, Poly{{370, 140}, {380, 250}}, 6, pal::rust, 1.6);  // a tyre lever
   Poly bench = wobble(rectPoly(100, 330, 320, 16), rng, 0.8);
-  for (double lx : {118.0, 392.0}) drawShape(cr, wobble(rectPoly(lx, 346, 14, kFloorY + 8 - 346), rng, 0.6),
-                                            {.fill = kDarkWood, .rim = 1.5, .shade = 3, .outline = 2});
+  for (double lx : {118.0, 392.0}) drawShape(cr, wobble(rectPoly(lx, 346, 14, kFloorY + 8 - 346), rng, 0.6), {.fill = kDarkWood, .rim = 1.5, .shade = 3, .outline = 2});
   drawShape(cr, bench, {.fill = kWood, .rim = 3, .shade = 5, .outline = 2.4});
   Poly vice = polyOf({140, 330, 180, 330, 176, 306, 144, 306});
   drawShape(cr, vice, {.fill = pal::olivePaint, .rim = 1.5, .shade = 3, .outline = 2});
@@ -403,8 +389,7 @@ const Register kPanel4{"bar", "panel 4 garage door", [](Context& ctx) {
     const double w = mid - x0 - 2;
     Poly leaf = wobble(rectPoly(lx, top, w, bottom - top), rng, 0.8);
     drawShape(cr, leaf, {.fill = kWood.darker(0.05), .rim = 3, .rimMix = 0.3, .shade = 8, .outline = 2.4});
-    for (double px = lx + 22; px < lx + w - 4; px += 22)
-      strokeLine(cr, wobbleLine({px, top + 4}, {px, bottom - 4}, rng, 0.6), 1.6, pal::ink.alpha(0.5));
+    for (double px = lx + 22; px < lx + w - 4; px += 22) strokeLine(cr, wobbleLine({px, top + 4}, {px, bottom - 4}, rng, 0.6), 1.6, pal::ink.alpha(0.5));
     for (double by : {top + 40, bottom - 60}) {
       Poly band = rectPoly(lx + 4, by, w - 8, 14);
       drawShape(cr, band, {.fill = pal::concreteDark.darker(0.1), .rim = 1.5, .shade = 2, .outline = 1.8});
@@ -480,9 +465,8 @@ const Register kPanel5{"bar", "panel 5 trader and basement", [](Context& ctx) {
   headscarfBack(cr, rng, tx, hy, r, kScarf);
   Poly body = wobble(torso(tx, hy + r * 1.4, 132, 112, 350), rng, 1.0, 6);
   drawShape(cr, body, {.fill = kShawl, .rim = 3, .rimMix = 0.3, .shade = 9, .outline = 2.5});
-  Poly shawl = wobble(polyOf({tx - 36, hy + 40, tx + 36, hy + 40, tx + 72, hy + 56, tx + 82, hy + 96, tx + 60, hy + 112,
-                              tx + 24, hy + 104, tx, hy + 124, tx - 24, hy + 104, tx - 60, hy + 112, tx - 82, hy + 96,
-                              tx - 72, hy + 56}),
+  Poly shawl = wobble(polyOf({tx - 36,  hy + 40, tx + 36,  hy + 40, tx + 72,  hy + 56, tx + 82,  hy + 96, tx + 60, hy + 112, tx + 24,
+                              hy + 104, tx,      hy + 124, tx - 24, hy + 104, tx - 60, hy + 112, tx - 82, hy + 96, tx - 72,  hy + 56}),
                       rng, 0.8, 6);
   drawShape(cr, shawl, {.fill = pal::ochre.darker(0.15), .rim = 2.5, .shade = 5, .outline = 2.3});
   for (double k : {0.3, 0.55}) {  // woven stripes of the shawl
@@ -550,8 +534,7 @@ const Register kPanel5{"bar", "panel 5 trader and basement", [](Context& ctx) {
   door.push_back({dx1, dbottom});
   door.push_back({dx0, dbottom});
   drawShape(cr, wobble(door, rng, 0.8), {.fill = kDarkWood, .rim = 3, .rimMix = 0.3, .shade = 8, .outline = 2.4});
-  for (double px = dx0 + 24; px < dx1 - 4; px += 24)
-    strokeLine(cr, wobbleLine({px, dtop + 40}, {px, dbottom - 4}, rng, 0.6), 1.6, pal::ink.alpha(0.55));
+  for (double px = dx0 + 24; px < dx1 - 4; px += 24) strokeLine(cr, wobbleLine({px, dtop + 40}, {px, dbottom - 4}, rng, 0.6), 1.6, pal::ink.alpha(0.55));
   for (double by : {dtop + 110, dbottom - 80}) {
     Poly strap = rectPoly(dx0 + 2, by, dx1 - dx0 - 4, 14);
     drawShape(cr, strap, {.fill = pal::concreteDark.darker(0.15), .rim = 1.5, .shade = 2, .outline = 1.8});

@@ -59,8 +59,7 @@ void throughTheRadio(Pcm& music, Rng& rng) {
   for (int k = 0; k < 70; ++k) {
     const size_t at = static_cast<size_t>(rng.range(0.01, 0.99) * static_cast<double>(frames));
     const double amp = rng.range(0.02, 0.07) * (rng.chance(0.5) ? 1 : -1);
-    for (size_t j = 0; j < 40 && at + j < frames; ++j)
-      music.data[at + j] += static_cast<float>(amp * std::exp(-static_cast<double>(j) / 6.0));
+    for (size_t j = 0; j < 40 && at + j < frames; ++j) music.data[at + j] += static_cast<float>(amp * std::exp(-static_cast<double>(j) / 6.0));
   }
 }
 
@@ -75,10 +74,8 @@ struct WaltzBar {
 };
 // D minor, weary and sweet: Dm Dm A7 A7 Dm Dm Gm Gm | Dm Dm Gm A7 Dm Bb A7 Dm.
 constexpr WaltzBar kWaltz[kWaltzBars] = {
-    {38, {57, 62, 65}}, {45, {57, 62, 65}}, {33, {55, 61, 64}}, {40, {55, 61, 64}},
-    {38, {57, 62, 65}}, {45, {57, 62, 65}}, {43, {55, 58, 62}}, {38, {55, 58, 62}},
-    {38, {57, 62, 65}}, {45, {57, 62, 65}}, {43, {55, 58, 62}}, {45, {55, 61, 64}},
-    {38, {57, 62, 65}}, {46, {58, 62, 65}}, {45, {55, 61, 64}}, {38, {57, 62, 65}},
+    {38, {57, 62, 65}}, {45, {57, 62, 65}}, {33, {55, 61, 64}}, {40, {55, 61, 64}}, {38, {57, 62, 65}}, {45, {57, 62, 65}}, {43, {55, 58, 62}}, {38, {55, 58, 62}},
+    {38, {57, 62, 65}}, {45, {57, 62, 65}}, {43, {55, 58, 62}}, {45, {55, 61, 64}}, {38, {57, 62, 65}}, {46, {58, 62, 65}}, {45, {55, 61, 64}}, {38, {57, 62, 65}},
 };
 struct Note {
   double beat;  ///< from the start of the tune
@@ -86,10 +83,8 @@ struct Note {
   double beats;
 };
 constexpr Note kWaltzTune[] = {
-    {0, 69, 2},   {2, 70, 1},   {3, 69, 2},   {5, 65, 1},   {6, 64, 2},   {8, 61, 1},   {9, 64, 3},
-    {12, 65, 2},  {14, 67, 1},  {15, 69, 2},  {17, 74, 1},  {18, 72, 2},  {20, 70, 1},  {21, 67, 3},
-    {24, 69, 2},  {26, 74, 1},  {27, 72, 2},  {29, 70, 1},  {30, 70, 2},  {32, 67, 1},  {33, 73, 3},
-    {36, 74, 2},  {38, 72, 1},  {39, 70, 2},  {41, 69, 1},  {42, 67, 2},  {44, 64, 1},  {45, 62, 3},
+    {0, 69, 2},  {2, 70, 1},  {3, 69, 2},  {5, 65, 1},  {6, 64, 2},  {8, 61, 1},  {9, 64, 3},  {12, 65, 2}, {14, 67, 1}, {15, 69, 2}, {17, 74, 1}, {18, 72, 2}, {20, 70, 1}, {21, 67, 3},
+    {24, 69, 2}, {26, 74, 1}, {27, 72, 2}, {29, 70, 1}, {30, 70, 2}, {32, 67, 1}, {33, 73, 3}, {36, 74, 2}, {38, 72, 1}, {39, 70, 2}, {41, 69, 1}, {42, 67, 2}, {44, 64, 1}, {45, 62, 3},
 };
 
 const Register kWaltzTrack{"bar", "radio 1 waltz", [](Context& ctx) {
@@ -100,8 +95,7 @@ const Register kWaltzTrack{"bar", "radio 1 waltz", [](Context& ctx) {
     const double t = bar * 3 * kWaltzBeat;
     mix(music, plucked(kWaltz[bar].bass, rng, 2.0, 0.3, 0.995), t, 0.5, 0, true);
     for (int beat = 1; beat <= 2; ++beat)
-      for (int n : kWaltz[bar].chord)
-        mix(music, plucked(n, rng, 0.9, 0.45, 0.99), t + beat * kWaltzBeat + rng.range(0, 0.012), 0.16, 0, true);
+      for (int n : kWaltz[bar].chord) mix(music, plucked(n, rng, 0.9, 0.45, 0.99), t + beat * kWaltzBeat + rng.range(0, 0.012), 0.16, 0, true);
   }
   for (const Note& n : kWaltzTune) {
     const double hold = n.beats * kWaltzBeat - 0.05;

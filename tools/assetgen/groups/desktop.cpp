@@ -72,8 +72,7 @@ void glowLines(Canvas& big, bool corner) {
   if (corner) {
     // A riveted bracket of worn paint holds the corner, like the plates of the menus.
     Poly bracket = polyOf({o - 4, o - 4, o + 13, o - 4, o + 13, o + 1, o + 1, o + 1, o + 1, o + 13, o - 4, o + 13});
-    drawShape(cr, bracket, {.fill = pal::windowWarm.mix(pal::lightRust, 0.3), .rim = 1.2, .rimMix = 0.5, .shade = 1.5,
-                            .shadeAlpha = 0.4, .outline = 1.4});
+    drawShape(cr, bracket, {.fill = pal::windowWarm.mix(pal::lightRust, 0.3), .rim = 1.2, .rimMix = 0.5, .shade = 1.5, .shadeAlpha = 0.4, .outline = 1.4});
   }
 }
 

@@ -72,23 +72,17 @@ void glyphOutlined(cairo_t* cr, const Poly& p) {
   drawShape(cr, p, {.fill = pal::paper.darker(0.1), .rim = 0, .shade = 3, .shadeAlpha = 0.25, .outline = 2.2});
 }
 
-const Register kUp{"dialog", "up", [](Context& ctx) {
-  button(ctx, 85, 77, "textup.png", [](cairo_t* cr, double cx, double cy) {
-    glyphOutlined(cr, polyOf({cx, cy - 20, cx + 22, cy + 14, cx - 22, cy + 14}));
-  });
-}};
+const Register kUp{"dialog", "up",
+                   [](Context& ctx) { button(ctx, 85, 77, "textup.png", [](cairo_t* cr, double cx, double cy) { glyphOutlined(cr, polyOf({cx, cy - 20, cx + 22, cy + 14, cx - 22, cy + 14})); }); }};
 
 const Register kDown{"dialog", "down", [](Context& ctx) {
-  button(ctx, 85, 77, "textdown.png", [](cairo_t* cr, double cx, double cy) {
-    glyphOutlined(cr, polyOf({cx - 22, cy - 14, cx + 22, cy - 14, cx, cy + 20}));
-  });
+  button(ctx, 85, 77, "textdown.png", [](cairo_t* cr, double cx, double cy) { glyphOutlined(cr, polyOf({cx - 22, cy - 14, cx + 22, cy - 14, cx, cy + 20})); });
 }};
 
 const Register kEnter{"dialog", "confirm", [](Context& ctx) {
   button(ctx, 112, 94, "textenter.png", [](cairo_t* cr, double cx, double cy) {
     // A return arrow: down from the top right, then left to the arrowhead.
-    Poly arrow = polyOf({cx + 18, cy - 26, cx + 30, cy - 26, cx + 30, cy + 12, cx - 8, cy + 12, cx - 8, cy + 24, cx - 32,
-                         cy + 6, cx - 8, cy - 12, cx - 8, cy, cx + 18, cy});
+    Poly arrow = polyOf({cx + 18, cy - 26, cx + 30, cy - 26, cx + 30, cy + 12, cx - 8, cy + 12, cx - 8, cy + 24, cx - 32, cy + 6, cx - 8, cy - 12, cx - 8, cy, cx + 18, cy});
     glyphOutlined(cr, arrow);
   });
 }};

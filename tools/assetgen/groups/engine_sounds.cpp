@@ -17,12 +17,12 @@ namespace {
 using namespace synth;
 
 struct Family {
-    const char* name;
-    double firing[3];   ///< firing rate (Hz) at idle, middle and high revs
-    double body;        ///< resonance of the body, Hz
-    double sharpness;   ///< how short each firing pulse is
-    double rasp;        ///< exhaust noise share
-    double wobble;      ///< uneven firing (a twin, a worn V8)
+  const char* name;
+  double firing[3];   ///< firing rate (Hz) at idle, middle and high revs
+  double body;        ///< resonance of the body, Hz
+  double sharpness;   ///< how short each firing pulse is
+  double rasp;        ///< exhaust noise share
+  double wobble;      ///< uneven firing (a twin, a worn V8)
 };
 
 // Small car: an air-cooled twin; jeeps: a low four; the motorbike: a two-stroke single
@@ -35,31 +35,31 @@ constexpr Family kFamilies[] = {
 };
 
 Pcm engineLoop(const Family& f, int layer, Rng& rng) {
-    const double loop = 1.0;
-    Pcm p = Pcm::ofSeconds(1, loop);
-    const size_t n = p.frames();
+  const double loop = 1.0;
+  Pcm p = Pcm::ofSeconds(1, loop);
+  const size_t n = p.frames();
     // An even number of cycles per loop, so the uneven pairs of firings join up too.
-    const double rate = 2 * std::round(f.firing[layer] * loop / 2) / loop;
-    Mono hiss = noise(n + 4096, rng);
-    Biquad body = Biquad::lowpass(f.body * (1 + 0.35 * layer), 0.8);
-    Biquad rasp = Biquad::bandpass(f.body * 2.2, 1.2);
+  const double rate = 2 * std::round(f.firing[layer] * loop / 2) / loop;
+  Mono hiss = noise(n + 4096, rng);
+  Biquad body = Biquad::lowpass(f.body * (1 + 0.35 * layer), 0.8);
+  Biquad rasp = Biquad::bandpass(f.body * 2.2, 1.2);
     // Run the filters over the loop twice and keep the second pass, so the end runs on
     // into the start.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / p.rate;
-            const double cycle = rate * t;
-            const double ph = cycle - std::floor(cycle);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / p.rate;
+      const double cycle = rate * t;
+      const double ph = cycle - std::floor(cycle);
             // Every other firing a little weaker: the engine's own unevenness.
-            const double strength = (static_cast<long>(cycle) % 2 ? 1 - f.wobble : 1.0);
-            const double pulse = strength * std::exp(-f.sharpness * ph) * (1 - ph);
-            const double h = hiss[i];
-            const double s = body.run(static_cast<float>(pulse - 0.35)) + f.rasp * pulse * rasp.run(static_cast<float>(h));
-            if (pass == 1) p.data[i] = static_cast<float>(s);
-        }
+      const double strength = (static_cast<long>(cycle) % 2 ? 1 - f.wobble : 1.0);
+      const double pulse = strength * std::exp(-f.sharpness * ph) * (1 - ph);
+      const double h = hiss[i];
+      const double s = body.run(static_cast<float>(pulse - 0.35)) + f.rasp * pulse * rasp.run(static_cast<float>(h));
+      if (pass == 1) p.data[i] = static_cast<float>(s);
     }
-    normalizePeak(p, -3.0);
-    return p;
+  }
+  normalizePeak(p, -3.0);
+  return p;
 }
 
 const Register kEngines{"race sounds", "engine loops", [](Context& ctx) {

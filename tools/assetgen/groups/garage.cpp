@@ -71,8 +71,7 @@ void streaks(cairo_t* cr, Rng& rng, double x0, double x1, double y, double len, 
 }
 
 // A leaf of a steel garage door: ribbed sheet in worn paint.
-void doorLeaf(cairo_t* cr, Rng& rng, const Poly& leaf, Color paint, double ribTop, double ribBottom, double ribX0,
-              double ribX1) {
+void doorLeaf(cairo_t* cr, Rng& rng, const Poly& leaf, Color paint, double ribTop, double ribBottom, double ribX0, double ribX1) {
   drawShape(cr, leaf, {.fill = paint, .rim = 2.5, .rimMix = 0.3, .shade = 6, .shadeAlpha = 0.3, .outline = 0});
   cairo_save(cr);
   tracePoly(cr, leaf);
@@ -97,8 +96,7 @@ void doorLeaf(cairo_t* cr, Rng& rng, const Poly& leaf, Color paint, double ribTo
     cairo_fill(cr);
   }
   rustSpots(cr, rng, (ribX0 + ribX1) / 2, ribBottom - 20, (ribX1 - ribX0) / 2, 22, 16, 9);
-  rustSpots(cr, rng, (ribX0 + ribX1) / 2, (ribTop + ribBottom) / 2, (ribX1 - ribX0) / 2, (ribBottom - ribTop) / 2,
-            8, 4);
+  rustSpots(cr, rng, (ribX0 + ribX1) / 2, (ribTop + ribBottom) / 2, (ribX1 - ribX0) / 2, (ribBottom - ribTop) / 2, 8, 4);
   streaks(cr, rng, ribX0, ribX1, ribTop + (ribBottom - ribTop) * 0.18, 40, 6);
   scratches(cr, rng, ribX0, ribTop, ribX1 - ribX0, ribBottom - ribTop, 30, 0.25);
   // Dust thrown up from the yard.
@@ -296,22 +294,18 @@ void drawFrame(Canvas& c, Context& ctx) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, W, skyB);
   cairo_clip(cr);
-  setLinear(cr, 0, 0, 0, skyB,
-            {{0, pal::skyTop.darker(0.15)}, {0.55, pal::skyMid}, {0.9, pal::apricot.mix(pal::skyMid, 0.2)}, {1, pal::apricot}});
+  setLinear(cr, 0, 0, 0, skyB, {{0, pal::skyTop.darker(0.15)}, {0.55, pal::skyMid}, {0.9, pal::apricot.mix(pal::skyMid, 0.2)}, {1, pal::apricot}});
   cairo_paint(cr);
   radialGlow(cr, 120, skyB, 300, pal::sunGlow.alpha(0.45), 90);
   Rng rng = ctx.rng("sky");
   for (int i = 0; i < 6; ++i) {
-    cloud(cr, rng, rng.range(0, W), rng.range(20, 90), rng.range(160, 320), rng.range(18, 32),
-          pal::skyTop.mix(pal::skyMid, 0.4), pal::apricot.mix(pal::skyMid, 0.3).alpha(0.85));
+    cloud(cr, rng, rng.range(0, W), rng.range(20, 90), rng.range(160, 320), rng.range(18, 32), pal::skyTop.mix(pal::skyMid, 0.4), pal::apricot.mix(pal::skyMid, 0.3).alpha(0.85));
   }
   // Far off beyond the roofs: hazy hills, the dead city and a smoking stack.
   Color far = pal::skyMid.mix(pal::apricot, 0.3).darker(0.08);
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = skyB - 6, .amp = 10, .bottom = skyB + 4, .feature = 140},
-                     ctx.seed("far hills")), far);
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = skyB - 6, .amp = 10, .bottom = skyB + 4, .feature = 140}, ctx.seed("far hills")), far);
   Rng city = ctx.rng("city");
-  skyline(cr, city, {.x0 = 470, .x1 = 960, .groundY = skyB - 2, .minH = 6, .maxH = 24, .color = far.darker(0.12),
-                     .ruin = 0.5, .scale = 0.35});
+  skyline(cr, city, {.x0 = 470, .x1 = 960, .groundY = skyB - 2, .minH = 6, .maxH = 24, .color = far.darker(0.12), .ruin = 0.5, .scale = 0.35});
   radialGlow(cr, 760, 70, 60, pal::concrete.alpha(0.18));
   cairo_restore(cr);
 
@@ -331,8 +325,7 @@ void drawFrame(Canvas& c, Context& ctx) {
   cairo_clip(g);
   // Packed earth and old asphalt: dark near the viewer, pale and hazy far off.
   setLinear(g, 0, kRowTop, 0, H,
-            {{0, pal::apricot.mix(pal::concrete, 0.5)}, {0.18, pal::ochre.mix(pal::concrete, 0.45)},
-             {0.45, pal::umber.mix(pal::concreteDark, 0.35)}, {1, pal::darkUmber.darker(0.3)}});
+            {{0, pal::apricot.mix(pal::concrete, 0.5)}, {0.18, pal::ochre.mix(pal::concrete, 0.45)}, {0.45, pal::umber.mix(pal::concreteDark, 0.35)}, {1, pal::darkUmber.darker(0.3)}});
   cairo_paint(g);
   Rng yardRng = ctx.rng("yard");
   // Patches of broken asphalt, squashed by the distance.
@@ -500,8 +493,7 @@ const Register kLock{"garage", "lock badge", [](Context& ctx) {
   cairo_stroke(cr);
   // Body
   Poly body = wobble(polyOf({68, 100, 132, 100, 137, 106, 137, 150, 131, 156, 69, 156, 63, 150, 63, 106}), rng, 0.6, 8);
-  drawShape(cr, body, {.fill = pal::ochre.mix(pal::rust, 0.45), .rim = 3, .rimMix = 0.45, .shade = 9, .shadeAlpha = 0.45,
-                       .outline = 0});
+  drawShape(cr, body, {.fill = pal::ochre.mix(pal::rust, 0.45), .rim = 3, .rimMix = 0.45, .shade = 9, .shadeAlpha = 0.45, .outline = 0});
   cairo_save(cr);
   tracePoly(cr, body);
   cairo_clip(cr);
@@ -527,8 +519,7 @@ const Register kSelect{"garage", "select caption", [](Context& ctx) {
     Canvas c(160, 100);
     Rng rng = ctx.rng("plate");  // the same plate in both languages
     menukit::drawPlate(c.cr(), rng, 75, 52);
-    drawText(c.cr(), select.in(lang), boxAround(74, 52, 96, 44),
-             {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
+    drawText(c.cr(), select.in(lang), boxAround(74, 52, 96, 44), {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
     ctx.png(c, menuLang(lang) + "select.png");
   }
 }};

@@ -6,8 +6,7 @@
 
 namespace assetgen::hazard {
 
-void writeSheet(Context& ctx, const std::string& rel, int w, int h, int frames,
-                const std::function<void(cairo_t*, int)>& draw) {
+void writeSheet(Context& ctx, const std::string& rel, int w, int h, int frames, const std::function<void(cairo_t*, int)>& draw) {
   Canvas sheet(w * frames, h);
   for (int k = 0; k < frames; ++k) {
     cairo_t* cr = sheet.cr();

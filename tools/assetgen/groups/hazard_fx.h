@@ -17,8 +17,7 @@ namespace assetgen::hazard {
 
 /// A sheet of `frames` frames of w x h laid left to right; `draw(cr, k)` paints frame k
 /// (0-based) into a w x h box at the origin.
-void writeSheet(Context& ctx, const std::string& rel, int w, int h, int frames,
-                const std::function<void(cairo_t*, int)>& draw);
+void writeSheet(Context& ctx, const std::string& rel, int w, int h, int frames, const std::function<void(cairo_t*, int)>& draw);
 
 /// A jagged bolt from a to b (a lightning line), drawn with a glow.
 void bolt(cairo_t* cr, Rng& rng, double ax, double ay, double bx, double by, double width, Color core, Color glow);

@@ -32,8 +32,7 @@ void sky(Canvas& c) {
   cairo_t* cr = c.cr();
   for (int i = 0; i < kPanels; ++i) {
     cairo_push_group(cr);
-    setLinear(cr, 0, 0, 0, 520, {{0, kSkies[i].top}, {0.55, kSkies[i].top.mix(kSkies[i].horizon, 0.5)},
-                                 {1, kSkies[i].horizon}});
+    setLinear(cr, 0, 0, 0, 520, {{0, kSkies[i].top}, {0.55, kSkies[i].top.mix(kSkies[i].horizon, 0.5)}, {1, kSkies[i].horizon}});
     cairo_paint(cr);
     cairo_pop_group_to_source(cr);
     double x0 = i * kW, x1 = x0 + kW, band = 260;
@@ -91,21 +90,18 @@ void explosion(Canvas& c, Context& ctx) {
 
 void factory(cairo_t* cr, Context& ctx) {
   Rng back = ctx.rng("factory back");
-  skyline(cr, back, {.x0 = 200, .x1 = 880, .groundY = 452, .minH = 50, .maxH = 120,
-                     .color = Color::hex(0x6a5a48), .ruin = 0.0, .scale = 1.0});
+  skyline(cr, back, {.x0 = 200, .x1 = 880, .groundY = 452, .minH = 50, .maxH = 120, .color = Color::hex(0x6a5a48), .ruin = 0.0, .scale = 1.0});
   Rng base = ctx.rng("factory");
   litSilhouette(cr, 3, [&](bool rim) {
     Rng rng = base;
     Color col = rim ? Color::hex(0xf4c878) : pal::ink.lighter(0.1);
-    skyline(cr, rng, {.x0 = 250, .x1 = 830, .groundY = 466, .minH = 60, .maxH = 150, .color = col, .ruin = 0.0,
-                      .scale = 1.35});
+    skyline(cr, rng, {.x0 = 250, .x1 = 830, .groundY = 466, .minH = 60, .maxH = 150, .color = col, .ruin = 0.0, .scale = 1.35});
   });
 }
 
 // Small houses of the town, still lived in: lit windows, some with a second
 // storey or a shed, a fence between them; they follow the ground line.
-void houses(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY, double k,
-            Color body, Color rimColor) {
+void houses(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY, double k, Color body, Color rimColor) {
   for (double x = x0; x < x1;) {
     double w = rng.range(56, 96) * k, h = rng.range(30, 56) * k, roof = rng.range(14, 30) * k;
     double gy = groundY(x + w / 2) + 4;
@@ -244,13 +240,11 @@ const Register kIntro{"intro", "picture story", [](Context& ctx) {
   Rng clouds = ctx.rng("clouds");
   for (int i = 0; i < 6; ++i) {
     double x = 1900 + i * 190 + clouds.range(-40, 40), y = clouds.range(130, 300);
-    cloud(cr, clouds, x, y, clouds.range(200, 340), clouds.range(28, 46), pal::skyTop.mix(pal::skyMid, 0.4),
-          pal::sunGlow.alpha(0.85));
+    cloud(cr, clouds, x, y, clouds.range(200, 340), clouds.range(28, 46), pal::skyTop.mix(pal::skyMid, 0.4), pal::sunGlow.alpha(0.85));
   }
   for (int i = 0; i < 3; ++i) {
     double x = 3000 + i * 300 + clouds.range(-40, 40), y = clouds.range(200, 320);
-    cloud(cr, clouds, x, y, clouds.range(220, 320), clouds.range(24, 36), Color::hex(0x262c3e),
-          Color::hex(0x5a5878).alpha(0.7));
+    cloud(cr, clouds, x, y, clouds.range(220, 320), clouds.range(24, 36), Color::hex(0x262c3e), Color::hex(0x5a5878).alpha(0.7));
   }
 
   explosion(c, ctx);
@@ -271,9 +265,8 @@ const Register kIntro{"intro", "picture story", [](Context& ctx) {
   radialGlow(cr, 1380, 220, 260, Color::hex(0xc8c49a).alpha(0.35), 200);
   fillPoly(cr, ellipsePoly(1380, 220, 34, 34, 40), Color::hex(0xd8d4b0).alpha(0.55));
   Rng flats = ctx.rng("flats");
-  skyline(cr, flats, {.x0 = 990, .x1 = 1500, .groundY = 478, .minH = 130, .maxH = 230, .color = Color::hex(0x3f3f3a),
-                      .windowChance = 0.85, .window = pal::ink, .litChance = 0.0, .ruin = 0.6,
-                      .scale = 1.6});
+  skyline(cr, flats,
+          {.x0 = 990, .x1 = 1500, .groundY = 478, .minH = 130, .maxH = 230, .color = Color::hex(0x3f3f3a), .windowChance = 0.85, .window = pal::ink, .litChance = 0.0, .ruin = 0.6, .scale = 1.6});
   Rng wood = ctx.rng("dead wood");
   for (int i = 0; i < 30; ++i) {  // the far edge of the wood, pale
     double x = wood.range(1400, 2060);

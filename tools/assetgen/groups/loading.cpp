@@ -15,18 +15,13 @@ namespace {
 const Register kBackground{"loading", "background", [](Context& ctx) {
   Canvas c(960, 640);
   cairo_t* cr = c.cr();
-  setLinear(cr, 0, 0, 0, 640,
-            {{0, pal::skyTop.darker(0.55)}, {0.55, pal::skyMid.darker(0.45)}, {0.72, pal::apricot.darker(0.35)},
-             {1, pal::ink}});
+  setLinear(cr, 0, 0, 0, 640, {{0, pal::skyTop.darker(0.55)}, {0.55, pal::skyMid.darker(0.45)}, {0.72, pal::apricot.darker(0.35)}, {1, pal::ink}});
   cairo_paint(cr);
   radialGlow(cr, 180, 470, 520, pal::apricot.alpha(0.35), 160);
   Rng rng = ctx.rng("scenery");
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 960, .baseY = 455, .amp = 30, .bottom = 640, .feature = 220}, ctx.seed("far")),
-           pal::skyMid.darker(0.5));
-  skyline(cr, rng, {.x0 = 520, .x1 = 960, .groundY = 470, .minH = 20, .maxH = 70,
-                    .color = pal::skyMid.darker(0.62), .ruin = 0.5});
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 960, .baseY = 495, .amp = 22, .bottom = 640, .feature = 140}, ctx.seed("near")),
-           pal::ink.lighter(0.04));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 960, .baseY = 455, .amp = 30, .bottom = 640, .feature = 220}, ctx.seed("far")), pal::skyMid.darker(0.5));
+  skyline(cr, rng, {.x0 = 520, .x1 = 960, .groundY = 470, .minH = 20, .maxH = 70, .color = pal::skyMid.darker(0.62), .ruin = 0.5});
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 960, .baseY = 495, .amp = 22, .bottom = 640, .feature = 140}, ctx.seed("near")), pal::ink.lighter(0.04));
   for (double x : {90.0, 250.0, 820.0}) deadTree(cr, rng, x, 500, rng.range(70, 110), pal::ink.lighter(0.06));
   mottle(c, 6, 4, 0.12, ctx.seed("mottle"));
   vignette(c, 0.6);
@@ -45,8 +40,7 @@ const Register kCaption{"loading", "caption", [](Context& ctx) {
     drawWheel(c.cr(), rng, 128, 80, 70, ws);
     // The waiting dots are centred on the caption's right edge, 35 px above its
     // bottom: the word ends just before them, on the same line.
-    drawText(c.cr(), loading.in(lang), Box{6, 160, 216, 38},
-             {.size = 40, .color = pal::paper, .outline = 1.5, .align = Align::Right});
+    drawText(c.cr(), loading.in(lang), Box{6, 160, 216, 38}, {.size = 40, .color = pal::paper, .outline = 1.5, .align = Align::Right});
     ctx.png(c, menuLang(lang) + "load.png");
   }
 }};

@@ -35,9 +35,7 @@ struct Fit {
   Pt toWorld(double X, double Y) const { return {(X - bx) / ax, (Y - by) / ay}; }
 };
 
-const tarvik::MarkerSpots& tableOf(const Platform& p) {
-  return tarvik::markerSpotsFor(p.name == std::string_view("Android") ? "Android" : "iPhone");
-}
+const tarvik::MarkerSpots& tableOf(const Platform& p) { return tarvik::markerSpotsFor(p.name == std::string_view("Android") ? "Android" : "iPhone"); }
 
 // Least squares, each axis on its own, of the platform's markers against the world's.
 Fit fitOf(const Platform& p) {
@@ -82,9 +80,7 @@ void drawRelief(Canvas& c, Context& ctx, const Fit& f) {
   auto height = [&](double wx, double wy) { return hills.fbm(wx / 190.0 + 3.3, wy / 190.0 + 1.7, 4); };
   uint32_t* px = c.pixels();
   const int stride = c.stridePixels();
-  const Color low = pal::olive.mix(pal::ochre, 0.3).mix(pal::concrete, 0.3),
-              mid = pal::ochre.mix(pal::umber, 0.3).mix(pal::concrete, 0.35),
-              high = pal::umber.mix(pal::concreteDark, 0.45);
+  const Color low = pal::olive.mix(pal::ochre, 0.3).mix(pal::concrete, 0.3), mid = pal::ochre.mix(pal::umber, 0.3).mix(pal::concrete, 0.35), high = pal::umber.mix(pal::concreteDark, 0.45);
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       Pt w = f.toWorld(x + 0.5, y + 0.5);
@@ -105,8 +101,7 @@ void drawRelief(Canvas& c, Context& ctx, const Fit& f) {
         light *= major ? 0.72 : 0.86;
       }
       auto ch = [&](double v) { return static_cast<uint32_t>(std::clamp(v * light, 0.0, 1.0) * 255.0 + 0.5); };
-      px[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] =
-          0xff000000u | (ch(col.r) << 16) | (ch(col.g) << 8) | ch(col.b);
+      px[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] = 0xff000000u | (ch(col.r) << 16) | (ch(col.g) << 8) | ch(col.b);
     }
   }
   c.markDirty();
@@ -119,10 +114,8 @@ Poly smoothPath(const Poly& pts, int steps = 10) {
     Pt p0 = pts[i == 0 ? 0 : i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[std::min(i + 2, pts.size() - 1)];
     for (int k = 0; k < steps; ++k) {
       double t = static_cast<double>(k) / steps, t2 = t * t, t3 = t2 * t;
-      out.push_back({0.5 * (2 * p1.x + (-p0.x + p2.x) * t + (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 +
-                            (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3),
-                     0.5 * (2 * p1.y + (-p0.y + p2.y) * t + (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 +
-                            (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3)});
+      out.push_back({0.5 * (2 * p1.x + (-p0.x + p2.x) * t + (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 + (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3),
+                     0.5 * (2 * p1.y + (-p0.y + p2.y) * t + (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 + (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3)});
     }
   }
   out.push_back(pts.back());
@@ -151,10 +144,7 @@ void region(cairo_t* cr, Rng& rng, Pt at, double rx, double ry, Color c) {
 }
 
 // The river from the north edge down to the broken bridge, then west.
-Poly riverPath(const Spots& s) {
-  return smoothPath({{566, -30}, {552, 50}, {536, 118}, s[3], {496, 201}, {452, 214}, {398, 222}, {330, 238},
-                     {252, 264}, {170, 300}, {86, 322}, {-40, 334}});
-}
+Poly riverPath(const Spots& s) { return smoothPath({{566, -30}, {552, 50}, {536, 118}, s[3], {496, 201}, {452, 214}, {398, 222}, {330, 238}, {252, 264}, {170, 300}, {86, 322}, {-40, 334}}); }
 
 void drawRoads(cairo_t* cr, Rng& rng, const Spots& s) {
   Color dust = pal::paper.mix(pal::ochre, 0.45);
@@ -177,8 +167,7 @@ void drawRoads(cairo_t* cr, Rng& rng, const Spots& s) {
 }
 
 void drawRailway(cairo_t* cr, const Spots& s) {
-  Poly rail = smoothPath({{-40, 130}, {120, 140}, {280, 158}, {s[0].x + 8, s[0].y - 22}, {500, 142}, {580, 92},
-                          {700, 60}, {1010, 40}});
+  Poly rail = smoothPath({{-40, 130}, {120, 140}, {280, 158}, {s[0].x + 8, s[0].y - 22}, {500, 142}, {580, 92}, {700, 60}, {1010, 40}});
   strokePath(cr, rail, 4.2, pal::ink.alpha(0.8));
   strokePath(cr, rail, 2.0, pal::paper.alpha(0.8), {6, 6});
 }
@@ -252,8 +241,7 @@ void drawZone(cairo_t* cr, Rng& rng, Pt at) {
   for (int i = 0; i < 8; ++i) {
     Rng blob = rng.fork();
     Pt c{at.x + rng.range(-34, 34), at.y + rng.range(-24, 24)};
-    fillPoly(cr, wobble(ellipsePoly(c.x, c.y, rng.range(6, 12), rng.range(4, 8), 16), blob, 1.5, 4),
-             Color::hex(0x9aa23a).alpha(0.5));
+    fillPoly(cr, wobble(ellipsePoly(c.x, c.y, rng.range(6, 12), rng.range(4, 8), 16), blob, 1.5, 4), Color::hex(0x9aa23a).alpha(0.5));
   }
   cairo_save(cr);
   cairo_translate(cr, at.x, at.y);
@@ -312,13 +300,13 @@ void drawFactory(Canvas& c, cairo_t* cr, Rng& rng, Pt at) {
   radialGlow(cr, at.x + 10, at.y + 4, 62, Color::hex(0xe0662a).alpha(0.6), 48);
   for (int i = 0; i < 14; ++i) {
     double t = i / 13.0;
-    radialGlow(cr, at.x + 20 + t * 150, at.y - 30 + t * 30 + rng.range(-6, 6), 16 + t * 30,
-               pal::ink.mix(pal::concreteDark, 0.5).alpha(0.55 - t * 0.3));
+    radialGlow(cr, at.x + 20 + t * 150, at.y - 30 + t * 30 + rng.range(-6, 6), 16 + t * 30, pal::ink.mix(pal::concreteDark, 0.5).alpha(0.55 - t * 0.3));
   }
   const double ang = 0.12;
-  struct Hall { double x, y, w, h; };
-  const Hall halls[] = {{-46, -30, 34, 18}, {-8, -36, 26, 14}, {24, -28, 30, 20}, {-44, 8, 24, 30},
-                        {-14, 14, 40, 16}, {30, 6, 20, 28}, {-20, -10, 16, 12}};
+  struct Hall {
+    double x, y, w, h;
+  };
+  const Hall halls[] = {{-46, -30, 34, 18}, {-8, -36, 26, 14}, {24, -28, 30, 20}, {-44, 8, 24, 30}, {-14, 14, 40, 16}, {30, 6, 20, 28}, {-20, -10, 16, 12}};
   for (const Hall& hall : halls) {
     Pt hc{at.x + hall.x + hall.w / 2, at.y + hall.y + hall.h / 2};
     Color roof = (rng.chance(0.5) ? pal::concrete : pal::rust.mix(pal::concreteDark, 0.4)).darker(rng.range(0, 0.2));
@@ -359,10 +347,13 @@ void drawSwamp(cairo_t* cr, Rng& rng, Pt at) {
 
 void drawFarm(cairo_t* cr, Rng& rng, Pt at) {
   // Field parcels with furrows, the farmyard in the middle.
-  struct Field { double x, y, w, h, a; Color c; };
-  const Field fields[] = {{-70, -44, 54, 36, 0.2, pal::ochre}, {-12, -52, 50, 30, 0.2, pal::olive},
-                          {40, -40, 40, 44, 0.2, pal::umber.lighter(0.1)}, {-66, 0, 46, 40, 0.2, pal::olive.lighter(0.1)},
-                          {26, 12, 50, 36, 0.2, pal::ochre.darker(0.1)}, {-16, 26, 40, 30, 0.2, pal::umber}};
+  struct Field {
+    double x, y, w, h, a;
+    Color c;
+  };
+  const Field fields[] = {
+      {-70, -44, 54, 36, 0.2, pal::ochre},           {-12, -52, 50, 30, 0.2, pal::olive}, {40, -40, 40, 44, 0.2, pal::umber.lighter(0.1)}, {-66, 0, 46, 40, 0.2, pal::olive.lighter(0.1)},
+      {26, 12, 50, 36, 0.2, pal::ochre.darker(0.1)}, {-16, 26, 40, 30, 0.2, pal::umber}};
   for (const Field& f : fields) {
     cairo_save(cr);
     cairo_translate(cr, at.x + f.x + f.w / 2, at.y + f.y + f.h / 2);
@@ -464,8 +455,7 @@ void drawWest(cairo_t* cr, Rng& rng) {
   fillPoly(cr, lake, pal::skyTop.mix(pal::concreteDark, 0.45));
   edgeBand(cr, lake, 2, 2, pal::ink.alpha(0.35));
   inkOutline(cr, lake, 1.4, true, pal::ink.alpha(0.6));
-  for (auto [gx, gy, n] : {std::tuple{140.0, 110.0, 26}, {300.0, 380.0, 18}, {90.0, 560.0, 22}, {330.0, 560.0, 14},
-                           {760.0, 90.0, 16}}) {
+  for (auto [gx, gy, n] : {std::tuple{140.0, 110.0, 26}, {300.0, 380.0, 18}, {90.0, 560.0, 22}, {330.0, 560.0, 14}, {760.0, 90.0, 16}}) {
     for (int i = 0; i < n; ++i) {
       double a = rng.range(0, 2 * M_PI), r = std::sqrt(rng.uniform()) * 30;
       Pt c{gx + std::cos(a) * r * 1.4, gy + std::sin(a) * r * 0.8};
@@ -481,14 +471,12 @@ void drawWest(cairo_t* cr, Rng& rng) {
 }
 
 // The race numbers beside the markers, clear of their neighbours.
-constexpr std::array<Pt, 10> kNumberOffsets{{{-30, -20}, {-31, 14}, {30, 16}, {-30, -22}, {31, -14},
-                                              {31, 6}, {31, 8}, {31, 12}, {-32, 12}, {42, 8}}};
+constexpr std::array<Pt, 10> kNumberOffsets{{{-30, -20}, {-31, 14}, {30, 16}, {-30, -22}, {31, -14}, {31, 6}, {31, 8}, {31, 12}, {-32, 12}, {42, 8}}};
 
 void drawNumbers(cairo_t* cr, const Spots& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     Pt at{s[i].x + kNumberOffsets[i].x, s[i].y + kNumberOffsets[i].y};
-    drawText(cr, std::to_string(i + 1), boxAround(at.x, at.y, 30, 20),
-             {.size = 16, .color = pal::paper, .shadow = false, .outline = 2.2});
+    drawText(cr, std::to_string(i + 1), boxAround(at.x, at.y, 30, 20), {.size = 16, .color = pal::paper, .shadow = false, .outline = 2.2});
   }
 }
 
@@ -631,8 +619,7 @@ void drawPda(Canvas& c, Context& ctx, const Platform& p) {
   edgeBand(cr, ellipsePoly(button.x, button.y, 48, 48, 48), -2, -2, pal::paper.alpha(0.2));
   fillPoly(cr, ellipsePoly(lamp.x, lamp.y, 20, 20, 32), pal::ink.alpha(0.9));
   edgeBand(cr, ellipsePoly(lamp.x, lamp.y, 20, 20, 32), -1.5, -1.5, pal::paper.alpha(0.25));
-  for (auto [x, y] : {std::pair{l.winX + l.winW + 18, 20.0}, {l.winX + l.winW + 18, H - 20},
-                      {W - 18, 20.0}, {W - 18, H - 20}}) {
+  for (auto [x, y] : {std::pair{l.winX + l.winW + 18, 20.0}, {l.winX + l.winW + 18, H - 20}, {W - 18, 20.0}, {W - 18, H - 20}}) {
     rivet(cr, x, y, 4);
   }
   // A worn stencil stripe along the bottom edge.
@@ -670,8 +657,7 @@ void drawPdaButton(cairo_t* cr, bool pressed) {
   const Color rubber = pal::olivePaint.darker(pressed ? 0.55 : 0.4);
   fillPoly(cr, ellipsePoly(cx + 2, cy + 3, r, r, 48), pal::ink.alpha(0.5));
   Poly key = ellipsePoly(cx, cy, r, r, 48);
-  setLinear(cr, cx - r, cy - r, cx + r, cy + r,
-            {{0, rubber.lighter(pressed ? 0.05 : 0.2)}, {1, rubber.darker(pressed ? 0.1 : 0.35)}});
+  setLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, rubber.lighter(pressed ? 0.05 : 0.2)}, {1, rubber.darker(pressed ? 0.1 : 0.35)}});
   fillPoly(cr, key);
   if (!pressed) edgeBand(cr, key, 2.5, 2.5, pal::paper.alpha(0.25));
   else edgeBand(cr, key, -2.5, -2.5, pal::paper.alpha(0.12));
@@ -719,8 +705,7 @@ void drawLamp(cairo_t* cr, Color light) {
 }
 
 const Register kLamps{"map", "lamps", [](Context& ctx) {
-  for (auto [name, light] : {std::pair{"indicatorgreenpda.png", Color::hex(0x62d65a)},
-                             {"indicatorredpda.png", Color::hex(0xe0443a)}}) {
+  for (auto [name, light] : {std::pair{"indicatorgreenpda.png", Color::hex(0x62d65a)}, {"indicatorredpda.png", Color::hex(0xe0443a)}}) {
     Canvas c(40, 40);
     drawLamp(c.cr(), light);
     ctx.png(c, menuTotal() + name);
@@ -749,11 +734,10 @@ void padlock(cairo_t* cr, double cx, double cy, double s, Color body) {
 // with the city's towers on it.
 void drawMarker(cairo_t* cr, double size, Look look, bool city) {
   const double c = size / 2, ring = c - 3, core = ring * (city ? 0.68 : 0.6);
-  const Color steel = look == Look::Disabled ? pal::concrete.desaturate(0.8).darker(0.3)
-                                             : pal::rust.mix(pal::olivePaint, 0.45).lighter(look == Look::Pressed ? 0.2 : 0);
+  const Color steel = look == Look::Disabled ? pal::concrete.desaturate(0.8).darker(0.3) : pal::rust.mix(pal::olivePaint, 0.45).lighter(look == Look::Pressed ? 0.2 : 0);
   const Color light = look == Look::Disabled ? pal::concreteDark.darker(0.2)
-                      : city                  ? Color::hex(0xe8643a).lighter(look == Look::Pressed ? 0.3 : 0)
-                                              : pal::windowWarm.lighter(look == Look::Pressed ? 0.35 : 0);
+                      : city                 ? Color::hex(0xe8643a).lighter(look == Look::Pressed ? 0.3 : 0)
+                                             : pal::windowWarm.lighter(look == Look::Pressed ? 0.35 : 0);
   if (look != Look::Disabled) radialGlow(cr, c, c, c, light.alpha(look == Look::Pressed ? 0.75 : 0.45));
   fillPoly(cr, ellipsePoly(c + 1.5, c + 2, ring, ring, 40), pal::ink.alpha(0.5));
   Poly outer = ellipsePoly(c, c, ring, ring, 40);

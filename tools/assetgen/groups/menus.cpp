@@ -21,9 +21,7 @@ struct MenuItem {
   double x, y;  ///< button centre on the 960 x 640 layout
 };
 constexpr MenuItem kItems[] = {
-    {{"New game", "Новая игра"}, 700, 70},  {{"Continue", "Продолжить"}, 710, 195},
-    {{"Options", "Настройки"}, 700, 320},   {{"About", "Об игре"}, 660, 450},
-    {{"More games", "Другие игры"}, 710, 573},
+    {{"New game", "Новая игра"}, 700, 70}, {{"Continue", "Продолжить"}, 710, 195}, {{"Options", "Настройки"}, 700, 320}, {{"About", "Об игре"}, 660, 450}, {{"More games", "Другие игры"}, 710, 573},
 };
 
 // One cloud bank, drawn again one band width to the side where it crosses an
@@ -42,8 +40,7 @@ const Register kSky{"menus", "sky band", [](Context& ctx) {
   // The horizon glow starts high enough to show above the ground on the
   // shorter Android layout too.
   setLinear(cr, 0, 0, 0, kSkyH,
-            {{0, pal::skyTop.darker(0.1)}, {0.28, pal::skyTop.mix(pal::skyMid, 0.6)}, {0.48, pal::skyMid.mix(pal::apricot, 0.35)},
-             {0.66, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.4)}});
+            {{0, pal::skyTop.darker(0.1)}, {0.28, pal::skyTop.mix(pal::skyMid, 0.6)}, {0.48, pal::skyMid.mix(pal::apricot, 0.35)}, {0.66, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.4)}});
   cairo_paint(cr);
   mottle(c, 12, 6, 0.035, ctx.seed("haze"), 3);
   Rng rng = ctx.rng("clouds");
@@ -69,13 +66,11 @@ const Register kSky{"menus", "sky band", [](Context& ctx) {
   Canvas clouds(kSkyW, kSkyH);
   for (int i = 0; i < 7; ++i) {
     double x = (i + rng.range(0.1, 0.9)) * kSkyW / 7.0, y = rng.range(70, 180);
-    wrappedCloud(clouds.cr(), rng.next(), x, y, rng.range(380, 680), rng.range(55, 85),
-                 pal::skyTop.mix(pal::skyMid, 0.3), pal::apricot.mix(pal::skyMid, 0.35).alpha(0.9));
+    wrappedCloud(clouds.cr(), rng.next(), x, y, rng.range(380, 680), rng.range(55, 85), pal::skyTop.mix(pal::skyMid, 0.3), pal::apricot.mix(pal::skyMid, 0.35).alpha(0.9));
   }
   for (int i = 0; i < 9; ++i) {
     double x = (i + rng.range(0.1, 0.9)) * kSkyW / 9.0, y = rng.range(230, 350);
-    wrappedCloud(clouds.cr(), rng.next(), x, y, rng.range(260, 520), rng.range(26, 44),
-                 pal::skyMid.mix(pal::rust, 0.15), pal::sunGlow.alpha(0.95));
+    wrappedCloud(clouds.cr(), rng.next(), x, y, rng.range(260, 520), rng.range(26, 44), pal::skyMid.mix(pal::rust, 0.15), pal::sunGlow.alpha(0.95));
   }
   blur(clouds, 4, true);
   c.paint(clouds, 0, 0);
@@ -96,8 +91,7 @@ void drawMenuPicture(Canvas& c, Context& ctx, const Platform& p) {
   Color far = pal::skyMid.mix(pal::apricot, 0.35);
   fillPoly(cr, ridge({.baseY = 440, .amp = 28, .bottom = 700, .feature = 300}, ctx.seed("far hills")), far);
   Rng rng = ctx.rng("city");
-  skyline(cr, rng, {.x0 = 360, .x1 = 960, .groundY = 452, .minH = 18, .maxH = 70, .color = far.darker(0.18),
-                    .windowChance = 0.2, .window = far.darker(0.3), .ruin = 0.5, .scale = 0.8});
+  skyline(cr, rng, {.x0 = 360, .x1 = 960, .groundY = 452, .minH = 18, .maxH = 70, .color = far.darker(0.18), .windowChance = 0.2, .window = far.darker(0.3), .ruin = 0.5, .scale = 0.8});
   for (int i = 0; i < 3; ++i) {  // smoke from the factory that still smoulders
     radialGlow(cr, 700 + i * 30, 380 - i * 40, 40 + i * 20, pal::concrete.alpha(0.22));
   }
@@ -212,14 +206,11 @@ const Register kCaptions{"menus", "menu captions", [](Context& ctx) {
 }};
 
 const Register kButtons{"menus", "buttons", [](Context& ctx) {
-  for (menukit::ButtonLook look : {menukit::ButtonLook::Normal, menukit::ButtonLook::Pressed,
-                                   menukit::ButtonLook::Disabled}) {
+  for (menukit::ButtonLook look : {menukit::ButtonLook::Normal, menukit::ButtonLook::Pressed, menukit::ButtonLook::Disabled}) {
     Canvas c(menukit::kButtonW, menukit::kButtonH);
     Rng rng = ctx.rng("frame");  // the same worn frame in all three looks
     menukit::drawButtonFrame(c.cr(), rng, look);
-    const char* name = look == menukit::ButtonLook::Normal    ? "button.png"
-                       : look == menukit::ButtonLook::Pressed ? "button_over.png"
-                                                              : "button_disabled.png";
+    const char* name = look == menukit::ButtonLook::Normal ? "button.png" : look == menukit::ButtonLook::Pressed ? "button_over.png" : "button_disabled.png";
     ctx.png(c, menuTotal() + name);
   }
 }};

@@ -126,8 +126,7 @@ void gauge(cairo_t* cr, Rng& rng, double cx, double cy, double r) {
   for (int i = 0; i <= 8; ++i) {
     double a = M_PI * 0.75 + i * M_PI * 1.5 / 8;
     double r0 = r * (i % 2 ? 0.64 : 0.58);
-    strokeLine(cr, {{cx + std::cos(a) * r0, cy + std::sin(a) * r0}, {cx + std::cos(a) * r * 0.74, cy + std::sin(a) * r * 0.74}},
-               1.6, pal::ink);
+    strokeLine(cr, {{cx + std::cos(a) * r0, cy + std::sin(a) * r0}, {cx + std::cos(a) * r * 0.74, cy + std::sin(a) * r * 0.74}}, 1.6, pal::ink);
   }
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r * 0.66, M_PI * 0.25 - 0.35, M_PI * 0.25);
@@ -135,8 +134,7 @@ void gauge(cairo_t* cr, Rng& rng, double cx, double cy, double r) {
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   double na = M_PI * 0.75 + rng.range(0.3, 1.2);
-  strokeLine(cr, {{cx - std::cos(na) * r * 0.12, cy - std::sin(na) * r * 0.12}, {cx + std::cos(na) * r * 0.62, cy + std::sin(na) * r * 0.62}},
-             2.2, pal::ink);
+  strokeLine(cr, {{cx - std::cos(na) * r * 0.12, cy - std::sin(na) * r * 0.12}, {cx + std::cos(na) * r * 0.62, cy + std::sin(na) * r * 0.62}}, 2.2, pal::ink);
   fillPoly(cr, ellipsePoly(cx, cy, r * 0.08, r * 0.08, 12), pal::ink);
   // Grimy glass: a glint and dirt at the bottom.
   cairo_save(cr);
@@ -182,8 +180,7 @@ const Register kBackground{"options", "background", [](Context& ctx) {
 }};
 
 const Register kCaptions{"options", "captions", [](Context& ctx) {
-  const Text2 title{"Options", "Настройки"}, back{"Back", "Назад"}, language{"Language", "Язык"},
-      sound{"Sound", "Звук"}, music{"Music", "Музыка"};
+  const Text2 title{"Options", "Настройки"}, back{"Back", "Назад"}, language{"Language", "Язык"}, sound{"Sound", "Звук"}, music{"Music", "Музыка"};
   for (const Platform& p : kPlatforms) {
     View v = View::of(p);
     for (Lang lang : kLanguages) {
@@ -197,8 +194,7 @@ const Register kCaptions{"options", "captions", [](Context& ctx) {
       menukit::drawLabel(cr, language.in(lang), Box{70 * v.sx, rus.y, rus.x - 16 - 70 * v.sx, kAreaH}, Align::Right);
       for (auto [label, y] : {std::pair{sound, kSoundY}, {music, kMusicY}}) {
         Pt s = p.at(kSliderX, y);
-        menukit::drawLabel(cr, label.in(lang), Box{70 * v.sx, s.y + kKnobH / 2.0 - 24, s.x - 50 - 70 * v.sx, 48},
-                           Align::Right);
+        menukit::drawLabel(cr, label.in(lang), Box{70 * v.sx, s.y + kKnobH / 2.0 - 24, s.x - 50 - 70 * v.sx, 48}, Align::Right);
       }
       ctx.png(c, platformLang(p, lang) + "menu/optiontext.png");
     }
@@ -227,8 +223,7 @@ const Register kKnob{"options", "slider knob", [](Context& ctx) {
   double w = 26, h = 54, x = (kKnobW - w) / 2, y = 2;
   Poly body = wobble(rectPoly(x, y, w, h), rng, 0.4, 8);
   fillPoly(cr, translated(body, 2.5, 2.5), pal::ink.alpha(0.5));
-  drawShape(cr, body, {.fill = pal::olivePaint.lighter(0.08), .rim = 3, .rimMix = 0.45, .shade = 6,
-                       .shadeAlpha = 0.45, .outline = 2.2});
+  drawShape(cr, body, {.fill = pal::olivePaint.lighter(0.08), .rim = 3, .rimMix = 0.45, .shade = 6, .shadeAlpha = 0.45, .outline = 2.2});
   cairo_save(cr);
   tracePoly(cr, body);
   cairo_clip(cr);

@@ -57,11 +57,11 @@ Poly markPoly(Mark m, double cx, double cy, double r) {
     return p;
   };
   switch (m) {
-    case Mark::Circle: return ellipsePoly(cx, cy, r * 0.92, r * 0.92, 36);
-    case Mark::Square: return rectPoly(cx - r * 0.8, cy - r * 0.8, r * 1.6, r * 1.6);
-    case Mark::Triangle: return translated(regular(3, -M_PI / 2), 0, r * 0.18);
-    case Mark::Diamond: return regular(4, -M_PI / 2);
-    case Mark::Hexagon: return regular(6, 0);
+  case Mark::Circle: return ellipsePoly(cx, cy, r * 0.92, r * 0.92, 36);
+  case Mark::Square: return rectPoly(cx - r * 0.8, cy - r * 0.8, r * 1.6, r * 1.6);
+  case Mark::Triangle: return translated(regular(3, -M_PI / 2), 0, r * 0.18);
+  case Mark::Diamond: return regular(4, -M_PI / 2);
+  case Mark::Hexagon: return regular(6, 0);
   }
   return {};
 }
@@ -70,8 +70,7 @@ Poly markPoly(Mark m, double cx, double cy, double r) {
 
 Pt bezier(Pt a, Pt b, Pt c, Pt d, double t) {
   const double u = 1 - t;
-  return {u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
-          u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y};
+  return {u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x, u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y};
 }
 
 Poly curve(Pt a, Pt b, Pt c, Pt d) {
@@ -230,11 +229,9 @@ void drawBay(Canvas& c, Rng& rng, uint64_t grainSeed, uint64_t mottleSeed) {
   // The headlamp's bowl, half hidden at the right edge: a rusty shell, a rubber boot
   // in the middle.
   const Poly bowl = ellipsePoly(960, 520, 70, 70, 40);
-  drawShape(cr, bowl, {.fill = pal::concrete.mix(pal::rust, 0.3).darker(0.25), .rim = 4, .rimMix = 0.35, .shade = 10,
-                       .outline = 3});
+  drawShape(cr, bowl, {.fill = pal::concrete.mix(pal::rust, 0.3).darker(0.25), .rim = 4, .rimMix = 0.35, .shade = 10, .outline = 3});
   for (double r : {52.0, 36.0}) inkOutline(cr, ellipsePoly(960, 520, r, r, 36), 1.6, true, pal::ink.alpha(0.6));
-  drawShape(cr, ellipsePoly(960, 520, 22, 22, 24), {.fill = Color::hex(0x2f2b28), .rim = 2, .rimMix = 0.3, .shade = 3,
-                                                    .outline = 2});
+  drawShape(cr, ellipsePoly(960, 520, 22, 22, 24), {.fill = Color::hex(0x2f2b28), .rim = 2, .rimMix = 0.3, .shade = 3, .outline = 2});
 
   // Old oil and dirt, the lamp's glow from the upper left, dark corners.
   radialGlow(cr, 330, 120, 520, pal::sunGlow.alpha(0.18));
@@ -309,9 +306,7 @@ const Register kMiss{"quest1", "miss sound", [](Context& ctx) {
     const double f = 150 - 40 * t;
     const double saw = 2 * (f * t - std::floor(f * t + 0.5));
     // Two bursts, each with 8 ms ramps so that neither edge clicks.
-    auto burst = [t](double from, double to) {
-      return std::clamp(std::min(t - from, to - t) / 0.008, 0.0, 1.0);
-    };
+    auto burst = [t](double from, double to) { return std::clamp(std::min(t - from, to - t) / 0.008, 0.0, 1.0); };
     const double env = std::max(burst(0.0, 0.17), burst(0.21, 0.40)) * (1 - t / 0.42 * 0.5);
     p.data[i] = soft.run(static_cast<float>(saw * env));
   }

@@ -39,11 +39,10 @@ const Color kBlued = Color::hex(0x56606a);
 // Sizes follow the axles: neighbours on the plate roughly mesh, and the gears on the
 // board's right column stay clear of the right edge of a 960-wide screen.
 const GearLook kGears[10] = {
-    {{767, 90}, {106, 191}, 94, Web::Spokes, 6, kSteel},   {{768, 328}, {190, 319}, 68, Web::Holes, 5, kBrass},
-    {{769, 210}, {96, 391}, 59, Web::Solid, 0, kCopper},   {{902, 200}, {101, 497}, 54, Web::Holes, 3, kIron},
-    {{900, 446}, {255, 519}, 58, Web::Spokes, 4, kBlued},  {{766, 554}, {357, 456}, 72, Web::Holes, 6, kIron},
-    {{901, 320}, {460, 394}, 56, Web::Solid, 0, kBrass},   {{902, 82}, {491, 338}, 42, Web::Holes, 4, kSteel},
-    {{902, 566}, {401, 247}, 57, Web::Spokes, 5, kCopper}, {{766, 445}, {554, 226}, 92, Web::Holes, 8, kBlued},
+    {{767, 90}, {106, 191}, 94, Web::Spokes, 6, kSteel}, {{768, 328}, {190, 319}, 68, Web::Holes, 5, kBrass},  {{769, 210}, {96, 391}, 59, Web::Solid, 0, kCopper},
+    {{902, 200}, {101, 497}, 54, Web::Holes, 3, kIron},  {{900, 446}, {255, 519}, 58, Web::Spokes, 4, kBlued}, {{766, 554}, {357, 456}, 72, Web::Holes, 6, kIron},
+    {{901, 320}, {460, 394}, 56, Web::Solid, 0, kBrass}, {{902, 82}, {491, 338}, 42, Web::Holes, 4, kSteel},   {{902, 566}, {401, 247}, 57, Web::Spokes, 5, kCopper},
+    {{766, 445}, {554, 226}, 92, Web::Holes, 8, kBlued},
 };
 
 int teethOf(double radius) { return static_cast<int>(std::lround(2 * M_PI * radius / 15.0)); }
@@ -113,8 +112,7 @@ void drawGear(cairo_t* cr, Rng& rng, const GearLook& g, int number, double cx, d
   const Poly boss = ellipsePoly(cx, cy, hub, hub, 36);
   drawShape(cr, boss, {.fill = g.metal.lighter(0.08), .rim = 2.5, .rimMix = 0.4, .shade = 4, .outline = 2});
   fillPoly(cr, ellipsePoly(cx, cy - hub * 0.45, 4.5, 4.5, 16), pal::ink);  // the bore, above the number
-  drawText(cr, std::to_string(number), boxAround(cx, cy + hub * 0.18, hub * 1.5, hub * 1.05),
-           {.size = 26, .color = pal::paper, .shadow = true, .outline = 1.2});
+  drawText(cr, std::to_string(number), boxAround(cx, cy + hub * 0.18, hub * 1.5, hub * 1.05), {.size = 26, .color = pal::paper, .shadow = true, .outline = 1.2});
 }
 
 /// An axle on the drive plate: a chalk ring of its gear's size, the number in chalk,
@@ -129,13 +127,10 @@ void drawAxle(cairo_t* cr, Rng& rng, const GearLook& g, int number) {
   cairo_arc(cr, cx, cy, g.radius - 3, 0, 2 * M_PI);
   cairo_stroke(cr);
   cairo_restore(cr);
-  drawText(cr, std::to_string(number), boxAround(cx + 27, cy - 27, 30, 28),
-           {.size = 24, .color = pal::paper.alpha(0.8), .shadow = false});
+  drawText(cr, std::to_string(number), boxAround(cx + 27, cy - 27, 30, 28), {.size = 24, .color = pal::paper.alpha(0.8), .shadow = false});
   fillPoly(cr, ellipsePoly(cx + 4, cy + 5, 19, 19, 32), pal::ink.alpha(0.5));
-  drawShape(cr, ellipsePoly(cx, cy, 18, 18, 32), {.fill = pal::concrete.darker(0.2), .rim = 2.5, .rimMix = 0.4,
-                                                  .shade = 4, .outline = 2.2});
-  drawShape(cr, ellipsePoly(cx, cy, 9, 9, 24), {.fill = kSteel.lighter(0.15), .rim = 2, .rimMix = 0.5, .shade = 2,
-                                                .outline = 1.6});
+  drawShape(cr, ellipsePoly(cx, cy, 18, 18, 32), {.fill = pal::concrete.darker(0.2), .rim = 2.5, .rimMix = 0.4, .shade = 4, .outline = 2.2});
+  drawShape(cr, ellipsePoly(cx, cy, 9, 9, 24), {.fill = kSteel.lighter(0.15), .rim = 2, .rimMix = 0.5, .shade = 2, .outline = 1.6});
 }
 
 void drawWorkshop(Canvas& c, Rng& rng, Context& ctx) {
@@ -153,8 +148,7 @@ void drawWorkshop(Canvas& c, Rng& rng, Context& ctx) {
   // The saw's drive plate: heavy steel, bolted to the wall.
   Poly plate = wobble(rectPoly(18, 80, 640, 540), rng, 1.2, 16);
   fillPoly(cr, translated(plate, 10, 12), pal::ink.alpha(0.5));
-  drawShape(cr, plate, {.fill = Color::hex(0x55584f), .rim = 4, .rimMix = 0.3, .shade = 16, .shadeAlpha = 0.45,
-                        .outline = 3});
+  drawShape(cr, plate, {.fill = Color::hex(0x55584f), .rim = 4, .rimMix = 0.3, .shade = 16, .shadeAlpha = 0.45, .outline = 3});
   cairo_save(cr);
   tracePoly(cr, plate);
   cairo_clip(cr);
@@ -182,9 +176,7 @@ void drawWorkshop(Canvas& c, Rng& rng, Context& ctx) {
   // The gas: a yellow-green haze, thicker low down, in drifting banks.
   setLinear(cr, 0, 0, 0, kBgH, {{0, Color::hex(0x9fb04a).alpha(0.16)}, {1, Color::hex(0xa8b83c).alpha(0.42)}});
   cairo_paint(cr);
-  for (int i = 0; i < 9; ++i)
-    radialGlow(cr, rng.range(0, 1000), rng.range(120, 640), rng.range(140, 280), Color::hex(0xc2cc5a).alpha(0.22),
-               rng.range(50, 110));
+  for (int i = 0; i < 9; ++i) radialGlow(cr, rng.range(0, 1000), rng.range(120, 640), rng.range(140, 280), Color::hex(0xc2cc5a).alpha(0.22), rng.range(50, 110));
   radialGlow(cr, 420, 40, 460, pal::sunGlow.alpha(0.16));  // a lamp above the plate
   mottle(c, 10, 7, 0.07, ctx.seed("mottle"));
   vignette(c, 0.5);

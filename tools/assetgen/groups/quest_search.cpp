@@ -102,8 +102,7 @@ void checkpointRoom(Canvas& c, Context& ctx) {
   cairo_fill(cr);
   for (int i = 0; i < 7; ++i) {  // cracks in the floor
     Pt a{rng.range(0, kW), rng.range(440, 630)};
-    strokeLine(cr, wobbleLine(a, {a.x + rng.range(-120, 120), a.y + rng.range(-20, 20)}, rng, 4, 10), 1.4,
-               pal::ink.alpha(0.6));
+    strokeLine(cr, wobbleLine(a, {a.x + rng.range(-120, 120), a.y + rng.range(-20, 20)}, rng, 4, 10), 1.4, pal::ink.alpha(0.6));
   }
   strokeLine(cr, Poly{{0, 420}, {kW, 420}}, 3, pal::ink.alpha(0.8));
 
@@ -388,14 +387,12 @@ void basementRoom(Canvas& c, Context& ctx) {
     strokeLine(cr, Poly(vault.begin(), vault.begin() + 25), 6, pal::ink.alpha(0.8));
   }
   // Damp patches and a floor of old flagstones from y 470.
-  for (int i = 0; i < 6; ++i)
-    radialGlow(cr, rng.range(0, kW), rng.range(150, 450), rng.range(50, 110), Color::hex(0x1e2a22).alpha(0.5));
+  for (int i = 0; i < 6; ++i) radialGlow(cr, rng.range(0, kW), rng.range(150, 450), rng.range(50, 110), Color::hex(0x1e2a22).alpha(0.5));
   setLinear(cr, 0, 470, 0, kH, {{0, Color::hex(0x4d463d)}, {1, Color::hex(0x37312b)}});
   cairo_rectangle(cr, 0, 470, kW, kH - 470);
   cairo_fill(cr);
   for (double y = 470; y < kH; y += 40)
-    for (double x = rng.range(-40, 0); x < kW; x += rng.range(70, 110))
-      strokeLine(cr, Poly{{x, y}, {x + rng.range(-6, 6), y + 40}}, 1.6, pal::ink.alpha(0.5));
+    for (double x = rng.range(-40, 0); x < kW; x += rng.range(70, 110)) strokeLine(cr, Poly{{x, y}, {x + rng.range(-6, 6), y + 40}}, 1.6, pal::ink.alpha(0.5));
   for (double y = 510; y < kH; y += 40) strokeLine(cr, Poly{{0, y}, {kW, y}}, 1.4, pal::ink.alpha(0.4));
   strokeLine(cr, Poly{{0, 470}, {kW, 470}}, 3, pal::ink.alpha(0.8));
 
@@ -482,8 +479,7 @@ const Register kBasementFront{"quest search", "basement front", [](Context& ctx)
     const double dir = corner.x == 0 ? 1 : -1;
     for (int i = 1; i <= 4; ++i) {
       const double a = i * 0.35;
-      strokeLine(cr, Poly{corner, {corner.x + dir * 100 * std::cos(a), corner.y + 100 * std::sin(a)}}, 1,
-                 pal::paper.alpha(0.3));
+      strokeLine(cr, Poly{corner, {corner.x + dir * 100 * std::cos(a), corner.y + 100 * std::sin(a)}}, 1, pal::paper.alpha(0.3));
     }
   }
   Poly rail = wobbleLine({0, 170}, {130, 450}, rng, 1.2, 14);
@@ -573,9 +569,8 @@ void drawJunk(Canvas& c, Junk kind, Rng& rng) {
       Poly hole = ellipsePoly(w / 2, cy - 2, w / 5, (h - 20) / 9, 20);
       fillPoly(cr, hole, pal::ink);
       for (double a = 0; a < 2 * M_PI; a += 0.5)
-        strokeLine(cr, Poly{{w / 2 + std::cos(a) * (w / 2 - 10), cy + std::sin(a) * ((h - 20) / 3 - 4)},
-                            {w / 2 + std::cos(a) * (w / 2 - 16), cy + std::sin(a) * ((h - 20) / 3 - 8)}},
-                   1.6, Color::hex(0x4a4642));
+        strokeLine(cr, Poly{{w / 2 + std::cos(a) * (w / 2 - 10), cy + std::sin(a) * ((h - 20) / 3 - 4)}, {w / 2 + std::cos(a) * (w / 2 - 16), cy + std::sin(a) * ((h - 20) / 3 - 8)}}, 1.6,
+                   Color::hex(0x4a4642));
     }
     break;
   }
@@ -620,11 +615,9 @@ struct CoverLook {
 
 /// One look per spot, 1 to 18; neighbours differ so the room reads as a heap of junk.
 constexpr CoverLook kCovers[18] = {
-    {Junk::Crate, 116, 84}, {Junk::Tarp, 130, 80},   {Junk::Box, 110, 82},    {Junk::Sack, 112, 78},
-    {Junk::Planks, 124, 74}, {Junk::Bricks, 106, 78}, {Junk::Tyres, 118, 92}, {Junk::Sheet, 126, 76},
-    {Junk::Box, 108, 80},    {Junk::Crate, 112, 80},  {Junk::Planks, 120, 72}, {Junk::Sack, 114, 82},
-    {Junk::Sheet, 122, 80},  {Junk::Crate, 114, 86},  {Junk::Tarp, 124, 78},  {Junk::Bricks, 104, 80},
-    {Junk::Tyres, 116, 90},  {Junk::Box, 112, 82},
+    {Junk::Crate, 116, 84}, {Junk::Tarp, 130, 80},  {Junk::Box, 110, 82},  {Junk::Sack, 112, 78},   {Junk::Planks, 124, 74}, {Junk::Bricks, 106, 78},
+    {Junk::Tyres, 118, 92}, {Junk::Sheet, 126, 76}, {Junk::Box, 108, 80},  {Junk::Crate, 112, 80},  {Junk::Planks, 120, 72}, {Junk::Sack, 114, 82},
+    {Junk::Sheet, 122, 80}, {Junk::Crate, 114, 86}, {Junk::Tarp, 124, 78}, {Junk::Bricks, 104, 80}, {Junk::Tyres, 116, 90},  {Junk::Box, 112, 82},
 };
 
 const Register kCoverPictures{"quest search", "covers", [](Context& ctx) {

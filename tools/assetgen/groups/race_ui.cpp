@@ -47,8 +47,7 @@ void pedal(Canvas& c, Rng& rng, Color paint, Color mark, bool pressed, bool wide
   corner(x + r, y + h - r, M_PI / 2);
   plate = wobble(plate, rng, 0.6, 6);
   Color fill = pressed ? paint.darker(0.25) : paint;
-  drawShape(cr, plate, {.fill = fill, .rim = pressed ? 1.5 : 3.5, .rimMix = 0.4, .shade = pressed ? 3.0 : 8.0,
-                        .shadeAlpha = 0.45, .outline = 2.5});
+  drawShape(cr, plate, {.fill = fill, .rim = pressed ? 1.5 : 3.5, .rimMix = 0.4, .shade = pressed ? 3.0 : 8.0, .shadeAlpha = 0.45, .outline = 2.5});
   cairo_save(cr);
   tracePoly(cr, plate);
   cairo_clip(cr);
@@ -78,8 +77,7 @@ void tiltButton(Canvas& c, Rng& rng, bool clockwise, bool pressed) {
   Poly disc = wobble(ellipsePoly(cx, cy, r, r, 60), rng, 0.6, 8);
   Color fill = pal::olivePaint.mix(pal::concrete, 0.15);
   if (pressed) fill = fill.darker(0.25);
-  drawShape(cr, disc, {.fill = fill, .rim = pressed ? 1.5 : 3.5, .rimMix = 0.4, .shade = pressed ? 3.0 : 9.0,
-                       .shadeAlpha = 0.45, .outline = 2.5});
+  drawShape(cr, disc, {.fill = fill, .rim = pressed ? 1.5 : 3.5, .rimMix = 0.4, .shade = pressed ? 3.0 : 9.0, .shadeAlpha = 0.45, .outline = 2.5});
   cairo_save(cr);
   tracePoly(cr, disc);
   cairo_clip(cr);
@@ -109,7 +107,11 @@ void tiltButton(Canvas& c, Rng& rng, bool clockwise, bool pressed) {
 
 const Register kPedals{"race ui", "pedals", [](Context& ctx) {
   const Color steel = pal::concrete.mix(pal::olivePaint, 0.35);
-  struct Look { const char* name; bool wide; Color mark; } looks[] = {
+  struct Look {
+    const char* name;
+    bool wide;
+    Color mark;
+  } looks[] = {
       {"btnrun", false, Color::hex(0x6f8f3a)},  // gas: a tall pedal with green-grey rubber
       {"btnstop", true, pal::lightRust},        // brake: a broad pedal with rust-red rubber
   };
@@ -146,8 +148,7 @@ const Register kToBar{"race ui", "to the bar caption", [](Context& ctx) {
     Canvas c(152, 104);
     Rng rng = ctx.rng("plate");
     menukit::drawPlate(c.cr(), rng, kCx + 1, kCy, 144, 66);  // wide enough to fill both windows
-    drawText(c.cr(), toBar.in(lang), boxAround(kCx, kCy, 104, 44),
-             {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
+    drawText(c.cr(), toBar.in(lang), boxAround(kCx, kCy, 104, 44), {.size = 24, .color = pal::paper, .shadow = true, .align = Align::Center});
     ctx.png(c, menuLang(lang) + "tobar.png");
   }
 }};

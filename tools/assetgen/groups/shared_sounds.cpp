@@ -20,8 +20,7 @@ struct Chord {
 };
 // A minor, weary and warm: Am Am F F Dm Dm E E, then back to Am.
 constexpr Chord kBars[8] = {
-    {{45, 52, 57, 60, 64}}, {{45, 52, 57, 60, 64}}, {{41, 48, 53, 57, 60}}, {{41, 48, 53, 57, 60}},
-    {{38, 45, 50, 57, 62}}, {{38, 45, 50, 57, 65}}, {{40, 47, 52, 56, 59}}, {{40, 47, 52, 56, 64}},
+    {{45, 52, 57, 60, 64}}, {{45, 52, 57, 60, 64}}, {{41, 48, 53, 57, 60}}, {{41, 48, 53, 57, 60}}, {{38, 45, 50, 57, 62}}, {{38, 45, 50, 57, 65}}, {{40, 47, 52, 56, 59}}, {{40, 47, 52, 56, 64}},
 };
 // A sparse tune on top: (bar, beat, note, beats held).
 struct Tune {
@@ -30,8 +29,7 @@ struct Tune {
   int note;
 };
 constexpr Tune kTune[] = {
-    {2, 0, 72}, {2, 2.5, 69}, {3, 0, 67}, {3, 2, 69}, {4, 0, 74}, {4, 2.5, 72}, {5, 0, 69}, {5, 2, 65},
-    {6, 0, 71}, {6, 2, 68}, {7, 0, 64}, {7, 2.5, 71},
+    {2, 0, 72}, {2, 2.5, 69}, {3, 0, 67}, {3, 2, 69}, {4, 0, 74}, {4, 2.5, 72}, {5, 0, 69}, {5, 2, 65}, {6, 0, 71}, {6, 2, 68}, {7, 0, 64}, {7, 2.5, 71},
 };
 
 const Register kMenuMusic{"sounds", "menu music", [](Context& ctx) {
@@ -130,9 +128,7 @@ const Register kTap{"sounds", "button tap", [](Context& ctx) {
   for (size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / tap.rate;
     double click = hp.run(static_cast<float>(rng.range(-1, 1))) * std::exp(-t / 0.0015);
-    double ping = 0.5 * std::sin(2 * M_PI * 1850 * t) * std::exp(-t / 0.018) +
-                  0.3 * std::sin(2 * M_PI * 2730 * t) * std::exp(-t / 0.012) +
-                  0.2 * std::sin(2 * M_PI * 4100 * t) * std::exp(-t / 0.008);
+    double ping = 0.5 * std::sin(2 * M_PI * 1850 * t) * std::exp(-t / 0.018) + 0.3 * std::sin(2 * M_PI * 2730 * t) * std::exp(-t / 0.012) + 0.2 * std::sin(2 * M_PI * 4100 * t) * std::exp(-t / 0.008);
     double thump = 0.45 * std::sin(2 * M_PI * 190 * t) * std::exp(-t / 0.015);
     tap.at(i, 0) = static_cast<float>(click + ping + thump);
   }

@@ -36,8 +36,7 @@ void ruinedBlock(cairo_t* cr, Rng& rng, double x, double base, double w, double 
   wall.push_back({x + w, top + rng.range(0, h * 0.2)});
   wall.push_back({x + w, base + 4});
   wall = wobble(wall, rng, 1.2, 10);
-  drawShape(cr, wall, {.fill = kConcrete.mix(pal::ochre, rng.range(0, 0.15)), .rim = 3, .rimMix = 0.3, .shade = 10,
-                       .shadeAlpha = 0.3, .outline = 2.0});
+  drawShape(cr, wall, {.fill = kConcrete.mix(pal::ochre, rng.range(0, 0.15)), .rim = 3, .rimMix = 0.3, .shade = 10, .shadeAlpha = 0.3, .outline = 2.0});
   cairo_save(cr);
   tracePoly(cr, wall);
   cairo_clip(cr);
@@ -180,16 +179,14 @@ void roadSign(cairo_t* cr, Rng& rng, double x, double base, bool arrow) {
   Poly post = rectPoly(x - 2, base - h, 4, h + 3);
   drawShape(cr, post, {.fill = kConcreteDark, .rim = 1, .shade = 0, .outline = 1.4});
   if (arrow) {
-    Poly board = polyOf({x - 30, base - h - 14, x + 22, base - h - 14, x + 36, base - h, x + 22, base - h + 14,
-                         x - 30, base - h + 14});
+    Poly board = polyOf({x - 30, base - h - 14, x + 22, base - h - 14, x + 36, base - h, x + 22, base - h + 14, x - 30, base - h + 14});
     drawShape(cr, wobble(board, rng, 0.6, 6), {.fill = pal::paper.mix(pal::ochre, 0.35), .rim = 2, .shade = 4, .outline = 1.8});
     cairo_save(cr);
     tracePoly(cr, board);
     cairo_clip(cr);
     rustSpots(cr, rng, x, base - h, 30, 10, 8, 4);
     cairo_restore(cr);
-    Poly chevron = polyOf({x - 16, base - h - 6, x + 8, base - h - 6, x + 16, base - h, x + 8, base - h + 6,
-                           x - 16, base - h + 6});
+    Poly chevron = polyOf({x - 16, base - h - 6, x + 8, base - h - 6, x + 16, base - h, x + 8, base - h + 6, x - 16, base - h + 6});
     fillPoly(cr, chevron, pal::ink.alpha(0.8));
   } else {
     Poly plate = ellipsePoly(x, base - h - 14, 17, 17, 28);
@@ -250,17 +247,18 @@ void backObjects(Canvas& c, const Surface& s, Rng& rng) {
     wire(cr, tops[i - 1].second, tops[i].second, 18, 1.2, pal::ink.alpha(0.8));
   }
   // The town: blocks of flats at the start, thinning out.
-  struct Block { double x, w, h; int floors; };
-  const Block blocks[] = {{-40, 170, 180, 5}, {250, 120, 120, 3}, {560, 150, 160, 4}, {840, 100, 86, 2},
-                          {1180, 130, 70, 2}};
+  struct Block {
+    double x, w, h;
+    int floors;
+  };
+  const Block blocks[] = {{-40, 170, 180, 5}, {250, 120, 120, 3}, {560, 150, 160, 4}, {840, 100, 86, 2}, {1180, 130, 70, 2}};
   for (const auto& b : blocks) ruinedBlock(cr, rng, b.x, base(b.x + b.w / 2) + 4, b.w, b.h, b.floors);
   for (double x : {190.0, 470.0, 760.0, 1040.0, 1350.0}) streetLamp(cr, rng, x, base(x), rng.range(90, 110));
   busStop(cr, rng, 930, base(980));
   roadSign(cr, rng, 1600, base(1600), false);
   fence(cr, rng, 1680, 2150, s, lift);
   wreck(cr, rng, 2050, base(2050) - 40, M_PI * 1.04, 0.85, pal::rust.mix(kConcrete, 0.35));  // on its roof, long since stripped
-  for (double x : {2320.0, 2900.0, 3450.0, 4050.0, 4560.0, 5560.0})
-    deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(pal::ink, 0.35), 1.0);
+  for (double x : {2320.0, 2900.0, 3450.0, 4050.0, 4560.0, 5560.0}) deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(pal::ink, 0.35), 1.0);
   fence(cr, rng, 4300, 4700, s, lift);
   roadSign(cr, rng, 4900, base(4900), true);
   roadSign(cr, rng, 5830, base(5830), true);
@@ -282,9 +280,10 @@ void ground(Canvas& c, const Surface& s, Context& ctx) {
   setLinear(cr, 0, 250, 0, kSegH, {{0, pal::umber.mix(pal::ochre, 0.35)}, {0.5, pal::umber}, {1, pal::darkUmber}});
   cairo_paint(cr);
   // Strata following the surface, each with its own wobble.
-  const struct { double depth, thick; Color color; } strata[] = {
-      {40, 14, pal::ochre.alpha(0.35)}, {70, 10, pal::rust.alpha(0.3)}, {105, 22, pal::darkUmber.alpha(0.35)},
-      {150, 12, pal::ochre.alpha(0.2)}, {190, 30, pal::ink.alpha(0.18)}};
+  const struct {
+    double depth, thick;
+    Color color;
+  } strata[] = {{40, 14, pal::ochre.alpha(0.35)}, {70, 10, pal::rust.alpha(0.3)}, {105, 22, pal::darkUmber.alpha(0.35)}, {150, 12, pal::ochre.alpha(0.2)}, {190, 30, pal::ink.alpha(0.18)}};
   for (const auto& st : strata) {
     Poly top = wobble(s.offset(st.depth), rng, 4, 40, false);
     Poly bottom = wobble(s.offset(st.depth + st.thick), rng, 4, 40, false);
@@ -323,8 +322,7 @@ void ground(Canvas& c, const Surface& s, Context& ctx) {
   for (int i = 0; i < 2600; ++i) {
     double x = rng.range(0, kWorldW);
     double y = s.y(x) + rng.range(13, 24);
-    fillPoly(cr, ellipsePoly(x, y, rng.range(1, 2.4), rng.range(0.8, 1.8), 8),
-             (rng.chance(0.5) ? pal::concreteDark : pal::paper.mix(pal::concrete, 0.5)).alpha(0.8));
+    fillPoly(cr, ellipsePoly(x, y, rng.range(1, 2.4), rng.range(0.8, 1.8), 8), (rng.chance(0.5) ? pal::concreteDark : pal::paper.mix(pal::concrete, 0.5)).alpha(0.8));
   }
   // The asphalt: a worn dark band with cracks and patches, lit along its top edge.
   Poly road = band(s.line, s.offset(13));
@@ -397,8 +395,7 @@ const Register kFront{"race1", "front band", [](Context& ctx) {
   Canvas c(kWorldW, kSegH);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("rubble");
-  Ridge r{.x0 = -20, .x1 = kWorldW + 20, .baseY = 448, .amp = 22, .bottom = kSegH + 10, .feature = 260, .octaves = 4,
-          .period = 0, .step = 6};
+  Ridge r{.x0 = -20, .x1 = kWorldW + 20, .baseY = 448, .amp = 22, .bottom = kSegH + 10, .feature = 260, .octaves = 4, .period = 0, .step = 6};
   Poly heap = ridge(r, ctx.seed("band"));
   auto y = ridgeHeight(r, ctx.seed("band"));
   // Blocks, barrels and a tyre half sunk in the heap, behind its front edge.
@@ -442,8 +439,12 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
   Canvas c(W, H);
   cairo_t* cr = c.cr();
   setLinear(cr, 0, 0, 0, H,
-            {{0, pal::skyTop.darker(0.15)}, {0.3, pal::skyTop.mix(pal::skyMid, 0.7)}, {0.52, pal::skyMid.mix(pal::apricot, 0.5)},
-             {0.66, pal::apricot}, {0.75, pal::apricot.mix(pal::sunGlow, 0.5)}, {1, pal::apricot}});
+            {{0, pal::skyTop.darker(0.15)},
+             {0.3, pal::skyTop.mix(pal::skyMid, 0.7)},
+             {0.52, pal::skyMid.mix(pal::apricot, 0.5)},
+             {0.66, pal::apricot},
+             {0.75, pal::apricot.mix(pal::sunGlow, 0.5)},
+             {1, pal::apricot}});
   cairo_paint(cr);
   radialGlow(cr, 640, 376, 520, pal::sunGlow.alpha(0.55), 260);
   fillPoly(cr, ellipsePoly(640, 374, 30, 30, 40), pal::sunGlow.mix(pal::paper, 0.45));
@@ -451,19 +452,15 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
   Rng rng = ctx.rng("sky");
   for (int i = 0; i < 9; ++i) {
     double cx = rng.range(0, W), cy = rng.range(60, 300);
-    cloud(cr, rng, cx, cy, rng.range(140, 320), rng.range(24, 50), pal::skyTop.mix(pal::skyMid, 0.5).alpha(0.8),
-          pal::apricot.mix(pal::sunGlow, 0.4));
+    cloud(cr, rng, cx, cy, rng.range(140, 320), rng.range(24, 50), pal::skyTop.mix(pal::skyMid, 0.5).alpha(0.8), pal::apricot.mix(pal::sunGlow, 0.4));
   }
   // Far hills, then the town on the left and the factory on the right, pale with distance.
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 420, .amp = 26, .bottom = H, .feature = 300}, ctx.seed("far")),
-           pal::skyMid.mix(pal::apricot, 0.35));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 420, .amp = 26, .bottom = H, .feature = 300}, ctx.seed("far")), pal::skyMid.mix(pal::apricot, 0.35));
   Rng town = ctx.rng("town");
   const Color far = pal::skyMid.mix(pal::apricot, 0.22).darker(0.12);
-  skyline(cr, town, {.x0 = 0, .x1 = 720, .groundY = 436, .minH = 40, .maxH = 140, .color = far,
-                     .windowChance = 0.22, .window = far.darker(0.25), .litChance = 0.1, .ruin = 0.5, .scale = 1.2});
+  skyline(cr, town, {.x0 = 0, .x1 = 720, .groundY = 436, .minH = 40, .maxH = 140, .color = far, .windowChance = 0.22, .window = far.darker(0.25), .litChance = 0.1, .ruin = 0.5, .scale = 1.2});
   Rng works = ctx.rng("factory");
-  skyline(cr, works, {.x0 = 930, .x1 = 1340, .groundY = 438, .minH = 60, .maxH = 150,
-                      .color = far.mix(pal::skyMid, 0.4), .ruin = 0.2, .scale = 1.0});
+  skyline(cr, works, {.x0 = 930, .x1 = 1340, .groundY = 438, .minH = 60, .maxH = 150, .color = far.mix(pal::skyMid, 0.4), .ruin = 0.2, .scale = 1.0});
   // Smoke still rises from one stack of the far works.
   for (int i = 0; i < 14; ++i) {
     double t = i / 13.0;
@@ -471,8 +468,7 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
   }
   // Middle distance: a darker ridge with poles and a few trees.
   auto midY = ridgeHeight({.x0 = 0, .x1 = W, .baseY = 458, .amp = 16, .bottom = H, .feature = 200}, ctx.seed("mid"));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 458, .amp = 16, .bottom = H, .feature = 200}, ctx.seed("mid")),
-           pal::olive.mix(pal::skyMid, 0.55));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 458, .amp = 16, .bottom = H, .feature = 200}, ctx.seed("mid")), pal::olive.mix(pal::skyMid, 0.55));
   Rng mid = ctx.rng("mid things");
   Pt last{};
   for (double x = 120; x < W; x += mid.range(150, 210)) {
@@ -480,10 +476,8 @@ const Register kBackground{"race1", "background", [](Context& ctx) {
     if (last.x > 0) wire(cr, last, arms.first, 6, 0.8, pal::oliveDark.mix(pal::skyMid, 0.5));
     last = arms.first;
   }
-  for (double x : {560.0, 840.0, 1010.0, 1420.0})
-    deadTree(cr, mid, x, midY(x), mid.range(40, 70), pal::oliveDark.mix(pal::skyMid, 0.45));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 500, .amp = 14, .bottom = H, .feature = 160}, ctx.seed("near")),
-           pal::oliveDark.mix(pal::umber, 0.4));
+  for (double x : {560.0, 840.0, 1010.0, 1420.0}) deadTree(cr, mid, x, midY(x), mid.range(40, 70), pal::oliveDark.mix(pal::skyMid, 0.45));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = 500, .amp = 14, .bottom = H, .feature = 160}, ctx.seed("near")), pal::oliveDark.mix(pal::umber, 0.4));
   mottle(c, 12, 5, 0.05, ctx.seed("mottle"));
   vignette(c, 0.25);
   grain(c, 0.035, ctx.seed("grain"));

@@ -23,12 +23,26 @@ const Register kSky{"race10", "sky", [](Context& ctx) {
   // bg1.jpg: the still sky, as wide as the screen, with the city's farthest towers.
   Canvas c(960, 640);
   cairo_t* cr = c.cr();
-  paintSky(c, {{0, pal::skyTop.darker(0.1)}, {0.3, pal::skyTop.mix(pal::skyMid, 0.6)}, {0.52, pal::skyMid.mix(pal::apricot, 0.45)},
-               {0.66, pal::apricot}, {0.76, pal::apricot.mix(pal::sunGlow, 0.55)}, {1, pal::apricot}});
+  paintSky(c, {{0, pal::skyTop.darker(0.1)},
+               {0.3, pal::skyTop.mix(pal::skyMid, 0.6)},
+               {0.52, pal::skyMid.mix(pal::apricot, 0.45)},
+               {0.66, pal::apricot},
+               {0.76, pal::apricot.mix(pal::sunGlow, 0.55)},
+               {1, pal::apricot}});
   sunDisc(cr, 220, 400, 34, pal::sunGlow.mix(pal::paper, 0.45), pal::sunGlow.alpha(0.55));
   Rng rng = ctx.rng("towers");
-  skyline(cr, rng, {.x0 = 0, .x1 = 960, .groundY = 470, .minH = 60, .maxH = 170, .color = pal::skyMid.mix(pal::skyTop, 0.25),
-                    .windowChance = 0.4, .window = pal::skyTop.darker(0.2), .litChance = 0.12, .ruin = 0.2, .scale = 0.9});
+  skyline(cr, rng,
+          {.x0 = 0,
+           .x1 = 960,
+           .groundY = 470,
+           .minH = 60,
+           .maxH = 170,
+           .color = pal::skyMid.mix(pal::skyTop, 0.25),
+           .windowChance = 0.4,
+           .window = pal::skyTop.darker(0.2),
+           .litChance = 0.12,
+           .ruin = 0.2,
+           .scale = 0.9});
   fillPoly(cr, rectPoly(0, 468, 960, 172), pal::skyMid.mix(pal::skyTop, 0.3));
   grain(c, 0.03, ctx.seed("grain"));
   ctx.jpg(c, dirOf(kRace) + "bg1.jpg");
@@ -38,8 +52,7 @@ const Register kSkyline{"race10", "skyline", [](Context& ctx) {
   Canvas c(1596, 640);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("blocks");
-  skyline(cr, rng, {.x0 = -20, .x1 = 1620, .groundY = 486, .minH = 80, .maxH = 230, .color = kFar, .windowChance = 0.6,
-                    .window = kFar.darker(0.35), .litChance = 0.18, .ruin = 0.35, .scale = 1.4});
+  skyline(cr, rng, {.x0 = -20, .x1 = 1620, .groundY = 486, .minH = 80, .maxH = 230, .color = kFar, .windowChance = 0.6, .window = kFar.darker(0.35), .litChance = 0.18, .ruin = 0.35, .scale = 1.4});
   // A television tower with its red lamp.
   drawMast(cr, rng, 1080, 486, 150, 16);
   radialGlow(cr, 1080, 148, 12, Color::hex(0xe04030).alpha(0.8));
@@ -55,8 +68,7 @@ const Register kClouds{"race10", "clouds", [](Context& ctx) {
   Rng rng = ctx.rng("clouds");
   for (int i = 0; i < 4; ++i) {
     double w = rng.range(260, 420);
-    cloud(c.cr(), rng, rng.range(w * 0.6, 1600 - w * 0.6), rng.range(70, 230), w, rng.range(24, 44),
-          pal::skyTop.mix(pal::skyMid, 0.5).alpha(0.7), pal::apricot.mix(pal::sunGlow, 0.4));
+    cloud(c.cr(), rng, rng.range(w * 0.6, 1600 - w * 0.6), rng.range(70, 230), w, rng.range(24, 44), pal::skyTop.mix(pal::skyMid, 0.5).alpha(0.7), pal::apricot.mix(pal::sunGlow, 0.4));
   }
   ctx.png(c, dirOf(kRace) + "sky.png");
 }};
@@ -69,8 +81,9 @@ const Register kNearBlocks{"race10", "near blocks", [](Context& ctx) {
   Rng rng = ctx.rng("flats");
   for (double x = -30; x < W; x += rng.range(170, 260)) {
     double w = rng.range(140, 210);
-    building(cr, rng, {.x = x, .base = 506, .w = w, .h = rng.range(170, 300), .floors = rng.between(5, 9), .wall = kMid.lighter(rng.range(0, 0.12)),
-                       .lit = 0.14, .broken = 0.25, .bricks = false, .outline = 0});
+    building(
+        cr, rng,
+        {.x = x, .base = 506, .w = w, .h = rng.range(170, 300), .floors = rng.between(5, 9), .wall = kMid.lighter(rng.range(0, 0.12)), .lit = 0.14, .broken = 0.25, .bricks = false, .outline = 0});
   }
   fillPoly(cr, rectPoly(0, 504, W, 136), kMid.darker(0.2));
   haze(c, pal::apricot.mix(pal::skyMid, 0.5).alpha(0.12));
@@ -118,15 +131,13 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
   for (double x = 120; x < kWorldW; x += rng.range(300, 420)) lamp(cr, rng, x, base(x), rng.range(120, 150), x > 4500 || rng.chance(0.2), 1.8);
   for (double x : {500.0, 2300.0, 3800.0}) {  // blocks right on the street
     double w = rng.range(160, 220);
-    building(cr, rng, {.x = x, .base = base(x + w / 2) + 6, .w = w, .h = rng.range(180, 240), .floors = 6, .wall = pal::concrete.mix(kNear, 0.3),
-                       .lit = x > 3000 ? 0.15 : 0.03, .broken = 0.4, .outline = 2.2});
+    building(cr, rng,
+             {.x = x, .base = base(x + w / 2) + 6, .w = w, .h = rng.range(180, 240), .floors = 6, .wall = pal::concrete.mix(kNear, 0.3), .lit = x > 3000 ? 0.15 : 0.03, .broken = 0.4, .outline = 2.2});
   }
   bus(cr, rng, 1500, base(1500) + 4, 0.05);
   bus(cr, rng, 4400, base(4400) + 4, -0.04);
   for (double x : {1100.0, 3200.0, 5200.0}) {  // barricades of concrete blocks and tyres
-    for (int k = 0; k < 3; ++k)
-      drawShape(cr, wobble(rectPoly(x + k * 34, base(x + k * 34) - 26, 30, 28), rng, 0.8, 6),
-                {.fill = pal::concrete.mix(kNear, 0.2), .rim = 2, .shade = 4, .outline = 2});
+    for (int k = 0; k < 3; ++k) drawShape(cr, wobble(rectPoly(x + k * 34, base(x + k * 34) - 26, 30, 28), rng, 0.8, 6), {.fill = pal::concrete.mix(kNear, 0.2), .rim = 2, .shade = 4, .outline = 2});
     drawWheel(cr, rng, x + 120, base(x + 120) - 16, 16);
   }
   // The checkpoint at the city's edge: a booth with its light, a striped barrier up.
@@ -152,12 +163,20 @@ const Register kSegments{"race10", "ground segments", [](Context& ctx) {
   haze(back, pal::apricot.mix(pal::skyMid, 0.5).alpha(0.15));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = pal::concreteDark.mix(pal::umber, 0.4), .soilMid = pal::umber.mix(pal::concreteDark, 0.4),
-               .soilBottom = pal::darkUmber, .strata = {{26, 10, pal::concrete.alpha(0.35)}, {60, 30, pal::ink.alpha(0.2)},
-                                                        {120, 14, pal::rust.alpha(0.25)}, {190, 30, pal::ink.alpha(0.2)}},
-               .stones = 520, .stone = pal::concrete, .stoneSize = 10, .top = Top::Asphalt,
-               .crust = pal::concreteDark.mix(pal::ink, 0.45), .crustDepth = 14, .sunEdge = pal::concrete.mix(pal::apricot, 0.35),
-               .grass = pal::olive.mix(pal::concrete, 0.3), .grassDensity = 0.15, .grassHeight = 9},
+              {.soilTop = pal::concreteDark.mix(pal::umber, 0.4),
+               .soilMid = pal::umber.mix(pal::concreteDark, 0.4),
+               .soilBottom = pal::darkUmber,
+               .strata = {{26, 10, pal::concrete.alpha(0.35)}, {60, 30, pal::ink.alpha(0.2)}, {120, 14, pal::rust.alpha(0.25)}, {190, 30, pal::ink.alpha(0.2)}},
+               .stones = 520,
+               .stone = pal::concrete,
+               .stoneSize = 10,
+               .top = Top::Asphalt,
+               .crust = pal::concreteDark.mix(pal::ink, 0.45),
+               .crustDepth = 14,
+               .sunEdge = pal::concrete.mix(pal::apricot, 0.35),
+               .grass = pal::olive.mix(pal::concrete, 0.3),
+               .grassDensity = 0.15,
+               .grassHeight = 9},
               ctx);
   writeSegments(ctx, world, kRace, "", "");
 }};
@@ -180,8 +199,7 @@ const Register kFrontPieces{"race10", "front pieces", [](Context& ctx) {
     strokeLine(cr, {{150, base - 50}, {1450, base - 46}}, 4, pal::ink.lighter(0.1));
     // The bus stop: two posts and a bent roof.
     for (double px : {900.0, 1020.0}) drawShape(cr, rectPoly(px, base - 110, 8, 112), {.fill = pal::concreteDark.darker(0.3), .rim = 1.5, .shade = 0, .outline = 2});
-    drawShape(cr, polyOf({880, base - 116, 1050, base - 130, 1046, base - 118, 884, base - 106}),
-              {.fill = pal::olivePaint.darker(0.3), .rim = 2, .shade = 2, .outline = 2.2});
+    drawShape(cr, polyOf({880, base - 116, 1050, base - 130, 1046, base - 118, 884, base - 106}), {.fill = pal::olivePaint.darker(0.3), .rim = 2, .shade = 2, .outline = 2.2});
     ctx.png(c, dirOf(kRace) + "fg12.png");
   }
 }};
@@ -212,11 +230,26 @@ const Register kFrontBand{"race10", "front band", [](Context& ctx) {
 
 const Register kMusic{"race10", "music", [](Context& ctx) {
   // The last stretch home: a steady, hopeful beat in a major key.
-  raceMusic(ctx, kRace, {.bpm = 110, .bars = 16, .root = 45, .progression = {0, 7, 9, 5}, .minor = false,
-                         .kick = "x.......x.x.....", .snare = "....x.......x...", .hat = "x.x.x.x.x.x.x.xx",
-                         .bass = "x.x.x.x.x.x.x.x.", .riff = {4, -99, 4, 5, 7, -99, 5, 4, 2, -99, 0, -99, 2, 4, -99, -99},
-                         .riffFromBar = 4, .hatGain = 0.09, .bassGain = 0.42, .leadGain = 0.2, .padGain = 0.1,
-                         .leadBright = 0.6, .texture = Texture::Wind, .textureGain = 0.05, .reverb = 0.24});
+  raceMusic(ctx, kRace,
+            {.bpm = 110,
+             .bars = 16,
+             .root = 45,
+             .progression = {0, 7, 9, 5},
+             .minor = false,
+             .kick = "x.......x.x.....",
+             .snare = "....x.......x...",
+             .hat = "x.x.x.x.x.x.x.xx",
+             .bass = "x.x.x.x.x.x.x.x.",
+             .riff = {4, -99, 4, 5, 7, -99, 5, 4, 2, -99, 0, -99, 2, 4, -99, -99},
+             .riffFromBar = 4,
+             .hatGain = 0.09,
+             .bassGain = 0.42,
+             .leadGain = 0.2,
+             .padGain = 0.1,
+             .leadBright = 0.6,
+             .texture = Texture::Wind,
+             .textureGain = 0.05,
+             .reverb = 0.24});
 }};
 
 }  // namespace

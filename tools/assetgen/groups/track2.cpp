@@ -32,8 +32,7 @@ void fogBand(Canvas& c, double y, double thick, Color col, uint64_t seed) {
 }
 
 /// A forest edge: a row of pines standing on a line, their feet in the fog.
-void forestRow(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double hMin, double hMax, Color c, double outline,
-               double bare, double spacing) {
+void forestRow(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double hMin, double hMax, Color c, double outline, double bare, double spacing) {
   for (double x = x0; x < x1; x += rng.range(spacing * 0.5, spacing * 1.2)) {
     double h = rng.range(hMin, hMax);
     if (rng.chance(0.2)) deadTree(cr, rng, x, baseY, h * 0.8, c.lighter(0.08), outline);
@@ -44,12 +43,10 @@ void forestRow(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double
 const Register kSky{"race2", "sky", [](Context& ctx) {
   // sky1 and sky2 side by side: one picture of 3200 cut in two.
   Canvas c(3200, 640);
-  paintSky(c, {{0, pal::skyTop.darker(0.1)}, {0.35, pal::skyMid.mix(kGas, 0.25)}, {0.62, kGas.mix(pal::apricot, 0.35)},
-               {0.78, kGas.lighter(0.2)}, {1, kGas.mix(pal::apricot, 0.2)}});
+  paintSky(c, {{0, pal::skyTop.darker(0.1)}, {0.35, pal::skyMid.mix(kGas, 0.25)}, {0.62, kGas.mix(pal::apricot, 0.35)}, {0.78, kGas.lighter(0.2)}, {1, kGas.mix(pal::apricot, 0.2)}});
   sunDisc(c.cr(), 900, 380, 30, pal::sunGlow.mix(kGas, 0.4).alpha(0.9), pal::sunGlow.mix(kGas, 0.3).alpha(0.5));
   Rng rng = ctx.rng("clouds");
-  cloudBand(c, rng, {.count = 16, .yMin = 70, .yMax = 330, .wMin = 200, .wMax = 480, .hMin = 26, .hMax = 60,
-                     .body = pal::skyMid.mix(kGas, 0.3).darker(0.1).alpha(0.75), .lit = kGas.lighter(0.35)});
+  cloudBand(c, rng, {.count = 16, .yMin = 70, .yMax = 330, .wMin = 200, .wMax = 480, .hMin = 26, .hMax = 60, .body = pal::skyMid.mix(kGas, 0.3).darker(0.1).alpha(0.75), .lit = kGas.lighter(0.35)});
   // Long streaks of gas across the low sky.
   for (int i = 0; i < 10; ++i) {
     double y = rng.range(300, 470);
@@ -64,8 +61,7 @@ const Register kFarForest{"race2", "far forest", [](Context& ctx) {
   Canvas c(1368, 640);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("far");
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1368, .baseY = 452, .amp = 22, .bottom = 640, .feature = 260}, ctx.seed("hill")),
-           kFarPine.mix(kGas, 0.35));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1368, .baseY = 452, .amp = 22, .bottom = 640, .feature = 260}, ctx.seed("hill")), kFarPine.mix(kGas, 0.35));
   forestRow(cr, rng, -20, 1390, 460, 50, 110, kFarPine.mix(kGas, 0.2), 0, 0.3, 16);
   fillPoly(cr, rectPoly(0, 470, 1368, 170), kFarPine.mix(kGas, 0.3));
   fogBand(c, 470, 26, kGas.lighter(0.25).alpha(0.55), ctx.seed("fog"));
@@ -79,11 +75,9 @@ const Register kNearForest{"race2", "near forest", [](Context& ctx) {
   Rng rng = ctx.rng("near");
   forestRow(cr, rng, -30, 1630, 488, 120, 230, kMidPine, 0, 0.55, 34);
   auto ground = ridgeHeight({.x0 = 0, .x1 = 1600, .baseY = 492, .amp = 10, .bottom = 640, .feature = 180}, ctx.seed("floor"));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 492, .amp = 10, .bottom = 640, .feature = 180}, ctx.seed("floor")),
-           kMidPine.mix(pal::umber, 0.3));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 492, .amp = 10, .bottom = 640, .feature = 180}, ctx.seed("floor")), kMidPine.mix(pal::umber, 0.3));
   // A ruined forester's hut in a clearing, a watch tower beyond it.
-  building(cr, rng, {.x = 610, .base = ground(660), .w = 110, .h = 70, .floors = 1,
-                     .wall = pal::umber.mix(kMidPine, 0.4), .broken = 0.8, .bricks = false, .outline = 0});
+  building(cr, rng, {.x = 610, .base = ground(660), .w = 110, .h = 70, .floors = 1, .wall = pal::umber.mix(kMidPine, 0.4), .broken = 0.8, .bricks = false, .outline = 0});
   drawMast(cr, rng, 1180, ground(1180), ground(1180) - 170, 22);
   fillPoly(cr, rectPoly(1160, ground(1180) - 190, 40, 22), kMidPine.darker(0.2));
   fogBand(c, 500, 30, kGas.alpha(0.5), ctx.seed("fog"));
@@ -113,8 +107,7 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
     if (rng.chance(0.3)) deadTree(cr, rng, x, base(x), h * 0.7, kDeadWood, 1.0);
     else pine(cr, rng, x, base(x) + 2, h, kNearPine.mix(kDeadWood, rng.range(0.1, 0.6)), 1.0, rng.range(0.4, 0.9));
   }
-  for (double x : {380.0, 1720.0, 2990.0, 4460.0, 5800.0})
-    warningSign(cr, rng, x, base(x), 70, rng.chance(0.5) ? Sign::Danger : Sign::Radiation, rng.range(-0.15, 0.15));
+  for (double x : {380.0, 1720.0, 2990.0, 4460.0, 5800.0}) warningSign(cr, rng, x, base(x), 70, rng.chance(0.5) ? Sign::Danger : Sign::Radiation, rng.range(-0.15, 0.15));
   for (double x : {820.0, 2420.0, 3700.0, 5150.0}) leakingDrum(cr, rng, x, base(x) + 2, rng.range(-0.3, 0.3));
   // Fallen trunks along the verge.
   for (double x : {1250.0, 3340.0, 4900.0}) {
@@ -139,10 +132,18 @@ const Register kSegments{"race2", "ground segments", [](Context& ctx) {
   world.paint(back, 0, 0);
   Rng moss = ctx.rng("moss");
   paintGround(world, s,
-              {.soilTop = pal::darkUmber.mix(kMidPine, 0.3), .soilMid = pal::darkUmber, .soilBottom = pal::ink.lighter(0.08),
-               .stones = 300, .stone = pal::concreteDark.mix(kMidPine, 0.3), .top = Top::Grass,
-               .crust = kMidPine.mix(kGas, 0.25), .crustDepth = 12, .sunEdge = kGas.lighter(0.3),
-               .grass = kGas.mix(pal::olive, 0.5), .grassDensity = 0.5, .grassHeight = 12},
+              {.soilTop = pal::darkUmber.mix(kMidPine, 0.3),
+               .soilMid = pal::darkUmber,
+               .soilBottom = pal::ink.lighter(0.08),
+               .stones = 300,
+               .stone = pal::concreteDark.mix(kMidPine, 0.3),
+               .top = Top::Grass,
+               .crust = kMidPine.mix(kGas, 0.25),
+               .crustDepth = 12,
+               .sunEdge = kGas.lighter(0.3),
+               .grass = kGas.mix(pal::olive, 0.5),
+               .grassDensity = 0.5,
+               .grassHeight = 12},
               ctx);
   // Needles and cones on the moss.
   for (int i = 0; i < 900; ++i) {
@@ -183,11 +184,26 @@ const Register kHazeMark{"race2", "haze mark", [](Context& ctx) {
 
 const Register kMusic{"race2", "music", [](Context& ctx) {
   // A tense walk through the fog: slow, minor, the wind in the dead branches.
-  raceMusic(ctx, kRace, {.bpm = 92, .bars = 12, .root = 40, .progression = {0, 1, -2, -4}, .minor = true,
-                         .kick = "x.........x.....", .snare = "....x.......x..x", .hat = "x.x.x.x.x.x.x.x.",
-                         .bass = "x..x..x...x..x..", .riff = {4, -99, 3, -99, 2, -99, -99, 0, -99, -99, 1, -99, 2, -99, -99, -99},
-                         .riffFromBar = 4, .hatGain = 0.08, .bassGain = 0.45, .leadGain = 0.16, .padGain = 0.14,
-                         .leadBright = 0.45, .texture = Texture::Wind, .textureGain = 0.16, .reverb = 0.3});
+  raceMusic(ctx, kRace,
+            {.bpm = 92,
+             .bars = 12,
+             .root = 40,
+             .progression = {0, 1, -2, -4},
+             .minor = true,
+             .kick = "x.........x.....",
+             .snare = "....x.......x..x",
+             .hat = "x.x.x.x.x.x.x.x.",
+             .bass = "x..x..x...x..x..",
+             .riff = {4, -99, 3, -99, 2, -99, -99, 0, -99, -99, 1, -99, 2, -99, -99, -99},
+             .riffFromBar = 4,
+             .hatGain = 0.08,
+             .bassGain = 0.45,
+             .leadGain = 0.16,
+             .padGain = 0.14,
+             .leadBright = 0.45,
+             .texture = Texture::Wind,
+             .textureGain = 0.16,
+             .reverb = 0.3});
 }};
 
 }  // namespace

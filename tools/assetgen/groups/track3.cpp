@@ -24,8 +24,7 @@ const Color kAsh = Color::hex(0x8a8674);
 const Register kSky{"race3", "sky", [](Context& ctx) {
   // The still sky behind everything, as wide as the screen.
   Canvas c(960, 640);
-  paintSky(c, {{0, kSickTop.darker(0.25)}, {0.3, kSickTop.mix(kSickMid, 0.5)}, {0.58, kSickMid},
-               {0.72, kSickGlow}, {0.85, kSickGlow.mix(pal::apricot, 0.25)}, {1, kSickMid.lighter(0.1)}});
+  paintSky(c, {{0, kSickTop.darker(0.25)}, {0.3, kSickTop.mix(kSickMid, 0.5)}, {0.58, kSickMid}, {0.72, kSickGlow}, {0.85, kSickGlow.mix(pal::apricot, 0.25)}, {1, kSickMid.lighter(0.1)}});
   sunDisc(c.cr(), 640, 330, 26, kSickGlow.lighter(0.45), kSickGlow.lighter(0.2).alpha(0.7));
   mottle(c, 16, 5, 0.05, ctx.seed("mottle"));
   vignette(c, 0.2);
@@ -37,8 +36,7 @@ const Register kClouds{"race3", "clouds", [](Context& ctx) {
   // Heavy green-grey clouds drifting over: the picture joins itself (two copies scroll).
   Canvas c(1487, 640);
   Rng rng = ctx.rng("clouds");
-  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 300, .wMin = 220, .wMax = 520, .hMin = 30, .hMax = 70,
-                     .body = kSickTop.mix(kRuin, 0.4).alpha(0.9), .lit = kSickGlow.lighter(0.15)});
+  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 300, .wMin = 220, .wMax = 520, .hMin = 30, .hMax = 70, .body = kSickTop.mix(kRuin, 0.4).alpha(0.9), .lit = kSickGlow.lighter(0.15)});
   grain(c, 0.02, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "sky.png");
 }};
@@ -50,11 +48,9 @@ const Register kZone{"race3", "zone", [](Context& ctx) {
   cairo_t* cr = c.cr();
   const Color far = kRuin.mix(kSickMid, 0.2).darker(0.1);
   const double ground = 440;
-  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = ground - 2, .amp = 18, .bottom = 640, .feature = 300, .period = W}, ctx.seed("hill")),
-           far.darker(0.1));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = W, .baseY = ground - 2, .amp = 18, .bottom = 640, .feature = 300, .period = W}, ctx.seed("hill")), far.darker(0.1));
   Rng town = ctx.rng("town");
-  skyline(cr, town, {.x0 = 0, .x1 = 640, .groundY = ground, .minH = 80, .maxH = 150, .color = far, .windowChance = 0.6,
-                     .window = far.darker(0.35), .ruin = 0.6, .scale = 1.25});
+  skyline(cr, town, {.x0 = 0, .x1 = 640, .groundY = ground, .minH = 80, .maxH = 150, .color = far, .windowChance = 0.6, .window = far.darker(0.35), .ruin = 0.6, .scale = 1.25});
   // The plant: two cooling towers, the reactor hall and its stack.
   for (auto [cx, w] : {std::pair{860.0, 150.0}, std::pair{1060.0, 170.0}}) {
     Poly left, right;
@@ -70,8 +66,7 @@ const Register kZone{"race3", "zone", [](Context& ctx) {
     fillPoly(cr, band(left, translated(left, w * 0.12, 0)), far.lighter(0.16));  // the low sun on its left flank
   }
   Rng plant = ctx.rng("plant");
-  skyline(cr, plant, {.x0 = 1180, .x1 = 1300, .groundY = ground, .minH = 60, .maxH = 90, .color = far.darker(0.05), .ruin = 0.3,
-                      .scale = 1.2});
+  skyline(cr, plant, {.x0 = 1180, .x1 = 1300, .groundY = ground, .minH = 60, .maxH = 90, .color = far.darker(0.05), .ruin = 0.3, .scale = 1.2});
   fillPoly(cr, rectPoly(1300, ground - 170, 200, 172), far.darker(0.12));
   fillPoly(cr, polyOf({1300, ground - 170, 1370, ground - 215, 1500, ground - 215, 1500, ground - 170}), far.darker(0.12));
   Rng stack = ctx.rng("stack");
@@ -110,11 +105,10 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
   // Abandoned houses of the village at the start and the middle.
   for (double x : {60.0, 320.0, 2660.0, 2880.0, 4760.0}) {
     double w = rng.range(110, 170);
-    building(cr, rng, {.x = x, .base = base(x + w / 2) + 4, .w = w, .h = rng.range(80, 140), .floors = 2,
-                       .wall = kRuin.mix(pal::concrete, 0.4), .broken = 0.8, .bricks = rng.chance(0.5), .outline = 2});
+    building(cr, rng,
+             {.x = x, .base = base(x + w / 2) + 4, .w = w, .h = rng.range(80, 140), .floors = 2, .wall = kRuin.mix(pal::concrete, 0.4), .broken = 0.8, .bricks = rng.chance(0.5), .outline = 2});
   }
-  for (double x : {900.0, 1900.0, 3300.0, 4300.0, 5500.0, 6150.0})
-    warningSign(cr, rng, x, base(x), rng.range(60, 80), Sign::Radiation, rng.range(-0.2, 0.2));
+  for (double x : {900.0, 1900.0, 3300.0, 4300.0, 5500.0, 6150.0}) warningSign(cr, rng, x, base(x), rng.range(60, 80), Sign::Radiation, rng.range(-0.2, 0.2));
   for (double x : {1400.0, 3800.0}) wreck(cr, rng, x, base(x), rng.range(-0.1, 0.1), 0.9, kRuin.mix(pal::rust, 0.5));
   for (double x : {1150.0, 2300.0, 4000.0, 5300.0, 5900.0}) {
     double d = base(x) + 2;
@@ -135,11 +129,19 @@ const Register kSegments{"race3", "ground segments", [](Context& ctx) {
   haze(back, kSickMid.alpha(0.25));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = kAsh.mix(pal::umber, 0.4), .soilMid = pal::umber.mix(kRuin, 0.3), .soilBottom = pal::darkUmber,
-               .strata = {{36, 10, kSickMid.alpha(0.25)}, {70, 16, pal::ink.alpha(0.2)}, {120, 12, kAsh.alpha(0.25)},
-                          {190, 30, pal::ink.alpha(0.2)}},
-               .stones = 480, .stone = kAsh, .top = Top::Gravel, .crust = kAsh.mix(kSickMid, 0.2), .crustDepth = 12,
-               .sunEdge = kSickGlow.lighter(0.2), .grass = Color::hex(0x9a9a50), .grassDensity = 0.25, .grassHeight = 11},
+              {.soilTop = kAsh.mix(pal::umber, 0.4),
+               .soilMid = pal::umber.mix(kRuin, 0.3),
+               .soilBottom = pal::darkUmber,
+               .strata = {{36, 10, kSickMid.alpha(0.25)}, {70, 16, pal::ink.alpha(0.2)}, {120, 12, kAsh.alpha(0.25)}, {190, 30, pal::ink.alpha(0.2)}},
+               .stones = 480,
+               .stone = kAsh,
+               .top = Top::Gravel,
+               .crust = kAsh.mix(kSickMid, 0.2),
+               .crustDepth = 12,
+               .sunEdge = kSickGlow.lighter(0.2),
+               .grass = Color::hex(0x9a9a50),
+               .grassDensity = 0.25,
+               .grassHeight = 11},
               ctx);
   writeSegments(ctx, world, kRace, "", "");
 }};
@@ -188,8 +190,7 @@ const Register kFlash{"race3", "emission flash", [](Context& ctx) {
   for (int f = 0; f < 2; ++f) {
     Canvas frame(960, 640);
     cairo_t* cr = frame.cr();
-    setLinear(cr, 0, 0, 0, 640, {{0, kSickGlow.lighter(0.35).alpha(0.62)}, {0.45, kSickGlow.alpha(0.42)},
-                                 {1, kSickMid.alpha(0.5)}});
+    setLinear(cr, 0, 0, 0, 640, {{0, kSickGlow.lighter(0.35).alpha(0.62)}, {0.45, kSickGlow.alpha(0.42)}, {1, kSickMid.alpha(0.5)}});
     cairo_paint(cr);
     radialGlow(cr, 480 + (f ? 40 : -40), -60, 560, pal::paper.mix(kSickGlow, 0.3).alpha(0.32), 360);
     for (int i = 0; i < 14; ++i) {  // streaks falling from the sky
@@ -230,9 +231,7 @@ const Register kRad{"race3", "emission sound", [](Context& ctx) {
     double rate = 25 + 380 * swell * swell;
     t += -std::log(std::max(1e-6, rng.uniform())) / rate;
     Mono click(static_cast<size_t>(0.004 * p.rate));
-    for (size_t k = 0; k < click.size(); ++k)
-      click[k] = static_cast<float>((k % 2 ? -1 : 1) * std::exp(-static_cast<double>(k) / (0.0006 * p.rate)) *
-                                    rng.range(0.6, 1.0));
+    for (size_t k = 0; k < click.size(); ++k) click[k] = static_cast<float>((k % 2 ? -1 : 1) * std::exp(-static_cast<double>(k) / (0.0006 * p.rate)) * rng.range(0.6, 1.0));
     synth::mix(p, click, t, rng.range(0.5, 0.9));
   }
   synth::fadeOut(p, 0.2);
@@ -242,11 +241,26 @@ const Register kRad{"race3", "emission sound", [](Context& ctx) {
 
 const Register kMusic{"race3", "music", [](Context& ctx) {
   // A pulse under the counter's crackle: driving, minor, uneasy.
-  raceMusic(ctx, kRace, {.bpm = 112, .bars = 16, .root = 45, .progression = {0, 3, -2, -4}, .minor = true,
-                         .kick = "x.....x.x.......", .snare = "....x.......x...", .hat = "x.xxx.xxx.xxx.xx",
-                         .bass = "x.xx.xx.x.xx.xx.", .riff = {0, -99, 2, 4, -99, 4, 3, -99, 2, -99, 0, -99, 1, -99, -1, -99},
-                         .riffFromBar = 4, .hatGain = 0.07, .bassGain = 0.4, .leadGain = 0.18, .padGain = 0.1,
-                         .leadBright = 0.7, .texture = Texture::Geiger, .textureGain = 0.22, .reverb = 0.2});
+  raceMusic(ctx, kRace,
+            {.bpm = 112,
+             .bars = 16,
+             .root = 45,
+             .progression = {0, 3, -2, -4},
+             .minor = true,
+             .kick = "x.....x.x.......",
+             .snare = "....x.......x...",
+             .hat = "x.xxx.xxx.xxx.xx",
+             .bass = "x.xx.xx.x.xx.xx.",
+             .riff = {0, -99, 2, 4, -99, 4, 3, -99, 2, -99, 0, -99, 1, -99, -1, -99},
+             .riffFromBar = 4,
+             .hatGain = 0.07,
+             .bassGain = 0.4,
+             .leadGain = 0.18,
+             .padGain = 0.1,
+             .leadBright = 0.7,
+             .texture = Texture::Geiger,
+             .textureGain = 0.22,
+             .reverb = 0.2});
 }};
 
 }  // namespace

@@ -30,8 +30,7 @@ const Color kBridge = pal::concrete.mix(pal::umber, 0.25);
 
 const Register kSky{"race4", "sky", [](Context& ctx) {
   Canvas c(1600, 640);
-  paintSky(c, {{0, pal::skyTop.darker(0.1)}, {0.3, pal::skyTop.mix(pal::skyMid, 0.6)}, {0.5, pal::skyMid.mix(pal::apricot, 0.4)},
-               {0.62, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.4)}});
+  paintSky(c, {{0, pal::skyTop.darker(0.1)}, {0.3, pal::skyTop.mix(pal::skyMid, 0.6)}, {0.5, pal::skyMid.mix(pal::apricot, 0.4)}, {0.62, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.4)}});
   sunDisc(c.cr(), 330, 280, 30, pal::sunGlow.mix(pal::paper, 0.4), pal::sunGlow.alpha(0.55));
   grain(c, 0.03, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "sky.png");
@@ -43,8 +42,7 @@ void cloudStrip(Context& ctx, int w, const char* file, int count, double yMin, d
   Rng rng = ctx.rng(file);
   for (int i = 0; i < count; ++i) {
     double cw = rng.range(w * 0.35, w * 0.6), cx = rng.range(cw * 0.55, w - cw * 0.55);
-    cloud(c.cr(), rng, cx, rng.range(yMin, yMax), cw, rng.range(26, 48), pal::skyTop.mix(pal::skyMid, 0.55).alpha(alpha),
-          pal::apricot.mix(pal::sunGlow, 0.4));
+    cloud(c.cr(), rng, cx, rng.range(yMin, yMax), cw, rng.range(26, 48), pal::skyTop.mix(pal::skyMid, 0.55).alpha(alpha), pal::apricot.mix(pal::sunGlow, 0.4));
   }
   ctx.png(c, dirOf(kRace) + file);
 }
@@ -61,16 +59,15 @@ constexpr double kBankY = 160;
 const Register kFarBankLayer{"race4", "far bank", [](Context& ctx) {
   Canvas c(1714, 640);
   cairo_t* cr = c.cr();
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1714, .baseY = kBankY - 20, .amp = 24, .bottom = kBankY + 30, .feature = 320}, ctx.seed("hills")),
-           kFarBank.mix(pal::skyMid, 0.45));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1714, .baseY = kBankY - 20, .amp = 24, .bottom = kBankY + 30, .feature = 320}, ctx.seed("hills")), kFarBank.mix(pal::skyMid, 0.45));
   Rng rng = ctx.rng("trees");
   for (double x = 0; x < 1714; x += rng.range(8, 22)) {
     double h = rng.range(16, 44);
     fillPoly(cr, ellipsePoly(x, kBankY - h * 0.5, rng.range(7, 14), h * 0.55, 12), kFarBank.mix(pal::oliveDark, 0.3));
   }
   Rng village = ctx.rng("village");
-  skyline(cr, village, {.x0 = 520, .x1 = 980, .groundY = kBankY, .minH = 16, .maxH = 46, .color = kFarBank.darker(0.1),
-                        .windowChance = 0.3, .window = kFarBank.darker(0.4), .ruin = 0.5, .scale = 0.5});
+  skyline(cr, village,
+          {.x0 = 520, .x1 = 980, .groundY = kBankY, .minH = 16, .maxH = 46, .color = kFarBank.darker(0.1), .windowChance = 0.3, .window = kFarBank.darker(0.4), .ruin = 0.5, .scale = 0.5});
   fillPoly(cr, rectPoly(0, kBankY - 2, 1714, 10), kFarBank.darker(0.15));
   // Below the bank: a still backwater, for screens whose river does not reach so far up.
   setLinear(cr, 0, kBankY + 8, 0, 640, {{0, kWater.lighter(0.25)}, {1, kWater}});
@@ -151,8 +148,7 @@ const Register kBankThings{"race4", "bank objects", [](Context& ctx) {
     cairo_clip(cr);
     rustSpots(cr, rng, 250, water - 20, 200, 20, 18, 6);
     cairo_restore(cr);
-    drawShape(cr, wobble(rectPoly(300, water - 96, 90, 58), rng, 0.8, 8),
-              {.fill = pal::concreteDark.mix(kWater, 0.3), .rim = 2, .shade = 4, .outline = 1.6});
+    drawShape(cr, wobble(rectPoly(300, water - 96, 90, 58), rng, 0.8, 8), {.fill = pal::concreteDark.mix(kWater, 0.3), .rim = 2, .shade = 4, .outline = 1.6});
     for (double wx : {312.0, 346.0}) fillPoly(cr, rectPoly(wx, water - 84, 22, 16), pal::ink.lighter(0.08));
     strokeLine(cr, {{150, water - 36}, {170, water - 150}, {250, water - 120}}, 4, pal::rust.darker(0.3));
     // The water washing round it, and its dark reflection.
@@ -173,8 +169,7 @@ void pier(cairo_t* cr, Rng& rng, double x, double topY, bool wood) {
     fillPoly(cr, ellipsePoly(x, topY, 9, 3, 14), pal::umber.lighter(0.15));
     return;
   }
-  Poly p = {{x - 22, kSegH + 4}, {x - 18, topY + 6}, {x - 12, topY}, {x + 12, topY + rng.range(-3, 3)}, {x + 19, topY + 8},
-            {x + 24, kSegH + 4}};
+  Poly p = {{x - 22, kSegH + 4}, {x - 18, topY + 6}, {x - 12, topY}, {x + 12, topY + rng.range(-3, 3)}, {x + 19, topY + 8}, {x + 24, kSegH + 4}};
   p = wobble(p, rng, 1.0, 8);
   drawShape(cr, p, {.fill = kBridge, .rim = 3, .rimMix = 0.3, .shade = 8, .outline = 2.2});
   cairo_save(cr);
@@ -193,11 +188,12 @@ const Register kSegments{"race4", "ground segments", [](Context& ctx) {
   cairo_t* cr = world.cr();
   Rng rng = ctx.rng("piers");
   // Piers under the posts (tops just below the boards) and under the fixed board ends.
-  struct Pier { double x, top; bool wood; };
-  const Pier piers[] = {{265, 95, false}, {581, 85, true},  {880, 90, false},  {1470, 90, false}, {1880, 75, true},
-                        {2240, 75, true}, {2600, 75, true}, {2930, 75, true},  {3215, 70, false}, {3875, 45, false},
-                        {4215, 55, true}, {4530, 55, true}, {4855, 65, false}, {5240, 65, true},  {5570, 65, true},
-                        {6135, 90, false}};
+  struct Pier {
+    double x, top;
+    bool wood;
+  };
+  const Pier piers[] = {{265, 95, false},  {581, 85, true},   {880, 90, false}, {1470, 90, false}, {1880, 75, true},  {2240, 75, true}, {2600, 75, true}, {2930, 75, true},
+                        {3215, 70, false}, {3875, 45, false}, {4215, 55, true}, {4530, 55, true},  {4855, 65, false}, {5240, 65, true}, {5570, 65, true}, {6135, 90, false}};
   for (const Pier& p : piers) pier(cr, rng, p.x, kSegH - p.top + 10, p.wood);
   // Sunk drowned things: a car roof, a boat's ribs.
   wreck(cr, rng, 2050, kSegH - 6, M_PI * 0.95, 0.9, pal::rust.mix(kWater, 0.4));
@@ -211,16 +207,22 @@ const Register kSegments{"race4", "ground segments", [](Context& ctx) {
   // The banks: the ground under the surface where it stands above the water.
   Canvas banks(kWorldW, kSegH);
   paintGround(banks, s,
-              {.soilTop = pal::umber.mix(pal::ochre, 0.3), .soilMid = pal::umber, .soilBottom = pal::darkUmber, .stones = 60,
-               .top = Top::Mud, .crust = pal::oliveDark.mix(pal::umber, 0.5), .crustDepth = 10, .grass = pal::olive,
-               .grassDensity = 0.5, .grassHeight = 16},
+              {.soilTop = pal::umber.mix(pal::ochre, 0.3),
+               .soilMid = pal::umber,
+               .soilBottom = pal::darkUmber,
+               .stones = 60,
+               .top = Top::Mud,
+               .crust = pal::oliveDark.mix(pal::umber, 0.5),
+               .crustDepth = 10,
+               .grass = pal::olive,
+               .grassDensity = 0.5,
+               .grassHeight = 16},
               ctx);
   cairo_t* bc = banks.cr();
   cairo_save(bc);
   cairo_set_operator(bc, CAIRO_OPERATOR_DEST_IN);
   // Keep the banks only where the line is above the water: the start and the end.
-  setLinear(bc, 0, 0, kWorldW, 0, {{0, pal::ink}, {0.045, pal::ink}, {0.055, pal::ink.alpha(0)}, {0.955, pal::ink.alpha(0)},
-                                   {0.965, pal::ink}, {1, pal::ink}});
+  setLinear(bc, 0, 0, kWorldW, 0, {{0, pal::ink}, {0.045, pal::ink}, {0.055, pal::ink.alpha(0)}, {0.955, pal::ink.alpha(0)}, {0.965, pal::ink}, {1, pal::ink}});
   cairo_paint(bc);
   cairo_restore(bc);
   world.paint(banks, 0, 0);
@@ -242,8 +244,7 @@ const Register kFront{"race4", "front", [](Context& ctx) {
     double len = rng.range(8, 24);
     strokeLine(cr, {{x, y}, {x + len, y}}, 1.2, pal::paper.mix(pal::apricot, 0.5).alpha(0.3));
   }
-  for (double x : {30.0, 150.0, 1180.0, 2780.0, 3560.0, 5000.0, 6300.0, 6390.0})
-    reeds(cr, rng, x, kSegH + 6, rng.range(70, 120), rng.range(60, 120), pal::oliveDark.mix(pal::ink, 0.4));
+  for (double x : {30.0, 150.0, 1180.0, 2780.0, 3560.0, 5000.0, 6300.0, 6390.0}) reeds(cr, rng, x, kSegH + 6, rng.range(70, 120), rng.range(60, 120), pal::oliveDark.mix(pal::ink, 0.4));
   grain(c, 0.03, ctx.seed("grain"));
   writeSegments(ctx, c, kRace, "fg", "");
 }};
@@ -290,11 +291,26 @@ const Register kBoard{"race4", "board", [](Context& ctx) {
 
 const Register kMusic{"race4", "music", [](Context& ctx) {
   // The water's flow: a rolling plucked figure in a major key, soft drums.
-  raceMusic(ctx, kRace, {.bpm = 96, .bars = 16, .root = 43, .progression = {0, 5, 7, 3}, .minor = false,
-                         .kick = "x.......x.x.....", .snare = "....x.......x...", .hat = "..x...x...x...x.",
-                         .bass = "x..x..x.x..x..x.", .riff = {0, 2, 4, 2, 0, 2, 4, 5, 4, 2, 0, -99, 1, 2, -99, -99},
-                         .riffFromBar = 2, .hatGain = 0.08, .bassGain = 0.4, .leadGain = 0.17, .padGain = 0.12,
-                         .leadBright = 0.5, .texture = Texture::Water, .textureGain = 0.12, .reverb = 0.3});
+  raceMusic(ctx, kRace,
+            {.bpm = 96,
+             .bars = 16,
+             .root = 43,
+             .progression = {0, 5, 7, 3},
+             .minor = false,
+             .kick = "x.......x.x.....",
+             .snare = "....x.......x...",
+             .hat = "..x...x...x...x.",
+             .bass = "x..x..x.x..x..x.",
+             .riff = {0, 2, 4, 2, 0, 2, 4, 5, 4, 2, 0, -99, 1, 2, -99, -99},
+             .riffFromBar = 2,
+             .hatGain = 0.08,
+             .bassGain = 0.4,
+             .leadGain = 0.17,
+             .padGain = 0.12,
+             .leadBright = 0.5,
+             .texture = Texture::Water,
+             .textureGain = 0.12,
+             .reverb = 0.3});
 }};
 
 }  // namespace

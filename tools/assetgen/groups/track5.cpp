@@ -28,8 +28,7 @@ const Color kMid = Color::hex(0x4d4656);
 /// The sky at height y of a 640-high picture, the same in the cloud band and below it.
 void skyGradient(Canvas& c, double offsetY) {
   cairo_t* cr = c.cr();
-  setLinear(cr, 0, -offsetY, 0, 640 - offsetY,
-            {{0, kSkyTop.darker(0.15)}, {0.3, kSkyTop.mix(kSkyMid, 0.6)}, {0.55, kSkyMid}, {0.7, kHorizon}, {1, kHorizon.lighter(0.1)}});
+  setLinear(cr, 0, -offsetY, 0, 640 - offsetY, {{0, kSkyTop.darker(0.15)}, {0.3, kSkyTop.mix(kSkyMid, 0.6)}, {0.55, kSkyMid}, {0.7, kHorizon}, {1, kHorizon.lighter(0.1)}});
   cairo_paint(cr);
 }
 
@@ -45,13 +44,10 @@ const Register kSky{"race5", "sky band", [](Context& ctx) {
     Rng shape = rng.fork();
     tiled(x, len, W, [&](double px) {
       Rng r = shape;
-      for (int k = 0; k < 10; ++k)
-        radialGlow(cr, px - len / 2 + len * k / 9.0, y + std::sin(k * 0.7) * 14 + r.range(-4, 4), len * 0.12,
-                   kGlow.alpha(0.18), 12);
+      for (int k = 0; k < 10; ++k) radialGlow(cr, px - len / 2 + len * k / 9.0, y + std::sin(k * 0.7) * 14 + r.range(-4, 4), len * 0.12, kGlow.alpha(0.18), 12);
     });
   }
-  cloudBand(c, rng, {.count = 10, .yMin = 60, .yMax = 300, .wMin = 200, .wMax = 420, .hMin = 24, .hMax = 52,
-                     .body = kSkyTop.mix(kSkyMid, 0.4).alpha(0.85), .lit = kHorizon.lighter(0.2)});
+  cloudBand(c, rng, {.count = 10, .yMin = 60, .yMax = 300, .wMin = 200, .wMax = 420, .hMin = 24, .hMax = 52, .body = kSkyTop.mix(kSkyMid, 0.4).alpha(0.85), .lit = kHorizon.lighter(0.2)});
   grain(c, 0.03, ctx.seed("grain"));
   writePieces(ctx, c, kRace, {{"sky1.png", 1600}, {"sky2.png", 579}});
 }};
@@ -77,10 +73,8 @@ const Register kHorizonLayer{"race5", "horizon", [](Context& ctx) {
   }
   fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 470, .amp = 26, .bottom = 640, .feature = 280}, ctx.seed("hills")), kFar);
   Rng trees = ctx.rng("trees");
-  for (double x = 20; x < 1600; x += trees.range(30, 90))
-    deadTree(cr, trees, x, 478 + trees.range(-6, 6), trees.range(20, 46), kFar.darker(0.12));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 500, .amp = 12, .bottom = 640, .feature = 200}, ctx.seed("near")),
-           kFar.darker(0.15));
+  for (double x = 20; x < 1600; x += trees.range(30, 90)) deadTree(cr, trees, x, 478 + trees.range(-6, 6), trees.range(20, 46), kFar.darker(0.12));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 500, .amp = 12, .bottom = 640, .feature = 200}, ctx.seed("near")), kFar.darker(0.15));
   grain(c, 0.025, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "bg.png");
 }};
@@ -111,7 +105,10 @@ const Register kField{"race5", "middle field", [](Context& ctx) {
   for (double x = 60; x < W; x += rng.range(140, 260)) {
     double s = rng.range(60, 110);
     Rng shape = rng.fork();
-    tiled(x, s + 20, W, [&](double px) { Rng t = shape; bentBirch(cr, t, px, y(px) + 2, s, kMid.lighter(0.35), 0); });
+    tiled(x, s + 20, W, [&](double px) {
+      Rng t = shape;
+      bentBirch(cr, t, px, y(px) + 2, s, kMid.lighter(0.35), 0);
+    });
   }
   // The helicopter: a fuselage nose-down in the ground, its rotor bent.
   Poly heli = polyOf({700, 500, 770, 438, 860, 424, 900, 440, 880, 470, 760, 512});
@@ -119,8 +116,7 @@ const Register kField{"race5", "middle field", [](Context& ctx) {
   strokeLine(cr, {{780, 430}, {700, 380}}, 4, kMid.darker(0.15));
   strokeLine(cr, {{780, 430}, {880, 396}}, 4, kMid.darker(0.15));
   fillPoly(cr, rectPoly(880, 432, 90, 8), kMid.darker(0.1));
-  building(cr, rng, {.x = 1180, .base = y(1250) + 2, .w = 140, .h = 60, .floors = 1, .wall = kMid.lighter(0.1), .broken = 0.5,
-                     .outline = 0});
+  building(cr, rng, {.x = 1180, .base = y(1250) + 2, .w = 140, .h = 60, .floors = 1, .wall = kMid.lighter(0.1), .broken = 0.5, .outline = 0});
   for (double gx : {420.0, 1010.0, 1500.0})  // shimmering spots
     radialGlow(cr, gx, y(gx) - 12, 60, kGlow.alpha(0.45), 26);
   fillPoly(cr, ridge(r, ctx.seed("ground")), kMid);
@@ -133,17 +129,14 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("behind");
   auto base = s.at(6);
-  for (double x : {250.0, 1180.0, 2050.0, 3330.0, 4150.0, 5150.0, 5980.0})
-    bentBirch(cr, rng, x, base(x), rng.range(80, 130), pal::paper.mix(pal::concrete, 0.45), 1.5);
-  for (double x : {700.0, 1700.0, 2580.0, 3900.0, 4500.0, 5650.0})
-    deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(kMid, 0.4), 1.0);
+  for (double x : {250.0, 1180.0, 2050.0, 3330.0, 4150.0, 5150.0, 5980.0}) bentBirch(cr, rng, x, base(x), rng.range(80, 130), pal::paper.mix(pal::concrete, 0.45), 1.5);
+  for (double x : {700.0, 1700.0, 2580.0, 3900.0, 4500.0, 5650.0}) deadTree(cr, rng, x, base(x), rng.range(110, 170), pal::deadWood.mix(kMid, 0.4), 1.0);
   // Concrete slabs thrown up and left leaning, bent fence posts.
   for (double x : {950.0, 2700.0, 3700.0, 5300.0}) {
     cairo_save(cr);
     cairo_translate(cr, x, base(x) + 4);
     cairo_rotate(cr, rng.range(-0.5, 0.5));
-    drawShape(cr, wobble(rectPoly(-40, -70, 80, 70), rng, 1, 8),
-              {.fill = pal::concrete.mix(kMid, 0.3), .rim = 2, .shade = 6, .outline = 2});
+    drawShape(cr, wobble(rectPoly(-40, -70, 80, 70), rng, 1, 8), {.fill = pal::concrete.mix(kMid, 0.3), .rim = 2, .shade = 6, .outline = 2});
     cairo_restore(cr);
   }
   for (double x : {1500.0, 3100.0, 4800.0}) warningSign(cr, rng, x, base(x), 64, Sign::Danger, rng.range(-0.3, 0.3));
@@ -158,11 +151,18 @@ const Register kSegments{"race5", "ground segments", [](Context& ctx) {
   haze(back, kSkyMid.mix(kHorizon, 0.4).alpha(0.2));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = kFar.mix(pal::umber, 0.5), .soilMid = pal::umber.mix(kMid, 0.5), .soilBottom = pal::ink.lighter(0.1),
-               .strata = {{34, 10, kGlow.alpha(0.12)}, {70, 20, pal::ink.alpha(0.2)}, {130, 14, kFar.alpha(0.3)},
-                          {200, 30, pal::ink.alpha(0.2)}},
-               .stones = 380, .stone = pal::concrete.mix(kFar, 0.4), .top = Top::Ash, .crust = kMid.mix(pal::olive, 0.35),
-               .crustDepth = 11, .sunEdge = kHorizon.lighter(0.2), .grass = pal::olive.mix(kFar, 0.4), .grassDensity = 0.3,
+              {.soilTop = kFar.mix(pal::umber, 0.5),
+               .soilMid = pal::umber.mix(kMid, 0.5),
+               .soilBottom = pal::ink.lighter(0.1),
+               .strata = {{34, 10, kGlow.alpha(0.12)}, {70, 20, pal::ink.alpha(0.2)}, {130, 14, kFar.alpha(0.3)}, {200, 30, pal::ink.alpha(0.2)}},
+               .stones = 380,
+               .stone = pal::concrete.mix(kFar, 0.4),
+               .top = Top::Ash,
+               .crust = kMid.mix(pal::olive, 0.35),
+               .crustDepth = 11,
+               .sunEdge = kHorizon.lighter(0.2),
+               .grass = pal::olive.mix(kFar, 0.4),
+               .grassDensity = 0.3,
                .grassHeight = 12},
               ctx);
   // Cracks in the soil that glow faintly.
@@ -183,12 +183,10 @@ const Register kTrees{"race5", "trees", [](Context& ctx) {
   Canvas c(kWorldW, kSegH);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("trees");
-  for (double x : {520.0, 1750.0, 3180.0, 4620.0, 6000.0})
-    deadTree(cr, rng, x, kSegH + 60, rng.range(220, 300), pal::ink.mix(kMid, 0.3), 1.2);
+  for (double x : {520.0, 1750.0, 3180.0, 4620.0, 6000.0}) deadTree(cr, rng, x, kSegH + 60, rng.range(220, 300), pal::ink.mix(kMid, 0.3), 1.2);
   for (double x : {900.0, 2900.0, 5000.0}) {
     double y = rng.range(60, 140), r = rng.range(12, 22);
-    drawShape(cr, wobble(ellipsePoly(x, y, r * 1.5, r, 14), rng, r * 0.2, 5),
-              {.fill = kMid.darker(0.2), .rim = 2, .rimMix = 0.3, .shade = 4, .outline = 2});
+    drawShape(cr, wobble(ellipsePoly(x, y, r * 1.5, r, 14), rng, r * 0.2, 5), {.fill = kMid.darker(0.2), .rim = 2, .rimMix = 0.3, .shade = 4, .outline = 2});
     radialGlow(cr, x, y + r * 1.6, r * 2, kGlow.alpha(0.3), r * 0.6);
   }
   grain(c, 0.04, ctx.seed("grain"));
@@ -197,11 +195,26 @@ const Register kTrees{"race5", "trees", [](Context& ctx) {
 
 const Register kMusic{"race5", "music", [](Context& ctx) {
   // Wavering and strange: a whole-tone feel over a slow beat, glassy chirps.
-  raceMusic(ctx, kRace, {.bpm = 88, .bars = 12, .root = 42, .progression = {0, 2, -2, 1}, .minor = true,
-                         .kick = "x.......x..x....", .snare = "........x.......", .hat = "..x...x...x..xx.",
-                         .bass = "x.....x...x.....", .riff = {4, -99, -99, 6, -99, 5, -99, -99, 2, -99, 3, -99, -99, 1, -99, -99},
-                         .riffFromBar = 2, .hatGain = 0.07, .bassGain = 0.45, .leadGain = 0.16, .padGain = 0.16,
-                         .leadBright = 0.35, .texture = Texture::Shimmer, .textureGain = 0.12, .reverb = 0.38});
+  raceMusic(ctx, kRace,
+            {.bpm = 88,
+             .bars = 12,
+             .root = 42,
+             .progression = {0, 2, -2, 1},
+             .minor = true,
+             .kick = "x.......x..x....",
+             .snare = "........x.......",
+             .hat = "..x...x...x..xx.",
+             .bass = "x.....x...x.....",
+             .riff = {4, -99, -99, 6, -99, 5, -99, -99, 2, -99, 3, -99, -99, 1, -99, -99},
+             .riffFromBar = 2,
+             .hatGain = 0.07,
+             .bassGain = 0.45,
+             .leadGain = 0.16,
+             .padGain = 0.16,
+             .leadBright = 0.35,
+             .texture = Texture::Shimmer,
+             .textureGain = 0.12,
+             .reverb = 0.38});
 }};
 
 // ---- the anomalies, the hit flash and their sounds -----------------------------------
@@ -228,8 +241,7 @@ const Register kSplash{"race5", "anomaly sheet", [](Context& ctx) {
     Rng rng(seedOf("race5/anomaly") + k);
     for (int i = 0; i < 4; ++i) {  // sparks thrown up
       const double a = rng.range(-M_PI * 0.95, -M_PI * 0.05), len = rng.range(9, 17);
-      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len * 1.6, cy + std::sin(a) * len, 1.0, kAnomalyCore,
-                   kAnomalyCold.alpha(0.8));
+      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len * 1.6, cy + std::sin(a) * len, 1.0, kAnomalyCore, kAnomalyCold.alpha(0.8));
     }
     inkOutline(cr, ellipsePoly(cx, cy + 1, 30, 11, 32), 1.5, true, pal::ink.alpha(0.55));
   });
@@ -245,8 +257,7 @@ const Register kFlash{"race5", "hit flash sheet", [](Context& ctx) {
     Rng rng(seedOf("race5/flash") + k);
     for (int i = 0; i < 9; ++i) {
       const double a = i * 2 * M_PI / 9 + rng.range(-0.3, 0.3), len = rng.range(40, 68) * (0.7 + 0.3 * pulse);
-      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.2, kAnomalyCore,
-                   kAnomalyCold.alpha(0.9));
+      hazard::bolt(cr, rng, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.2, kAnomalyCore, kAnomalyCold.alpha(0.9));
     }
     radialGlow(cr, cx, cy, 22 * (0.8 + 0.2 * pulse), kAnomalyCore);
   });

@@ -27,12 +27,11 @@ const Color kNearWorks = Color::hex(0x46322a);
 
 const Register kSky{"race6", "sky", [](Context& ctx) {
   Canvas c(1600, 640);
-  paintSky(c, {{0, kSmokeTop.darker(0.2)}, {0.28, kSmokeTop.mix(kOrange, 0.35)}, {0.55, kOrange.mix(pal::rust, 0.3)},
-               {0.72, kOrange}, {0.86, kFlame.mix(kOrange, 0.4)}, {1, kOrange.mix(pal::rust, 0.2)}});
+  paintSky(
+      c, {{0, kSmokeTop.darker(0.2)}, {0.28, kSmokeTop.mix(kOrange, 0.35)}, {0.55, kOrange.mix(pal::rust, 0.3)}, {0.72, kOrange}, {0.86, kFlame.mix(kOrange, 0.4)}, {1, kOrange.mix(pal::rust, 0.2)}});
   sunDisc(c.cr(), 1100, 300, 24, kFlame.lighter(0.3).alpha(0.8), kFlame.alpha(0.35));
   Rng rng = ctx.rng("smoke");
-  for (int i = 0; i < 26; ++i) smokePuff(c.cr(), rng, rng.range(0, 1600), rng.range(20, 220), rng.range(120, 300), rng.range(40, 90),
-                                         kSmokeTop.alpha(0.3));
+  for (int i = 0; i < 26; ++i) smokePuff(c.cr(), rng, rng.range(0, 1600), rng.range(20, 220), rng.range(120, 300), rng.range(40, 90), kSmokeTop.alpha(0.3));
   mottle(c, 24, 5, 0.05, ctx.seed("mottle"));
   grain(c, 0.03, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "sky.png");
@@ -49,7 +48,10 @@ const Register kSmokeBands{"race6", "smoke bands", [](Context& ctx) {
     double x = rng.range(0, W), y = rng.range(120, 380), w = rng.range(160, 380), h = rng.range(40, 110);
     Rng shape = rng.fork();
     Color col = (rng.chance(0.7) ? kSmoke : kSmokeTop).alpha(rng.range(0.15, 0.35));
-    tiled(x, w, W, [&](double px) { Rng r = shape; smokePuff(cr, r, px, y, w, h, col); });
+    tiled(x, w, W, [&](double px) {
+      Rng r = shape;
+      smokePuff(cr, r, px, y, w, h, col);
+    });
   }
   // The glow of the fires on the smoke's underside.
   for (int i = 0; i < 12; ++i) {
@@ -73,8 +75,7 @@ const Register kFarWorksLayer{"race6", "far works", [](Context& ctx) {
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
   Rng rng = ctx.rng("works");
-  skyline(cr, rng, {.x0 = 0, .x1 = 1600, .groundY = 468, .minH = 60, .maxH = 180, .color = kFarWorks, .windowChance = 0.3,
-                    .window = kFlame.alpha(0.6), .ruin = 0.4, .scale = 1.2});
+  skyline(cr, rng, {.x0 = 0, .x1 = 1600, .groundY = 468, .minH = 60, .maxH = 180, .color = kFarWorks, .windowChance = 0.3, .window = kFlame.alpha(0.6), .ruin = 0.4, .scale = 1.2});
   for (double x : {180.0, 520.0, 940.0, 1330.0}) {
     Pt top = chimney(cr, rng, x, 470, rng.range(170, 230), 22, kFarWorks.darker(0.1), 0);
     smokePlume(cr, rng, top.x, top.y, 240, 22, 0.9, kSmokeTop.alpha(0.55));
@@ -95,8 +96,8 @@ const Register kNearWorksLayer{"race6", "near works", [](Context& ctx) {
   const double base = 500;
   for (double x = -40; x < W; x += rng.range(260, 420)) {
     double w = rng.range(180, 300), h = rng.range(120, 220);
-    building(cr, rng, {.x = x, .base = base, .w = w, .h = h, .floors = rng.between(2, 4), .wall = kNearWorks.lighter(rng.range(0, 0.1)),
-                       .lit = 0.0, .broken = 0.6, .bricks = rng.chance(0.5), .outline = 0});
+    building(cr, rng,
+             {.x = x, .base = base, .w = w, .h = h, .floors = rng.between(2, 4), .wall = kNearWorks.lighter(rng.range(0, 0.1)), .lit = 0.0, .broken = 0.6, .bricks = rng.chance(0.5), .outline = 0});
     for (int k = 0; k < 3; ++k) flames(cr, rng, x + rng.range(0.2, 0.8) * w, base - rng.range(0.3, 0.9) * h, rng.range(10, 18));
     if (rng.chance(0.5)) {
       Pt top = chimney(cr, rng, x + w * 0.8, base - h, rng.range(80, 140), 18, kNearWorks.darker(0.1), 0);
@@ -120,8 +121,7 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
   // Sheds and walls along the yard, a crane, drums and gas cylinders.
   for (double x : {60.0, 1750.0, 3350.0, 4300.0, 5650.0}) {
     double w = rng.range(150, 220);
-    building(cr, rng, {.x = x, .base = base(x + w / 2) + 6, .w = w, .h = rng.range(90, 150), .floors = 2,
-                       .wall = pal::concreteDark.mix(pal::rust, 0.3), .broken = 0.5, .bricks = true, .outline = 2});
+    building(cr, rng, {.x = x, .base = base(x + w / 2) + 6, .w = w, .h = rng.range(90, 150), .floors = 2, .wall = pal::concreteDark.mix(pal::rust, 0.3), .broken = 0.5, .bricks = true, .outline = 2});
   }
   drawMast(cr, rng, 2300, base(2300), base(2300) - 230, 26);
   strokeLine(cr, {{2300, base(2300) - 230}, {2520, base(2300) - 236}}, 8, pal::rust.darker(0.3));
@@ -146,11 +146,17 @@ const Register kSegments{"race6", "ground segments", [](Context& ctx) {
   haze(back, kOrange.mix(kSmoke, 0.4).alpha(0.22));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = pal::concreteDark.mix(pal::umber, 0.4), .soilMid = pal::umber.mix(pal::ink, 0.3),
+              {.soilTop = pal::concreteDark.mix(pal::umber, 0.4),
+               .soilMid = pal::umber.mix(pal::ink, 0.3),
                .soilBottom = pal::ink.lighter(0.08),
                .strata = {{30, 18, pal::ink.alpha(0.25)}, {80, 10, pal::rust.alpha(0.3)}, {140, 26, pal::ink.alpha(0.2)}},
-               .stones = 420, .stone = pal::concrete.mix(pal::rust, 0.2), .stoneSize = 10, .top = Top::Concrete,
-               .crust = pal::concrete.mix(pal::concreteDark, 0.5), .crustDepth = 14, .sunEdge = kFlame.mix(pal::concrete, 0.4),
+               .stones = 420,
+               .stone = pal::concrete.mix(pal::rust, 0.2),
+               .stoneSize = 10,
+               .top = Top::Concrete,
+               .crust = pal::concrete.mix(pal::concreteDark, 0.5),
+               .crustDepth = 14,
+               .sunEdge = kFlame.mix(pal::concrete, 0.4),
                .grass = pal::olive.alpha(0)},
               ctx);
   // Scorch marks and rails set into the concrete.
@@ -187,12 +193,28 @@ const Register kFront{"race6", "front", [](Context& ctx) {
 
 const Register kMusic{"race6", "music", [](Context& ctx) {
   // Hammering and urgent: a fast industrial beat under the roar of the fires.
-  raceMusic(ctx, kRace, {.bpm = 124, .bars = 16, .root = 40, .progression = {0, 0, 3, -2}, .minor = true,
-                         .kick = "x...x...x...x.x.", .snare = "....x..x....x...", .hat = "x.x.x.x.x.x.x.x.",
-                         .bass = "xx.xx.xxx.x.xx.x", .riff = {0, -99, 0, 3, -99, 0, 4, -99, 3, -99, 2, -99, 0, -99, -99, -99},
-                         .riffFromBar = 4, .kickGain = 0.6, .snareGain = 0.34, .hatGain = 0.09, .bassGain = 0.42,
-                         .leadGain = 0.18, .padGain = 0.06, .leadBright = 0.75, .texture = Texture::Fire, .textureGain = 0.14,
-                         .reverb = 0.2});
+  raceMusic(ctx, kRace,
+            {.bpm = 124,
+             .bars = 16,
+             .root = 40,
+             .progression = {0, 0, 3, -2},
+             .minor = true,
+             .kick = "x...x...x...x.x.",
+             .snare = "....x..x....x...",
+             .hat = "x.x.x.x.x.x.x.x.",
+             .bass = "xx.xx.xxx.x.xx.x",
+             .riff = {0, -99, 0, 3, -99, 0, 4, -99, 3, -99, 2, -99, 0, -99, -99, -99},
+             .riffFromBar = 4,
+             .kickGain = 0.6,
+             .snareGain = 0.34,
+             .hatGain = 0.09,
+             .bassGain = 0.42,
+             .leadGain = 0.18,
+             .padGain = 0.06,
+             .leadBright = 0.75,
+             .texture = Texture::Fire,
+             .textureGain = 0.14,
+             .reverb = 0.2});
 }};
 
 // ---- the toxic smoke, the fires and their sounds -------------------------------------
@@ -220,7 +242,9 @@ const Register kToxicSmoke{"race6", "smoke sheet", [](Context& ctx) {
     Rng layout = ctx.rng("puffs");
     const double phase = k / 4.0;
     // The outline first, as a dark halo under every puff, so the cloud reads on the smoky sky.
-    struct Puff { double x, y, r, a; };
+    struct Puff {
+      double x, y, r, a;
+    };
     std::vector<Puff> puffs;
     for (int i = 0; i < 16; ++i) {
       const double t = std::fmod(i / 16.0 + phase / 4.0, 1.0);  // the cloud rolls upwards
@@ -285,18 +309,14 @@ const Register kFireSounds{"race6", "smoke and fire sounds", [](Context& ctx) {
   using namespace synth;
   Rng rng = ctx.rng("sounds");
   // smoke.mp3: the fumes burst out: a hiss that swells and dies, 1.1 s.
-  hazard::writeEffect(ctx, soundsDir() + "race/smoke.mp3", hazard::noiseBand(rng, 1.1, 1800, 9000, [](double t) {
-                        return std::min(1.0, t * 12) * std::exp(-t * 2.2);
-                      }));
+  hazard::writeEffect(ctx, soundsDir() + "race/smoke.mp3", hazard::noiseBand(rng, 1.1, 1800, 9000, [](double t) { return std::min(1.0, t * 12) * std::exp(-t * 2.2); }));
   // fire.mp3: the flames flare: a low roar with crackle, 1.3 s.
   Mono roar = hazard::noiseBand(rng, 1.3, 60, 900, [](double t) { return std::min(1.0, t * 6) * std::exp(-t * 1.4); });
   Mono crack = hazard::crackle(rng, 1.3, 30, 50, [](double t) { return 0.4 * std::exp(-t * 1.2); });
   for (size_t i = 0; i < roar.size(); ++i) roar[i] = roar[i] * 1.6f + crack[i];
   hazard::writeEffect(ctx, soundsDir() + "race/fire.mp3", roar);
   // hit6.mp3: caught in the fumes: a harsh cough-like rasp, 0.5 s.
-  Mono rasp = hazard::noiseBand(rng, 0.5, 400, 2500, [](double t) {
-    return std::exp(-t * 6) * (0.6 + 0.4 * std::sin(t * 2 * M_PI * 28));
-  });
+  Mono rasp = hazard::noiseBand(rng, 0.5, 400, 2500, [](double t) { return std::exp(-t * 6) * (0.6 + 0.4 * std::sin(t * 2 * M_PI * 28)); });
   hazard::writeEffect(ctx, soundsDir() + "race/hit6.mp3", rasp);
 }};
 

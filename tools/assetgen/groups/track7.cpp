@@ -27,8 +27,7 @@ const Color kMud = Color::hex(0x3a3324);
 
 const Register kSky{"race7", "sky", [](Context& ctx) {
   Canvas c(1600, 640);
-  paintSky(c, {{0, kOliveTop.darker(0.2)}, {0.35, kOliveTop.mix(kOliveMid, 0.6)}, {0.6, kOliveMid}, {0.78, kOliveGlow},
-               {1, kOliveGlow.mix(kOliveMid, 0.4)}});
+  paintSky(c, {{0, kOliveTop.darker(0.2)}, {0.35, kOliveTop.mix(kOliveMid, 0.6)}, {0.6, kOliveMid}, {0.78, kOliveGlow}, {1, kOliveGlow.mix(kOliveMid, 0.4)}});
   sunDisc(c.cr(), 520, 400, 24, kOliveGlow.lighter(0.35).alpha(0.85), kOliveGlow.alpha(0.5));
   mottle(c, 24, 5, 0.04, ctx.seed("mottle"));
   grain(c, 0.03, ctx.seed("grain"));
@@ -38,8 +37,7 @@ const Register kSky{"race7", "sky", [](Context& ctx) {
 const Register kClouds{"race7", "clouds", [](Context& ctx) {
   Canvas c(1600, 640);
   Rng rng = ctx.rng("clouds");
-  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 280, .wMin = 240, .wMax = 480, .hMin = 24, .hMax = 50,
-                     .body = kOliveTop.mix(kMarsh, 0.3).alpha(0.8), .lit = kOliveGlow.lighter(0.2)});
+  cloudBand(c, rng, {.count = 9, .yMin = 60, .yMax = 280, .wMin = 240, .wMax = 480, .hMin = 24, .hMax = 50, .body = kOliveTop.mix(kMarsh, 0.3).alpha(0.8), .lit = kOliveGlow.lighter(0.2)});
   ctx.png(c, dirOf(kRace) + "sky1.png");
 }};
 
@@ -77,7 +75,10 @@ void reedBed(Context& ctx, const char* file, double baseY, double hMin, double h
   for (double x = 0; x < W; x += rng.range(10, 26)) {
     double h = rng.range(hMin, hMax), w = rng.range(20, 50);
     Rng shape = rng.fork();
-    tiled(x, w, W, [&](double px) { Rng r = shape; reeds(cr, r, px, baseY + 4, h, w, col); });
+    tiled(x, w, W, [&](double px) {
+      Rng r = shape;
+      reeds(cr, r, px, baseY + 4, h, w, col);
+    });
   }
   grain(c, 0.02, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + file);
@@ -122,8 +123,7 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
     strokeLine(cr, {{x, base(x) + 4}, {x, y}}, 5, pal::umber.darker(0.2));
     if (x < 3300) drawShape(cr, rectPoly(x - 4, y - 6, 64, 7), {.fill = pal::umber.mix(kMarsh, 0.3), .rim = 1.5, .shade = 2, .outline = 1.5});
   }
-  building(cr, rng, {.x = 4800, .base = base(4850) - 20, .w = 100, .h = 70, .floors = 1, .wall = pal::umber.mix(kMarsh, 0.4),
-                     .broken = 0.6, .outline = 2});
+  building(cr, rng, {.x = 4800, .base = base(4850) - 20, .w = 100, .h = 70, .floors = 1, .wall = pal::umber.mix(kMarsh, 0.4), .broken = 0.6, .outline = 2});
   for (double x : {4810.0, 4850.0, 4890.0}) strokeLine(cr, {{x, base(x) + 4}, {x, base(4850) - 20}}, 5, pal::umber.darker(0.3));
   for (double x : {1300.0, 4400.0}) wreck(cr, rng, x, base(x) + 8, rng.range(-0.15, 0.15), 0.85, pal::rust.mix(kMarsh, 0.4));
   for (double x = 0; x < kWorldW; x += 70) radialGlow(cr, x, base(x) - 8, rng.range(80, 150), kOliveGlow.alpha(0.28), 22);
@@ -137,10 +137,19 @@ const Register kSegments{"race7", "ground segments", [](Context& ctx) {
   haze(back, kOliveMid.alpha(0.2));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = kMud.lighter(0.1), .soilMid = kMud, .soilBottom = pal::ink.lighter(0.05),
+              {.soilTop = kMud.lighter(0.1),
+               .soilMid = kMud,
+               .soilBottom = pal::ink.lighter(0.05),
                .strata = {{28, 12, kSwampWater.alpha(0.4)}, {70, 18, pal::ink.alpha(0.25)}, {130, 14, kMarsh.alpha(0.25)}},
-               .stones = 160, .stone = kMarsh.darker(0.2), .stoneSize = 7, .top = Top::Mud, .crust = kMud.mix(kSwampWater, 0.6),
-               .crustDepth = 12, .sunEdge = kOliveGlow.mix(kSwampWater, 0.4), .grass = kReed, .grassDensity = 0.35,
+               .stones = 160,
+               .stone = kMarsh.darker(0.2),
+               .stoneSize = 7,
+               .top = Top::Mud,
+               .crust = kMud.mix(kSwampWater, 0.6),
+               .crustDepth = 12,
+               .sunEdge = kOliveGlow.mix(kSwampWater, 0.4),
+               .grass = kReed,
+               .grassDensity = 0.35,
                .grassHeight = 16},
               ctx);
   // The pools: black water lying in the lowest places, with a sheen.
@@ -204,11 +213,26 @@ const Register kFrontReeds{"race7", "front reeds", [](Context& ctx) {
 
 const Register kMusic{"race7", "music", [](Context& ctx) {
   // Heavy and slow, wading through: a low swung bass and the frogs.
-  raceMusic(ctx, kRace, {.bpm = 84, .bars = 12, .root = 38, .progression = {0, -2, 3, -4}, .minor = true,
-                         .kick = "x......x..x.....", .snare = "....x.......x...", .hat = "..x..x..x..x..x.",
-                         .bass = "x..x...x..x..x..", .riff = {0, -99, -99, 2, -99, -99, 3, -99, 4, -99, -99, 3, -99, 2, -99, -99},
-                         .riffFromBar = 4, .hatGain = 0.07, .bassGain = 0.5, .leadGain = 0.15, .padGain = 0.12,
-                         .leadBright = 0.4, .texture = Texture::Frogs, .textureGain = 0.14, .reverb = 0.3});
+  raceMusic(ctx, kRace,
+            {.bpm = 84,
+             .bars = 12,
+             .root = 38,
+             .progression = {0, -2, 3, -4},
+             .minor = true,
+             .kick = "x......x..x.....",
+             .snare = "....x.......x...",
+             .hat = "..x..x..x..x..x.",
+             .bass = "x..x...x..x..x..",
+             .riff = {0, -99, -99, 2, -99, -99, 3, -99, 4, -99, -99, 3, -99, 2, -99, -99},
+             .riffFromBar = 4,
+             .hatGain = 0.07,
+             .bassGain = 0.5,
+             .leadGain = 0.15,
+             .padGain = 0.12,
+             .leadBright = 0.4,
+             .texture = Texture::Frogs,
+             .textureGain = 0.14,
+             .reverb = 0.3});
 }};
 
 // ---- the swamp gas bubbles and their sounds -------------------------------------------
@@ -239,13 +263,10 @@ const Register kBubble{"race7", "bubble sheet", [](Context& ctx) {
       inkOutline(cr, skin, 2.5);
       // Highlights and the mud streaked on the skin.
       fillPoly(cr, ellipsePoly(cx - r * 0.4, cy - ry * 0.45, r * 0.22, ry * 0.13, 16), pal::paper.alpha(0.85));
-      for (int i = 0; i < 5; ++i)
-        strokeLine(cr, {{cx + rng.range(-r, r) * 0.6, cy + ry * 0.3}, {cx + rng.range(-r, r) * 0.6, cy + ry * 0.8}}, 2,
-                   kMud.alpha(0.5));
+      for (int i = 0; i < 5; ++i) strokeLine(cr, {{cx + rng.range(-r, r) * 0.6, cy + ry * 0.3}, {cx + rng.range(-r, r) * 0.6, cy + ry * 0.8}}, 2, kMud.alpha(0.5));
       if (k == 1)
         for (int i = 0; i < 3; ++i)  // the skin splitting
-          strokeLine(cr, {{cx + rng.range(-20, 20), cy - ry + 4}, {cx + rng.range(-30, 30), cy - ry * 0.3}}, 1.6,
-                     pal::paper.alpha(0.8));
+          strokeLine(cr, {{cx + rng.range(-20, 20), cy - ry + 4}, {cx + rng.range(-30, 30), cy - ry * 0.3}}, 1.6, pal::paper.alpha(0.8));
     } else {
       const double spread = k == 2 ? 1.0 : 1.35, fade = k == 2 ? 0.9 : 0.55;
       for (int i = 0; i < 12; ++i) {  // the gas cloud

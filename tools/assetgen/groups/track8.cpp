@@ -35,8 +35,7 @@ const Color kHay = Color::hex(0xc3a050);
 const Register kSky{"race8", "sky", [](Context& ctx) {
   // Two copies scroll after each other: it joins itself.
   Canvas c(1600, 640);
-  paintSky(c, {{0, pal::skyTop}, {0.35, pal::skyTop.mix(pal::skyMid, 0.7)}, {0.55, pal::skyMid.mix(pal::apricot, 0.5)},
-               {0.7, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.5)}});
+  paintSky(c, {{0, pal::skyTop}, {0.35, pal::skyTop.mix(pal::skyMid, 0.7)}, {0.55, pal::skyMid.mix(pal::apricot, 0.5)}, {0.7, pal::apricot}, {1, pal::apricot.mix(pal::sunGlow, 0.5)}});
   Rng rng = ctx.rng("clouds");
   cloudBand(c, rng, {.count = 10, .yMin = 60, .yMax = 300, .wMin = 180, .wMax = 360, .hMin = 22, .hMax = 48});
   grain(c, 0.03, ctx.seed("grain"));
@@ -58,16 +57,13 @@ void windmill(cairo_t* cr, double x, double groundY, double h, Color c) {
 const Register kFar{"race8", "far fields", [](Context& ctx) {
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 410, .amp = 30, .bottom = 640, .feature = 360}, ctx.seed("hills")),
-           kFieldFar.mix(pal::skyMid, 0.4));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 410, .amp = 30, .bottom = 640, .feature = 360}, ctx.seed("hills")), kFieldFar.mix(pal::skyMid, 0.4));
   Rng rng = ctx.rng("village");
-  skyline(cr, rng, {.x0 = 300, .x1 = 620, .groundY = 416, .minH = 14, .maxH = 34, .color = kFieldFar.mix(pal::skyMid, 0.2),
-                    .ruin = 0.3, .scale = 0.5});
+  skyline(cr, rng, {.x0 = 300, .x1 = 620, .groundY = 416, .minH = 14, .maxH = 34, .color = kFieldFar.mix(pal::skyMid, 0.2), .ruin = 0.3, .scale = 0.5});
   fillPoly(cr, polyOf({700, 416, 700, 370, 712, 350, 724, 370, 724, 416}), kFieldFar.mix(pal::skyMid, 0.2));  // the church
   windmill(cr, 1180, 422, 70, kFieldFar.mix(pal::skyMid, 0.15));
   auto y = ridgeHeight({.x0 = 0, .x1 = 1600, .baseY = 436, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields"));
-  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 436, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields")),
-           kField.mix(pal::skyMid, 0.3));
+  fillPoly(cr, ridge({.x0 = 0, .x1 = 1600, .baseY = 436, .amp = 14, .bottom = 640, .feature = 260}, ctx.seed("fields")), kField.mix(pal::skyMid, 0.3));
   for (double x = 0; x < 1600; x += 40) strokeLine(cr, {{x, y(x) + 6}, {x + 60, 640}}, 1.2, kField.darker(0.2).alpha(0.3));  // furrows
   grain(c, 0.02, ctx.seed("grain"));
   ctx.png(c, dirOf(kRace) + "bg1.png");
@@ -81,8 +77,7 @@ const Register kMiddle{"race8", "middle fields", [](Context& ctx) {
   Rng rng = ctx.rng("farm");
   const Color tone = kField.mix(pal::umber, 0.2).mix(pal::skyMid, 0.2);
   // The farmhouse with its chimney, an orchard of dead trees, haystacks.
-  building(cr, rng, {.x = 420, .base = y(480), .w = 120, .h = 70, .floors = 1, .wall = tone.lighter(0.15), .lit = 0.2, .broken = 0,
-                     .outline = 0});
+  building(cr, rng, {.x = 420, .base = y(480), .w = 120, .h = 70, .floors = 1, .wall = tone.lighter(0.15), .lit = 0.2, .broken = 0, .outline = 0});
   fillPoly(cr, polyOf({410, y(480) - 70, 480, y(480) - 112, 550, y(480) - 70}), kRoof.mix(pal::skyMid, 0.3));
   for (double x = 700; x < 1000; x += 50) deadTree(cr, rng, x, y(x), rng.range(40, 60), tone.darker(0.1));
   for (double x : {160.0, 230.0, 1150.0, 1240.0, 1420.0}) {
@@ -160,9 +155,16 @@ const Register kSegments{"race8", "ground segments", [](Context& ctx) {
   haze(back, pal::apricot.mix(pal::skyMid, 0.5).alpha(0.15));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = pal::ochre.mix(pal::umber, 0.5), .soilMid = pal::umber, .soilBottom = pal::darkUmber, .stones = 300,
-               .top = Top::Gravel, .crust = pal::ochre.mix(pal::umber, 0.35), .crustDepth = 10,
-               .sunEdge = pal::apricot.mix(pal::ochre, 0.3), .grass = pal::olive.mix(kField, 0.4), .grassDensity = 0.55,
+              {.soilTop = pal::ochre.mix(pal::umber, 0.5),
+               .soilMid = pal::umber,
+               .soilBottom = pal::darkUmber,
+               .stones = 300,
+               .top = Top::Gravel,
+               .crust = pal::ochre.mix(pal::umber, 0.35),
+               .crustDepth = 10,
+               .sunEdge = pal::apricot.mix(pal::ochre, 0.3),
+               .grass = pal::olive.mix(kField, 0.4),
+               .grassDensity = 0.55,
                .grassHeight = 16},
               ctx);
   writeSegments(ctx, world, kRace, "", "");
@@ -211,11 +213,26 @@ const Register kFront{"race8", "front", [](Context& ctx) {
 
 const Register kMusic{"race8", "music", [](Context& ctx) {
   // A bouncing country pluck in a major key: the one easy ride of the road.
-  raceMusic(ctx, kRace, {.bpm = 118, .bars = 16, .root = 43, .progression = {0, 5, 7, 0}, .minor = false,
-                         .kick = "x.......x.......", .snare = "....x.......x...", .hat = "x.x.x.x.x.x.x.x.",
-                         .bass = "x...x.x.x...x.x.", .riff = {4, -99, 2, 4, -99, 5, 4, 2, 0, -99, 2, -99, 4, 2, 0, -99},
-                         .riffFromBar = 2, .hatGain = 0.08, .bassGain = 0.42, .leadGain = 0.2, .padGain = 0.06,
-                         .leadBright = 0.65, .texture = Texture::Wind, .textureGain = 0.06, .reverb = 0.2});
+  raceMusic(ctx, kRace,
+            {.bpm = 118,
+             .bars = 16,
+             .root = 43,
+             .progression = {0, 5, 7, 0},
+             .minor = false,
+             .kick = "x.......x.......",
+             .snare = "....x.......x...",
+             .hat = "x.x.x.x.x.x.x.x.",
+             .bass = "x...x.x.x...x.x.",
+             .riff = {4, -99, 2, 4, -99, 5, 4, 2, 0, -99, 2, -99, 4, 2, 0, -99},
+             .riffFromBar = 2,
+             .hatGain = 0.08,
+             .bassGain = 0.42,
+             .leadGain = 0.2,
+             .padGain = 0.06,
+             .leadBright = 0.65,
+             .texture = Texture::Wind,
+             .textureGain = 0.06,
+             .reverb = 0.2});
 }};
 
 // ---- the crate stacks and their sound -------------------------------------------------
@@ -262,16 +279,13 @@ void paintCrate(cairo_t* cr, Rng& rng, double x, double y, double w, double h, C
     fillPoly(cr, rectPoly(x + 1, py + 1, w - 2, ph - 1.6), c);
     for (int g = 0; g < 3; ++g) {  // grain
       const double gy = py + rng.range(2, ph - 2);
-      strokeLine(cr, {{x + rng.range(2, w * 0.3), gy}, {x + rng.range(w * 0.6, w - 2), gy + rng.range(-1, 1)}}, 0.7,
-                 wood.darker(0.3).alpha(0.6));
+      strokeLine(cr, {{x + rng.range(2, w * 0.3), gy}, {x + rng.range(w * 0.6, w - 2), gy + rng.range(-1, 1)}}, 0.7, wood.darker(0.3).alpha(0.6));
     }
     fillPoly(cr, rectPoly(x + 1, py + 1, w - 2, 1.2), pal::paper.alpha(0.18));  // the low sun on each plank's top
   }
   const double b = std::max(4.0, std::min(w, h) * 0.14);  // frame boards
-  for (const Poly& f : {rectPoly(x, y, w, b), rectPoly(x, y + h - b, w, b), rectPoly(x, y, b, h), rectPoly(x + w - b, y, b, h)})
-    fillPoly(cr, f, wood.darker(0.18));
-  Poly brace = polyOf({x + b, y + h - b - b * 0.7, x + w - b - b * 0.7, y + b, x + w - b, y + b + b * 0.7, x + b + b * 0.7,
-                       y + h - b});
+  for (const Poly& f : {rectPoly(x, y, w, b), rectPoly(x, y + h - b, w, b), rectPoly(x, y, b, h), rectPoly(x + w - b, y, b, h)}) fillPoly(cr, f, wood.darker(0.18));
+  Poly brace = polyOf({x + b, y + h - b - b * 0.7, x + w - b - b * 0.7, y + b, x + w - b, y + b + b * 0.7, x + b + b * 0.7, y + h - b});
   fillPoly(cr, brace, wood.darker(0.1));
   inkOutline(cr, brace, 0.8, true, pal::ink.alpha(0.6));
   for (double nx : {x + b / 2, x + w - b / 2})
@@ -318,9 +332,7 @@ const Register kCrateSound{"race8", "crate sound", [](Context& ctx) {
   using namespace synth;
   Rng rng = ctx.rng("crack");
   // crate.mp3: planks giving way: two sharp wooden cracks and a rattle, 0.5 s.
-  Mono m = hazard::noiseBand(rng, 0.5, 300, 4500, [](double t) {
-    return std::exp(-t * 40) + 0.7 * (t > 0.08 ? std::exp(-(t - 0.08) * 35) : 0) + 0.15 * std::exp(-t * 6);
-  });
+  Mono m = hazard::noiseBand(rng, 0.5, 300, 4500, [](double t) { return std::exp(-t * 40) + 0.7 * (t > 0.08 ? std::exp(-(t - 0.08) * 35) : 0) + 0.15 * std::exp(-t * 6); });
   Biquad knock = Biquad::bandpass(700, 2.5);
   for (float& s : m) s = static_cast<float>(s + 1.5 * knock.run(s));
   hazard::writeEffect(ctx, soundsDir() + "race/crate.mp3", m);

@@ -28,11 +28,9 @@ const Color kNear = Color::hex(0x353944);
 const Register kSky{"race9", "sky", [](Context& ctx) {
   Canvas c(1600, 640);
   cairo_t* cr = c.cr();
-  paintSky(c, {{0, kSteelTop.darker(0.2)}, {0.35, kSteelTop.mix(kSteelMid, 0.6)}, {0.6, kSteelMid}, {0.75, kStorm},
-               {1, kStorm.mix(pal::apricot, 0.3)}});
+  paintSky(c, {{0, kSteelTop.darker(0.2)}, {0.35, kSteelTop.mix(kSteelMid, 0.6)}, {0.6, kSteelMid}, {0.75, kStorm}, {1, kStorm.mix(pal::apricot, 0.3)}});
   Rng rng = ctx.rng("clouds");
-  cloudBand(c, rng, {.count = 10, .yMin = 50, .yMax = 280, .wMin = 260, .wMax = 520, .hMin = 30, .hMax = 60,
-                     .body = kSteelTop.alpha(0.85), .lit = kStorm.lighter(0.2)});
+  cloudBand(c, rng, {.count = 10, .yMin = 50, .yMax = 280, .wMin = 260, .wMax = 520, .hMin = 30, .hMax = 60, .body = kSteelTop.alpha(0.85), .lit = kStorm.lighter(0.2)});
   // A far flash inside a cloud.
   radialGlow(cr, 1180, 190, 120, kSpark.alpha(0.3), 60);
   strokeLine(cr, {{1180, 200}, {1160, 260}, {1190, 300}, {1170, 360}}, 2.5, kSpark.alpha(0.8));
@@ -41,8 +39,7 @@ const Register kSky{"race9", "sky", [](Context& ctx) {
 }};
 
 /// A line of pylons with wires along a height function, across a band that repeats.
-void pylonLine(cairo_t* cr, Rng& rng, double W, const std::function<double(double)>& y, double spacing, double h, Color c,
-               double outline) {
+void pylonLine(cairo_t* cr, Rng& rng, double W, const std::function<double(double)>& y, double spacing, double h, Color c, double outline) {
   std::vector<std::vector<Pt>> tops;
   std::vector<double> xs;
   for (double x = spacing * 0.4; x < W; x += spacing) xs.push_back(x);
@@ -68,8 +65,7 @@ const Register kFarLayer{"race9", "far station", [](Context& ctx) {
   Ridge r{.x0 = 0, .x1 = W, .baseY = 466, .amp = 22, .bottom = 640, .feature = 320, .period = W};
   auto y = ridgeHeight(r, ctx.seed("hills"));
   Rng rng = ctx.rng("station");
-  skyline(cr, rng, {.x0 = 500, .x1 = 980, .groundY = 468, .minH = 60, .maxH = 140, .color = kFar, .windowChance = 0.2,
-                    .window = pal::windowWarm.alpha(0.5), .ruin = 0.1, .scale = 1.0});
+  skyline(cr, rng, {.x0 = 500, .x1 = 980, .groundY = 468, .minH = 60, .maxH = 140, .color = kFar, .windowChance = 0.2, .window = pal::windowWarm.alpha(0.5), .ruin = 0.1, .scale = 1.0});
   for (double x : {620.0, 700.0}) chimney(cr, rng, x, 468, 180, 18, kFar.darker(0.05), 0);
   pylonLine(cr, rng, W, y, 320, 90, kFar.darker(0.1), 0);
   fillPoly(cr, ridge(r, ctx.seed("hills")), kFar.darker(0.08));
@@ -141,8 +137,7 @@ void backObjects(Canvas& c, const Surface& s, Context& ctx) {
   for (double x : {150.0, 1500.0, 2800.0, 3950.0, 5100.0}) {  // transformer boxes on concrete plinths
     double w = rng.range(80, 110), h = rng.range(70, 90);
     drawShape(cr, rectPoly(x - w / 2 - 8, base(x) - 10, w + 16, 14), {.fill = pal::concrete, .rim = 2, .shade = 2, .outline = 2});
-    drawShape(cr, wobble(rectPoly(x - w / 2, base(x) - 10 - h, w, h), rng, 0.6, 10),
-              {.fill = pal::olivePaint.mix(kMid, 0.3), .rim = 3, .shade = 8, .outline = 2.2});
+    drawShape(cr, wobble(rectPoly(x - w / 2, base(x) - 10 - h, w, h), rng, 0.6, 10), {.fill = pal::olivePaint.mix(kMid, 0.3), .rim = 3, .shade = 8, .outline = 2.2});
     warningSign(cr, rng, x, base(x) - 10 - h * 0.3, 0, Sign::Lightning, 0);
   }
   for (double x : {950.0, 2400.0, 3700.0, 4600.0, 5800.0}) warningSign(cr, rng, x, base(x), 62, Sign::Lightning, rng.range(-0.12, 0.12));
@@ -160,10 +155,18 @@ const Register kSegments{"race9", "ground segments", [](Context& ctx) {
   haze(back, kSteelMid.alpha(0.2));
   world.paint(back, 0, 0);
   paintGround(world, s,
-              {.soilTop = pal::concreteDark.mix(pal::umber, 0.5), .soilMid = pal::umber.mix(kNear, 0.4),
-               .soilBottom = pal::ink.lighter(0.08), .stones = 380, .stone = pal::concrete, .top = Top::Gravel,
-               .crust = pal::concrete.mix(pal::concreteDark, 0.4), .crustDepth = 11, .sunEdge = kStorm.lighter(0.1),
-               .grass = pal::olive.mix(kMid, 0.3), .grassDensity = 0.2, .grassHeight = 10},
+              {.soilTop = pal::concreteDark.mix(pal::umber, 0.5),
+               .soilMid = pal::umber.mix(kNear, 0.4),
+               .soilBottom = pal::ink.lighter(0.08),
+               .stones = 380,
+               .stone = pal::concrete,
+               .top = Top::Gravel,
+               .crust = pal::concrete.mix(pal::concreteDark, 0.4),
+               .crustDepth = 11,
+               .sunEdge = kStorm.lighter(0.1),
+               .grass = pal::olive.mix(kMid, 0.3),
+               .grassDensity = 0.2,
+               .grassHeight = 10},
               ctx);
   // Cables lying in the trenches, and the bottom band that the short circuit makes live.
   cairo_t* cr = world.cr();
@@ -185,8 +188,7 @@ const Register kFront{"race9", "front", [](Context& ctx) {
   for (double x = 80; x < kWorldW; x += rng.range(360, 520)) {
     double h = rng.range(50, 80);
     drawShape(cr, rectPoly(x - 5, kSegH - h, 10, h + 4), {.fill = pal::ink.lighter(0.1), .rim = 1.5, .shade = 0, .outline = 2});
-    for (int k = 0; k < 3; ++k)
-      drawShape(cr, ellipsePoly(x, kSegH - h - 4 - k * 7, 8 - k, 3, 14), {.fill = pal::concrete.mix(kSpark, 0.2), .rim = 1, .shade = 0, .outline = 1.4});
+    for (int k = 0; k < 3; ++k) drawShape(cr, ellipsePoly(x, kSegH - h - 4 - k * 7, 8 - k, 3, 14), {.fill = pal::concrete.mix(kSpark, 0.2), .rim = 1, .shade = 0, .outline = 1.4});
     tops.push_back({x, kSegH - h - 20});
   }
   for (size_t i = 1; i < tops.size(); ++i) wire(cr, tops[i - 1], tops[i], 40, 2.5, pal::ink);
@@ -197,11 +199,26 @@ const Register kFront{"race9", "front", [](Context& ctx) {
 
 const Register kMusic{"race9", "music", [](Context& ctx) {
   // Tight and electric: a fast straight beat, the hum of the lines and their sparks.
-  raceMusic(ctx, kRace, {.bpm = 128, .bars = 16, .root = 42, .progression = {0, -2, -4, -5}, .minor = true,
-                         .kick = "x...x...x...x...", .snare = "....x.......x...", .hat = "xxxxxxxxxxxxxxxx",
-                         .bass = "x.xxx.xxx.xxx.xx", .riff = {0, 4, 7, 4, 0, 4, 7, 9, 7, 4, 0, -99, 2, 4, -99, -99},
-                         .riffFromBar = 4, .hatGain = 0.05, .bassGain = 0.38, .leadGain = 0.16, .padGain = 0.07,
-                         .leadBright = 0.8, .texture = Texture::Hum, .textureGain = 0.1, .reverb = 0.18});
+  raceMusic(ctx, kRace,
+            {.bpm = 128,
+             .bars = 16,
+             .root = 42,
+             .progression = {0, -2, -4, -5},
+             .minor = true,
+             .kick = "x...x...x...x...",
+             .snare = "....x.......x...",
+             .hat = "xxxxxxxxxxxxxxxx",
+             .bass = "x.xxx.xxx.xxx.xx",
+             .riff = {0, 4, 7, 4, 0, 4, 7, 9, 7, 4, 0, -99, 2, 4, -99, -99},
+             .riffFromBar = 4,
+             .hatGain = 0.05,
+             .bassGain = 0.38,
+             .leadGain = 0.16,
+             .padGain = 0.07,
+             .leadBright = 0.8,
+             .texture = Texture::Hum,
+             .textureGain = 0.1,
+             .reverb = 0.18});
 }};
 
 // ---- the short circuit's sounds -------------------------------------------------------
@@ -214,8 +231,7 @@ const Register kShortSounds{"race9", "short circuit sounds", [](Context& ctx) {
   Mono hum(static_cast<size_t>(s1 * kRate));
   for (size_t i = 0; i < hum.size(); ++i) {
     const double t = double(i) / kRate, env = std::min(1.0, t * 5) * std::min(1.0, (s1 - t) * 3);
-    hum[i] = static_cast<float>(env * (0.5 * std::sin(2 * M_PI * 100 * t) + 0.25 * std::sin(2 * M_PI * 200 * t) +
-                                       0.15 * (std::fmod(t * 300, 1.0) - 0.5)));
+    hum[i] = static_cast<float>(env * (0.5 * std::sin(2 * M_PI * 100 * t) + 0.25 * std::sin(2 * M_PI * 200 * t) + 0.15 * (std::fmod(t * 300, 1.0) - 0.5)));
   }
   Mono crack = hazard::crackle(rng, s1, 60, 100, [&](double t) { return 0.6 * std::min(1.0, t * 3); });
   for (size_t i = 0; i < hum.size(); ++i) hum[i] += crack[i];

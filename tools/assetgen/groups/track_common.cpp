@@ -123,61 +123,58 @@ void paintGround(Canvas& c, const Surface& s, const GroundStyle& g, Context& ctx
   tracePoly(cr, crust);
   cairo_clip(cr);
   switch (g.top) {
-    case Top::Gravel:
-    case Top::Concrete:
-      for (int i = 0; i < static_cast<int>(W / 2.5); ++i) {
-        double x = rng.range(0, W);
-        double y = s.y(x) + rng.range(1, g.crustDepth);
-        fillPoly(cr, ellipsePoly(x, y, rng.range(1, 2.6), rng.range(0.8, 1.9), 8),
-                 (rng.chance(0.5) ? g.crust.darker(0.35) : g.crust.lighter(0.3)).alpha(0.8));
-      }
-      if (g.top == Top::Concrete) {  // slab joints
-        setColor(cr, pal::ink.alpha(0.55));
-        cairo_set_line_width(cr, 1.4);
-        for (double x = rng.range(0, 80); x < W; x += rng.range(90, 160)) {
-          cairo_move_to(cr, x, s.y(x));
-          cairo_line_to(cr, x + rng.range(-2, 2), s.y(x) + g.crustDepth);
-          cairo_stroke(cr);
-        }
-      }
-      break;
-    case Top::Asphalt:
-      for (int i = 0; i < static_cast<int>(W / 100); ++i) {  // patches
-        double x = rng.range(0, W), w = rng.range(40, 160);
-        Poly patch = band(s.offset(rng.range(1, 3), x, x + w), s.offset(rng.range(g.crustDepth - 4, g.crustDepth), x, x + w));
-        fillPoly(cr, patch, rng.chance(0.5) ? pal::ink.alpha(0.3) : pal::concrete.alpha(0.16));
-      }
-      setColor(cr, pal::ink.alpha(0.7));
-      cairo_set_line_width(cr, 1.1);
-      for (int i = 0; i < static_cast<int>(W / 28); ++i) {  // cracks
-        double x = rng.range(0, W), y = s.y(x) + rng.range(3, g.crustDepth - 2);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.range(-10, 10), y + rng.range(-3, 3));
-        cairo_line_to(cr, x + rng.range(-18, 18), y + rng.range(-4, 4));
+  case Top::Gravel:
+  case Top::Concrete:
+    for (int i = 0; i < static_cast<int>(W / 2.5); ++i) {
+      double x = rng.range(0, W);
+      double y = s.y(x) + rng.range(1, g.crustDepth);
+      fillPoly(cr, ellipsePoly(x, y, rng.range(1, 2.6), rng.range(0.8, 1.9), 8), (rng.chance(0.5) ? g.crust.darker(0.35) : g.crust.lighter(0.3)).alpha(0.8));
+    }
+    if (g.top == Top::Concrete) {  // slab joints
+      setColor(cr, pal::ink.alpha(0.55));
+      cairo_set_line_width(cr, 1.4);
+      for (double x = rng.range(0, 80); x < W; x += rng.range(90, 160)) {
+        cairo_move_to(cr, x, s.y(x));
+        cairo_line_to(cr, x + rng.range(-2, 2), s.y(x) + g.crustDepth);
         cairo_stroke(cr);
       }
-      break;
-    case Top::Mud:
-      for (int i = 0; i < static_cast<int>(W / 12); ++i) {  // wet sheen and puddles
-        double x = rng.range(0, W), w = rng.range(10, 60);
-        double y = s.y(x) + rng.range(1, g.crustDepth * 0.6);
-        fillPoly(cr, ellipsePoly(x, y, w / 2, rng.range(1, 2.5), 16),
-                 rng.chance(0.6) ? g.crust.lighter(0.25).alpha(0.5) : pal::ink.alpha(0.3));
-      }
-      break;
-    case Top::Ash:
-      for (int i = 0; i < static_cast<int>(W / 3); ++i) {
-        double x = rng.range(0, W), y = s.y(x) + rng.range(0, g.crustDepth);
-        fillPoly(cr, ellipsePoly(x, y, rng.range(0.8, 2.4), rng.range(0.6, 1.6), 8),
-                 (rng.chance(0.3) ? pal::ink : pal::concrete.lighter(0.2)).alpha(0.6));
-      }
-      break;
-    case Top::Grass:
-      for (int i = 0; i < static_cast<int>(W / 5); ++i) {  // roots and dark earth in the turf
-        double x = rng.range(0, W), y = s.y(x) + rng.range(2, g.crustDepth);
-        fillPoly(cr, ellipsePoly(x, y, rng.range(1, 3), rng.range(0.8, 1.8), 8), g.crust.darker(0.35).alpha(0.6));
-      }
-      break;
+    }
+    break;
+  case Top::Asphalt:
+    for (int i = 0; i < static_cast<int>(W / 100); ++i) {  // patches
+      double x = rng.range(0, W), w = rng.range(40, 160);
+      Poly patch = band(s.offset(rng.range(1, 3), x, x + w), s.offset(rng.range(g.crustDepth - 4, g.crustDepth), x, x + w));
+      fillPoly(cr, patch, rng.chance(0.5) ? pal::ink.alpha(0.3) : pal::concrete.alpha(0.16));
+    }
+    setColor(cr, pal::ink.alpha(0.7));
+    cairo_set_line_width(cr, 1.1);
+    for (int i = 0; i < static_cast<int>(W / 28); ++i) {  // cracks
+      double x = rng.range(0, W), y = s.y(x) + rng.range(3, g.crustDepth - 2);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + rng.range(-10, 10), y + rng.range(-3, 3));
+      cairo_line_to(cr, x + rng.range(-18, 18), y + rng.range(-4, 4));
+      cairo_stroke(cr);
+    }
+    break;
+  case Top::Mud:
+    for (int i = 0; i < static_cast<int>(W / 12); ++i) {  // wet sheen and puddles
+      double x = rng.range(0, W), w = rng.range(10, 60);
+      double y = s.y(x) + rng.range(1, g.crustDepth * 0.6);
+      fillPoly(cr, ellipsePoly(x, y, w / 2, rng.range(1, 2.5), 16), rng.chance(0.6) ? g.crust.lighter(0.25).alpha(0.5) : pal::ink.alpha(0.3));
+    }
+    break;
+  case Top::Ash:
+    for (int i = 0; i < static_cast<int>(W / 3); ++i) {
+      double x = rng.range(0, W), y = s.y(x) + rng.range(0, g.crustDepth);
+      fillPoly(cr, ellipsePoly(x, y, rng.range(0.8, 2.4), rng.range(0.6, 1.6), 8), (rng.chance(0.3) ? pal::ink : pal::concrete.lighter(0.2)).alpha(0.6));
+    }
+    break;
+  case Top::Grass:
+    for (int i = 0; i < static_cast<int>(W / 5); ++i) {  // roots and dark earth in the turf
+      double x = rng.range(0, W), y = s.y(x) + rng.range(2, g.crustDepth);
+      fillPoly(cr, ellipsePoly(x, y, rng.range(1, 3), rng.range(0.8, 1.8), 8), g.crust.darker(0.35).alpha(0.6));
+    }
+    break;
   }
   cairo_restore(cr);
   strokeLine(cr, s.offset(1.2, -20, W + 20), 2.2, g.sunEdge);  // the low sun on the top edge
@@ -260,8 +257,7 @@ void pine(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color 
   double trunkW = std::max(2.0, height * 0.035);
   double lean = rng.range(-0.05, 0.05);
   Pt top{x + lean * height, groundY - height};
-  Poly trunk = {{x - trunkW, groundY + 2}, {top.x - trunkW * 0.3, top.y}, {top.x + trunkW * 0.3, top.y},
-                {x + trunkW, groundY + 2}};
+  Poly trunk = {{x - trunkW, groundY + 2}, {top.x - trunkW * 0.3, top.y}, {top.x + trunkW * 0.3, top.y}, {x + trunkW, groundY + 2}};
   std::vector<Poly> tiers;
   const int n = std::max(4, static_cast<int>(height / 22));
   for (int i = 0; i < n; ++i) {
@@ -271,9 +267,13 @@ void pine(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color 
     double half = height * 0.22 * (1 - t * 0.85) * rng.range(0.75, 1.15);
     double cx = x + lean * height * (0.25 + 0.72 * t);
     double droop = height * 0.07 * (1 - t * 0.5);
-    Poly tier = {{cx, ty - droop * 1.6}, {cx + half * 0.5, ty - droop * 0.2}, {cx + half, ty + droop * rng.range(0.6, 1.1)},
-                 {cx + half * 0.3, ty + droop * 0.4}, {cx - half * 0.3, ty + droop * 0.4},
-                 {cx - half, ty + droop * rng.range(0.6, 1.1)}, {cx - half * 0.5, ty - droop * 0.2}};
+    Poly tier = {{cx, ty - droop * 1.6},
+                 {cx + half * 0.5, ty - droop * 0.2},
+                 {cx + half, ty + droop * rng.range(0.6, 1.1)},
+                 {cx + half * 0.3, ty + droop * 0.4},
+                 {cx - half * 0.3, ty + droop * 0.4},
+                 {cx - half, ty + droop * rng.range(0.6, 1.1)},
+                 {cx - half * 0.5, ty - droop * 0.2}};
     tiers.push_back(wobble(tier, rng, std::max(0.5, height * 0.006), 6));
   }
   if (outline > 0) {
@@ -324,8 +324,7 @@ void reeds(cairo_t* cr, Rng& rng, double x, double groundY, double height, doubl
       double side = rng.chance(0.5) ? 1 : -1;
       double ly = groundY - h * rng.range(0.2, 0.5);
       cairo_move_to(cr, bx + lean * h * 0.1, ly);
-      cairo_curve_to(cr, bx + side * h * 0.15, ly - h * 0.2, bx + side * h * 0.3, ly - h * 0.15, bx + side * h * 0.38,
-                     ly + h * 0.05);
+      cairo_curve_to(cr, bx + side * h * 0.15, ly - h * 0.2, bx + side * h * 0.3, ly - h * 0.15, bx + side * h * 0.38, ly + h * 0.05);
       cairo_set_line_width(cr, 1.4);
       cairo_stroke(cr);
     }
@@ -333,15 +332,13 @@ void reeds(cairo_t* cr, Rng& rng, double x, double groundY, double height, doubl
   cairo_restore(cr);
 }
 
-void woodFence(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY,
-               double height, Color c) {
+void woodFence(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY, double height, Color c) {
   double prevX = 0;
   bool first = true;
   for (double x = x0; x <= x1; x += rng.range(46, 62)) {
     double base = groundY(x);
     double lean = rng.range(-0.12, 0.12);
-    Poly post = {{x - 3, base + 3}, {x - 3 + lean * height, base - height}, {x + 3 + lean * height, base - height - 2},
-                 {x + 3, base + 3}};
+    Poly post = {{x - 3, base + 3}, {x - 3 + lean * height, base - height}, {x + 3 + lean * height, base - height - 2}, {x + 3, base + 3}};
     drawShape(cr, wobble(post, rng, 0.6, 8), {.fill = c.darker(0.1), .rim = 1.5, .rimMix = 0.3, .shade = 2, .outline = 1.8});
     if (!first) {
       for (double r : {0.35, 0.75}) {
@@ -450,16 +447,14 @@ void building(cairo_t* cr, Rng& rng, const Building& b) {
   Poly wall = {{b.x, b.base + 4}, {b.x, top}};
   if (b.broken > 0) {
     int teeth = rng.between(2, 5);
-    for (int t = 1; t < teeth; ++t)
-      wall.push_back({b.x + b.w * t / teeth + rng.range(-6, 6), top + rng.range(0, b.h * 0.3 * b.broken)});
+    for (int t = 1; t < teeth; ++t) wall.push_back({b.x + b.w * t / teeth + rng.range(-6, 6), top + rng.range(0, b.h * 0.3 * b.broken)});
     wall.push_back({b.x + b.w, top + rng.range(0, b.h * 0.2 * b.broken)});
   } else {
     wall.push_back({b.x + b.w, top});
   }
   wall.push_back({b.x + b.w, b.base + 4});
   wall = wobble(wall, rng, 1.0, 10);
-  drawShape(cr, wall, {.fill = b.wall, .rim = b.outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = b.outline > 0 ? 10.0 : 0.0,
-                       .shadeAlpha = 0.3, .outline = b.outline});
+  drawShape(cr, wall, {.fill = b.wall, .rim = b.outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = b.outline > 0 ? 10.0 : 0.0, .shadeAlpha = 0.3, .outline = b.outline});
   cairo_save(cr);
   tracePoly(cr, wall);
   cairo_clip(cr);
@@ -513,11 +508,9 @@ void building(cairo_t* cr, Rng& rng, const Building& b) {
 
 Pt chimney(cairo_t* cr, Rng& rng, double x, double groundY, double height, double width, Color c, double outline) {
   double topW = width * 0.7;
-  Poly stack = {{x - width / 2, groundY + 2}, {x - topW / 2, groundY - height}, {x + topW / 2, groundY - height},
-                {x + width / 2, groundY + 2}};
+  Poly stack = {{x - width / 2, groundY + 2}, {x - topW / 2, groundY - height}, {x + topW / 2, groundY - height}, {x + width / 2, groundY + 2}};
   stack = wobble(stack, rng, 0.8, 12);
-  drawShape(cr, stack, {.fill = c, .rim = outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = outline > 0 ? width * 0.25 : 0.0,
-                        .outline = outline});
+  drawShape(cr, stack, {.fill = c, .rim = outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = outline > 0 ? width * 0.25 : 0.0, .outline = outline});
   cairo_save(cr);
   tracePoly(cr, stack);
   cairo_clip(cr);
@@ -541,8 +534,7 @@ void tank(cairo_t* cr, Rng& rng, double x, double groundY, double w, double h, C
   }
   body.push_back({x + w / 2, groundY - h});
   body.push_back({x + w / 2, groundY + 2});
-  drawShape(cr, wobble(body, rng, 0.8, 10),
-            {.fill = c, .rim = outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = outline > 0 ? w * 0.2 : 0.0, .outline = outline});
+  drawShape(cr, wobble(body, rng, 0.8, 10), {.fill = c, .rim = outline > 0 ? 3.0 : 0.0, .rimMix = 0.3, .shade = outline > 0 ? w * 0.2 : 0.0, .outline = outline});
   cairo_save(cr);
   tracePoly(cr, body);
   cairo_clip(cr);
@@ -588,8 +580,7 @@ void barn(cairo_t* cr, Rng& rng, double x, double groundY, double w, double h, C
   // The roof: two sheets with a sag and a hole.
   Poly roofL = {{x - w * 0.06, eave + 4}, {x + w / 2, ridgeY}, {x + w / 2, ridgeY + 8}, {x - w * 0.03, eave + 10}};
   Poly roofR = {{x + w / 2, ridgeY}, {x + w * 1.06, eave + 4}, {x + w * 1.03, eave + 10}, {x + w / 2, ridgeY + 8}};
-  for (const Poly& r : {roofL, roofR})
-    drawShape(cr, wobble(r, rng, 0.8, 8), {.fill = roof, .rim = 2, .rimMix = 0.35, .shade = 2, .outline = outline});
+  for (const Poly& r : {roofL, roofR}) drawShape(cr, wobble(r, rng, 0.8, 8), {.fill = roof, .rim = 2, .rimMix = 0.35, .shade = 2, .outline = outline});
 }
 
 void hay(cairo_t* cr, Rng& rng, double x, double groundY, double r, Color c, double outline) {
@@ -649,100 +640,97 @@ void texture(Pcm& music, const RaceTune& t, Rng& rng) {
     Mono raw = noise(frames + fade, rng);
     Mono out(raw.size(), 0.f);
     switch (t.texture) {
-      case Texture::None: return;
-      case Texture::Wind: {
-        Biquad bp = Biquad::bandpass(420.0 + ch * 70, 0.7);
-        for (size_t i = 0; i < raw.size(); ++i) {
-          double s = static_cast<double>(i) / music.rate;
-          out[i] = static_cast<float>(bp.run(raw[i]) * (0.55 + 0.45 * std::sin(2 * M_PI * s * 3 / loop + ch)));
-        }
-        break;
+    case Texture::None: return;
+    case Texture::Wind: {
+      Biquad bp = Biquad::bandpass(420.0 + ch * 70, 0.7);
+      for (size_t i = 0; i < raw.size(); ++i) {
+        double s = static_cast<double>(i) / music.rate;
+        out[i] = static_cast<float>(bp.run(raw[i]) * (0.55 + 0.45 * std::sin(2 * M_PI * s * 3 / loop + ch)));
       }
-      case Texture::Rain: {
-        Biquad hp = Biquad::highpass(2500.0, 0.7);
-        for (size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<float>(hp.run(raw[i]) * 0.6);
-        break;
+      break;
+    }
+    case Texture::Rain: {
+      Biquad hp = Biquad::highpass(2500.0, 0.7);
+      for (size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<float>(hp.run(raw[i]) * 0.6);
+      break;
+    }
+    case Texture::Water: {
+      Biquad bp = Biquad::bandpass(700.0 + ch * 120, 1.6);
+      OnePole lp = OnePole::at(1200);
+      for (size_t i = 0; i < raw.size(); ++i) {
+        double s = static_cast<double>(i) / music.rate;
+        double burble = 0.5 + 0.5 * std::sin(2 * M_PI * (s * 2.3 + 0.4 * std::sin(2 * M_PI * s * 0.7 + ch)));
+        out[i] = static_cast<float>(lp.lowpass(bp.run(raw[i])) * (0.4 + 0.6 * burble) * 2.0);
       }
-      case Texture::Water: {
-        Biquad bp = Biquad::bandpass(700.0 + ch * 120, 1.6);
-        OnePole lp = OnePole::at(1200);
-        for (size_t i = 0; i < raw.size(); ++i) {
-          double s = static_cast<double>(i) / music.rate;
-          double burble = 0.5 + 0.5 * std::sin(2 * M_PI * (s * 2.3 + 0.4 * std::sin(2 * M_PI * s * 0.7 + ch)));
-          out[i] = static_cast<float>(lp.lowpass(bp.run(raw[i])) * (0.4 + 0.6 * burble) * 2.0);
-        }
-        break;
-      }
-      case Texture::Geiger:
-      case Texture::Fire: {
+      break;
+    }
+    case Texture::Geiger:
+    case Texture::Fire: {
         // Sparse clicks (the counter) or denser pops over a low roar (fire).
-        const double rate = t.texture == Texture::Geiger ? 9.0 : 24.0;
-        Biquad roar = Biquad::lowpass(180.0, 0.7);
-        for (size_t i = 0; i < raw.size(); ++i) {
-          double r = t.texture == Texture::Fire ? roar.run(raw[i]) * 1.6 : 0.0;
-          out[i] = static_cast<float>(r);
-        }
-        size_t clicks = static_cast<size_t>(rate * loop);
-        for (size_t c = 0; c < clicks; ++c) {
-          size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
-          double amp = rng.range(0.4, 1.0);
-          size_t len = t.texture == Texture::Geiger ? 90 : 260;
-          for (size_t k = 0; k < len && at + k < out.size(); ++k)
-            out[at + k] += static_cast<float>(amp * raw[(at * 7 + k) % raw.size()] * std::exp(-static_cast<double>(k) / (len / 5.0)));
-        }
-        break;
+      const double rate = t.texture == Texture::Geiger ? 9.0 : 24.0;
+      Biquad roar = Biquad::lowpass(180.0, 0.7);
+      for (size_t i = 0; i < raw.size(); ++i) {
+        double r = t.texture == Texture::Fire ? roar.run(raw[i]) * 1.6 : 0.0;
+        out[i] = static_cast<float>(r);
       }
-      case Texture::Hum: {
-        const double f = loopFreq(50.0, loop);
-        for (size_t i = 0; i < frames; ++i) {
-          double s = static_cast<double>(i) / music.rate;
-          double v = std::sin(2 * M_PI * f * s) + 0.5 * std::sin(4 * M_PI * f * s) + 0.35 * std::sin(6 * M_PI * f * s) +
-                     0.2 * std::sin(10 * M_PI * f * s);
-          music.at(i, ch) += static_cast<float>(t.textureGain * 0.5 * v * (0.8 + 0.2 * std::sin(2 * M_PI * s * 4 / loop)));
-        }
-        Biquad hp = Biquad::highpass(3000.0, 0.8);
-        size_t sparks = static_cast<size_t>(3 * loop);
-        for (size_t i = 0; i < raw.size(); ++i) out[i] = 0;
-        for (size_t c = 0; c < sparks; ++c) {
-          size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
-          for (size_t k = 0; k < 1500 && at + k < out.size(); ++k)
-            out[at + k] += static_cast<float>(hp.run(raw[at + k]) * std::exp(-static_cast<double>(k) / 300.0));
-        }
-        break;
+      size_t clicks = static_cast<size_t>(rate * loop);
+      for (size_t c = 0; c < clicks; ++c) {
+        size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
+        double amp = rng.range(0.4, 1.0);
+        size_t len = t.texture == Texture::Geiger ? 90 : 260;
+        for (size_t k = 0; k < len && at + k < out.size(); ++k) out[at + k] += static_cast<float>(amp * raw[(at * 7 + k) % raw.size()] * std::exp(-static_cast<double>(k) / (len / 5.0)));
       }
-      case Texture::Frogs: {
-        Biquad bp = Biquad::bandpass(300.0, 0.6);
-        for (size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<float>(bp.run(raw[i]) * 0.3);
-        size_t croaks = static_cast<size_t>(1.2 * loop);
-        for (size_t c = 0; c < croaks; ++c) {
-          size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
-          double f = rng.range(110, 190), len = rng.range(0.12, 0.25);
-          size_t n = static_cast<size_t>(len * music.rate);
-          for (size_t k = 0; k < n && at + k < out.size(); ++k) {
-            double s = static_cast<double>(k) / music.rate;
-            double env = std::sin(M_PI * s / len);
-            double pulse = 0.5 + 0.5 * std::sin(2 * M_PI * 28 * s);
-            out[at + k] += static_cast<float>(0.9 * env * pulse * std::sin(2 * M_PI * f * s + 2 * std::sin(2 * M_PI * f * 2 * s)));
-          }
-        }
-        break;
+      break;
+    }
+    case Texture::Hum: {
+      const double f = loopFreq(50.0, loop);
+      for (size_t i = 0; i < frames; ++i) {
+        double s = static_cast<double>(i) / music.rate;
+        double v = std::sin(2 * M_PI * f * s) + 0.5 * std::sin(4 * M_PI * f * s) + 0.35 * std::sin(6 * M_PI * f * s) + 0.2 * std::sin(10 * M_PI * f * s);
+        music.at(i, ch) += static_cast<float>(t.textureGain * 0.5 * v * (0.8 + 0.2 * std::sin(2 * M_PI * s * 4 / loop)));
       }
-      case Texture::Shimmer: {
+      Biquad hp = Biquad::highpass(3000.0, 0.8);
+      size_t sparks = static_cast<size_t>(3 * loop);
+      for (size_t i = 0; i < raw.size(); ++i) out[i] = 0;
+      for (size_t c = 0; c < sparks; ++c) {
+        size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
+        for (size_t k = 0; k < 1500 && at + k < out.size(); ++k) out[at + k] += static_cast<float>(hp.run(raw[at + k]) * std::exp(-static_cast<double>(k) / 300.0));
+      }
+      break;
+    }
+    case Texture::Frogs: {
+      Biquad bp = Biquad::bandpass(300.0, 0.6);
+      for (size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<float>(bp.run(raw[i]) * 0.3);
+      size_t croaks = static_cast<size_t>(1.2 * loop);
+      for (size_t c = 0; c < croaks; ++c) {
+        size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
+        double f = rng.range(110, 190), len = rng.range(0.12, 0.25);
+        size_t n = static_cast<size_t>(len * music.rate);
+        for (size_t k = 0; k < n && at + k < out.size(); ++k) {
+          double s = static_cast<double>(k) / music.rate;
+          double env = std::sin(M_PI * s / len);
+          double pulse = 0.5 + 0.5 * std::sin(2 * M_PI * 28 * s);
+          out[at + k] += static_cast<float>(0.9 * env * pulse * std::sin(2 * M_PI * f * s + 2 * std::sin(2 * M_PI * f * 2 * s)));
+        }
+      }
+      break;
+    }
+    case Texture::Shimmer: {
         // Slow glassy chirps: the hum of the anomalies.
-        for (size_t i = 0; i < raw.size(); ++i) out[i] = 0;
-        size_t chirps = static_cast<size_t>(0.8 * loop);
-        for (size_t c = 0; c < chirps; ++c) {
-          size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
-          double f0 = rng.range(900, 1800), len = rng.range(0.6, 1.4), bend = rng.range(-0.4, 0.4);
-          size_t n = static_cast<size_t>(len * music.rate);
-          for (size_t k = 0; k < n && at + k < out.size(); ++k) {
-            double s = static_cast<double>(k) / music.rate;
-            double env = std::sin(M_PI * s / len);
-            out[at + k] += static_cast<float>(0.5 * env * env * std::sin(2 * M_PI * f0 * s * (1 + bend * s / len)));
-          }
+      for (size_t i = 0; i < raw.size(); ++i) out[i] = 0;
+      size_t chirps = static_cast<size_t>(0.8 * loop);
+      for (size_t c = 0; c < chirps; ++c) {
+        size_t at = static_cast<size_t>(rng.uniform() * static_cast<double>(frames));
+        double f0 = rng.range(900, 1800), len = rng.range(0.6, 1.4), bend = rng.range(-0.4, 0.4);
+        size_t n = static_cast<size_t>(len * music.rate);
+        for (size_t k = 0; k < n && at + k < out.size(); ++k) {
+          double s = static_cast<double>(k) / music.rate;
+          double env = std::sin(M_PI * s / len);
+          out[at + k] += static_cast<float>(0.5 * env * env * std::sin(2 * M_PI * f0 * s * (1 + bend * s / len)));
         }
-        break;
       }
+      break;
+    }
     }
     Mono looped = loopCrossfade(out, frames, fade);
     for (size_t i = 0; i < frames; ++i) music.at(i, ch) += static_cast<float>(t.textureGain * looped[i]);

@@ -59,8 +59,7 @@ struct Stratum {
 enum class Top { Grass, Gravel, Asphalt, Mud, Ash, Concrete };
 struct GroundStyle {
   Color soilTop = pal::umber.mix(pal::ochre, 0.35), soilMid = pal::umber, soilBottom = pal::darkUmber;
-  std::vector<Stratum> strata = {{40, 14, pal::ochre.alpha(0.3)}, {80, 12, pal::rust.alpha(0.25)},
-                                 {130, 24, pal::darkUmber.alpha(0.35)}, {200, 30, pal::ink.alpha(0.18)}};
+  std::vector<Stratum> strata = {{40, 14, pal::ochre.alpha(0.3)}, {80, 12, pal::rust.alpha(0.25)}, {130, 24, pal::darkUmber.alpha(0.35)}, {200, 30, pal::ink.alpha(0.18)}};
   int stones = 420;
   Color stone = pal::concrete.mix(pal::umber, 0.55);
   double stoneSize = 9;
@@ -109,8 +108,7 @@ void pine(cairo_t* cr, Rng& rng, double x, double groundY, double height, Color 
 /// A clump of reeds with cattails.
 void reeds(cairo_t* cr, Rng& rng, double x, double groundY, double height, double width, Color c);
 /// A wooden fence along the ground y(x), some planks missing.
-void woodFence(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY,
-               double height, Color c);
+void woodFence(cairo_t* cr, Rng& rng, double x0, double x1, const std::function<double(double)>& groundY, double height, Color c);
 /// A triangular warning sign on a post: radiation trefoil, lightning, or exclamation mark.
 enum class Sign { Radiation, Lightning, Danger };
 void warningSign(cairo_t* cr, Rng& rng, double x, double groundY, double height, Sign kind, double tilt = 0);

@@ -180,10 +180,7 @@ struct Painter {
     strokeLine(cr, l, w * 0.6, pal::ink.alpha(0.75));
   }
   /// A part drawn as a foreground object (fill, rim light, shade, ink).
-  void part(const Poly& p, Color c, double w = -1) const {
-    drawShape(cr, p, {.fill = c, .rim = ink * 0.9, .rimMix = 0.35, .shade = ink * 1.6, .shadeAlpha = 0.3,
-                      .outline = w < 0 ? ink * 0.6 : w});
-  }
+  void part(const Poly& p, Color c, double w = -1) const { drawShape(cr, p, {.fill = c, .rim = ink * 0.9, .rimMix = 0.35, .shade = ink * 1.6, .shadeAlpha = 0.3, .outline = w < 0 ? ink * 0.6 : w}); }
   void clip(const Poly& p) const {
     cairo_new_path(cr);
     tracePoly(cr, p);
@@ -369,8 +366,7 @@ Look hatchback() {
   Look L;
   L.paint = Color::hex(0x7f9c97).desaturate(0.12);
   L.parts = {{"bumper", Color::hex(0x9d9a8f)}};
-  L.windows = {polyOf({-39.4, -10.8, -29.0, -19.4, -20.2, -20.3, -20.2, -10.8}),
-               polyOf({-16.6, -20.6, 12.2, -20.6, 28.0, -11.4, 28.0, -10.8, -16.6, -10.8})};
+  L.windows = {polyOf({-39.4, -10.8, -29.0, -19.4, -20.2, -20.3, -20.2, -10.8}), polyOf({-16.6, -20.6, 12.2, -20.6, 28.0, -11.4, 28.0, -10.8, -16.6, -10.8})};
   const auto windows = L.windows;
   L.shell = [windows](const Painter& P) {
     cairo_t* cr = P.cr;
@@ -410,12 +406,8 @@ Look jeep(bool armoured) {
   Look L;
   L.paint = armoured ? Color::hex(0x51574a) : Color::hex(0x5f6839);
   L.parts = {{"spare", Color::hex(0x3a322c)}};
-  if (!armoured)
-    L.windows = {roundRect(-70, -28, 18, 13.5, 2.5), roundRect(-44, -28, 18, 13.5, 2.5),
-                 polyOf({-16.5, -29.2, 15.4, -29.2, 19.0, -13, -16.5, -13})};
-  else
-    L.windows = {roundRect(-67, -23, 15, 3.8, 1.2), roundRect(-43, -23, 15, 3.8, 1.2),
-                 polyOf({-12.5, -24.5, 15.1, -24.5, 16.2, -19.5, -12.5, -19.5})};
+  if (!armoured) L.windows = {roundRect(-70, -28, 18, 13.5, 2.5), roundRect(-44, -28, 18, 13.5, 2.5), polyOf({-16.5, -29.2, 15.4, -29.2, 19.0, -13, -16.5, -13})};
+  else L.windows = {roundRect(-67, -23, 15, 3.8, 1.2), roundRect(-43, -23, 15, 3.8, 1.2), polyOf({-12.5, -24.5, 15.1, -24.5, 16.2, -19.5, -12.5, -19.5})};
   const auto windows = L.windows;
   L.shell = [armoured, windows](const Painter& P) {
     cairo_t* cr = P.cr;
@@ -501,8 +493,7 @@ Look jeep(bool armoured) {
 Look sedan() {  // the fastback sedan, shown at 0.45
   Look L;
   L.paint = Color::hex(0x7d3d33).desaturate(0.15);
-  L.windows = {polyOf({-48, -13.2, -29.5, -23.6, -22.2, -24.6, -22.2, -13.2}),
-               polyOf({-19.2, -24.9, -2.4, -24.9, -2.4, -13.2, -19.2, -13.2}),
+  L.windows = {polyOf({-48, -13.2, -29.5, -23.6, -22.2, -24.6, -22.2, -13.2}), polyOf({-19.2, -24.9, -2.4, -24.9, -2.4, -13.2, -19.2, -13.2}),
                polyOf({0.6, -24.9, 13.4, -24.9, 30.2, -13.2, 0.6, -13.2})};
   const auto windows = L.windows;
   L.shell = [windows](const Painter& P) {
@@ -539,8 +530,7 @@ Look sedan() {  // the fastback sedan, shown at 0.45
 Look saloon() {  // the three-box saloon, shown at 0.45
   Look L;
   L.paint = Color::hex(0xcfc4a4);
-  L.windows = {polyOf({-29.6, -12.4, -22.6, -23.6, -2.0, -24.0, -2.0, -12.4}),
-               polyOf({1.2, -24.0, 13.0, -24.0, 24.6, -12.4, 1.2, -12.4})};
+  L.windows = {polyOf({-29.6, -12.4, -22.6, -23.6, -2.0, -24.0, -2.0, -12.4}), polyOf({1.2, -24.0, 13.0, -24.0, 24.6, -12.4, 1.2, -12.4})};
   const auto windows = L.windows;
   L.shell = [windows](const Painter& P) {
     weather(P, -9, 16);
@@ -587,10 +577,8 @@ Look saloon() {  // the three-box saloon, shown at 0.45
 Look motorbike() {
   Look L;
   const Color red = Color::hex(0x93302a), chrome = Color::hex(0xb3ada0), dark = Color::hex(0x2d2723);
-  L.parts = {{"light", Color::hex(0xa63a2c)}, {"fender", red},      {"rack", dark},
-             {"seat", Color::hex(0x332a25)},  {"cover", red},       {"tank", red},
-             {"frame", dark},                 {"bar", chrome},      {"lamp", chrome},
-             {"engine", Color::hex(0x8d8a80)}, {"pipe", chrome},   {"fork", chrome}};
+  L.parts = {{"light", Color::hex(0xa63a2c)},  {"fender", red},  {"rack", dark},  {"seat", Color::hex(0x332a25)}, {"cover", red}, {"tank", red}, {"frame", dark}, {"bar", chrome}, {"lamp", chrome},
+             {"engine", Color::hex(0x8d8a80)}, {"pipe", chrome}, {"fork", chrome}};
   L.behind = [chrome, dark](const Painter& P) {
     // The fork below its piece and the swing arm reach into the wheels' discs; they are
     // drawn in front of the wheels, inside the pieces and the discs only.
@@ -688,8 +676,7 @@ void drawBody(Context& ctx, int n) {
     clipGroup(cr, g);
     setLinear(cr, -s.W / 2, 0, s.W / 2, 0, {{0, fill.lighter(0.12)}, {0.55, fill}, {1, fill.darker(0.18)}});
     cairo_paint(cr);
-    setLinear(cr, 0, -s.H / 2, 0, s.H / 2,
-              {{0, pal::paper.alpha(0.12)}, {0.4, pal::paper.alpha(0)}, {0.8, pal::ink.alpha(0.08)}, {1, pal::ink.alpha(0.2)}});
+    setLinear(cr, 0, -s.H / 2, 0, s.H / 2, {{0, pal::paper.alpha(0.12)}, {0.4, pal::paper.alpha(0)}, {0.8, pal::ink.alpha(0.08)}, {1, pal::ink.alpha(0.2)}});
     cairo_paint(cr);
     if (details) details();
     cairo_restore(cr);
@@ -798,8 +785,7 @@ void drawWheel(Context& ctx, int n, const WheelLook& w) {
   cairo_restore(cr);
   for (int i = 0; i < w.treads; ++i) {  // sipes across the blocks
     double a = 2 * M_PI * (i + 0.25) / w.treads;
-    strokeLine(cr, polyOf({cx + std::cos(a) * R * 0.8, cy + std::sin(a) * R * 0.8, cx + std::cos(a) * R * 0.98, cy + std::sin(a) * R * 0.98}),
-               0.8 * u, pal::ink.alpha(0.7));
+    strokeLine(cr, polyOf({cx + std::cos(a) * R * 0.8, cy + std::sin(a) * R * 0.8, cx + std::cos(a) * R * 0.98, cy + std::sin(a) * R * 0.98}), 0.8 * u, pal::ink.alpha(0.7));
   }
   inkOutline(cr, tyre, 1.4 * u);
   cairo_new_path(cr);
@@ -828,8 +814,7 @@ void drawWheel(Context& ctx, int n, const WheelLook& w) {
     fillPoly(cr, ellipsePoly(cx, cy, rr * 0.9, rr * 0.9, 40), w.tyre.darker(0.3));
     for (int i = 0; i < w.spokes; ++i) {
       double a = 2 * M_PI * i / w.spokes, b = a + (i % 2 ? 0.35 : -0.35);
-      strokeLine(cr, polyOf({cx + std::cos(a) * rr * 0.22, cy + std::sin(a) * rr * 0.22, cx + std::cos(b) * rr * 0.9, cy + std::sin(b) * rr * 0.9}),
-                 0.55 * u, w.rim.lighter(0.25));
+      strokeLine(cr, polyOf({cx + std::cos(a) * rr * 0.22, cy + std::sin(a) * rr * 0.22, cx + std::cos(b) * rr * 0.9, cy + std::sin(b) * rr * 0.9}), 0.55 * u, w.rim.lighter(0.25));
     }
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, rr * 0.9, 0, 2 * M_PI);
@@ -867,12 +852,48 @@ void drawWheel(Context& ctx, int n, const WheelLook& w) {
 WheelLook wheelOf(int n) {
   WheelLook w;
   switch (n) {
-  case 1: w.rim = Color::hex(0x8f8a7f); w.hub = Color::hex(0xbdb8aa); w.capR = 0.74; break;
-  case 2: w.rim = Color::hex(0x5a6236); w.hub = Color::hex(0x4f5630); w.treads = 16; w.holes = 6; w.bolts = 5; w.rimR = 0.58; break;
-  case 3: w.rim = Color::hex(0x4d5346); w.hub = Color::hex(0x3e433a); w.treads = 16; w.holes = 0; w.bolts = 8; w.rimR = 0.58; break;
-  case 4: w.rim = Color::hex(0xb8b2a5); w.hub = Color::hex(0xb8b2a5); w.treads = 30; w.spokes = 24; w.rimR = 0.82; w.hubcap = false; w.bolts = 0; break;
-  case 5: w.rim = Color::hex(0x8d8a84); w.hub = Color::hex(0xa8a59c); w.holes = 6; break;
-  case 6: w.rim = Color::hex(0x9f9b92); w.hub = Color::hex(0xc4bfb2); w.holes = 0; w.bolts = 4; w.rimR = 0.64; break;
+  case 1:
+    w.rim = Color::hex(0x8f8a7f);
+    w.hub = Color::hex(0xbdb8aa);
+    w.capR = 0.74;
+    break;
+  case 2:
+    w.rim = Color::hex(0x5a6236);
+    w.hub = Color::hex(0x4f5630);
+    w.treads = 16;
+    w.holes = 6;
+    w.bolts = 5;
+    w.rimR = 0.58;
+    break;
+  case 3:
+    w.rim = Color::hex(0x4d5346);
+    w.hub = Color::hex(0x3e433a);
+    w.treads = 16;
+    w.holes = 0;
+    w.bolts = 8;
+    w.rimR = 0.58;
+    break;
+  case 4:
+    w.rim = Color::hex(0xb8b2a5);
+    w.hub = Color::hex(0xb8b2a5);
+    w.treads = 30;
+    w.spokes = 24;
+    w.rimR = 0.82;
+    w.hubcap = false;
+    w.bolts = 0;
+    break;
+  case 5:
+    w.rim = Color::hex(0x8d8a84);
+    w.hub = Color::hex(0xa8a59c);
+    w.holes = 6;
+    break;
+  case 6:
+    w.rim = Color::hex(0x9f9b92);
+    w.hub = Color::hex(0xc4bfb2);
+    w.holes = 0;
+    w.bolts = 4;
+    w.rimR = 0.64;
+    break;
   }
   return w;
 }
