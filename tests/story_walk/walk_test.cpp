@@ -147,6 +147,12 @@ protected:
     void boardGone() {
         ASSERT_TRUE(runUntil([&] { return !dd().isDialog(); }, 2000));
     }
+    /// Talks to `persona` on `panel` and says the lines `nodes` until the board goes.
+    void hearOut(const std::string& persona, int panel, std::initializer_list<const char*> nodes) {
+        WALK(talkTo(persona, panel));
+        WALK(sayAlong(nodes));
+        WALK(boardGone());
+    }
 
     // ---- the races and the searches ------------------------------------------------------
 
@@ -176,6 +182,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForScene("play", 3000));
         ASSERT_NO_FATAL_FAILURE(driveRace(race));
         ASSERT_NO_FATAL_FAILURE(waitForScene("bar", 100));
+    }
+
+    /// Wins `race` from the map: the next race opens, the story moves on to `dialog`, and
+    /// the player holds what `holding` says.
+    void winFromTheMap(int race, Holding& holding, const char* dialog) {
+        WALK(driveFromTheMap(race));
+        EXPECT_GE(st().store.game.unlockrace, race + 1);
+        holding.dialog = dialog;
+        WALK(expectHolding(holding));
     }
 
     /// Drags the light from where it stands to the point, as a finger would.
@@ -418,10 +433,7 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsAndTheRacesAfterThem) {
     EXPECT_EQ(st().store.getDialogIdx(), "idx_185");
 
     step("the map's race 5 driven past the anomalies");
-    WALK(driveFromTheMap(5));
-    EXPECT_GE(st().store.game.unlockrace, 6);
-    holding.dialog = "idx_19";
-    WALK(expectHolding(holding));
+    WALK(winFromTheMap(5, holding, "idx_19"));
 
     step("the barman and the seekers at idx_19: how to get past the factory");
     WALK(talkTo("barmen", 1));
@@ -429,65 +441,39 @@ TEST_P(Walk, FromANewGameThroughTheFourQuestsAndTheRacesAfterThem) {
     WALK(sayAlong({"idx_191"}));
     WALK(boardGone());
     EXPECT_EQ(st().store.getDialogIdx(), "idx_19");
-    WALK(talkTo("stalker", 2));
-    WALK(sayAlong({"idx_19", "idx_191"}));
-    WALK(boardGone());
+    WALK(hearOut("stalker", 2, {"idx_19", "idx_191"}));
     EXPECT_EQ(st().store.getDialogIdx(), "idx_195");
 
     step("the map's race 6 driven through the smoke, the fires avoided");
-    WALK(driveFromTheMap(6));
-    EXPECT_GE(st().store.game.unlockrace, 7);
-    holding.dialog = "idx_20";
-    WALK(expectHolding(holding));
+    WALK(winFromTheMap(6, holding, "idx_20"));
 
     step("the barman at idx_20");
-    WALK(talkTo("barmen", 1));
-    WALK(sayAlong({"idx_20"}));
-    WALK(boardGone());
+    WALK(hearOut("barmen", 1, {"idx_20"}));
     EXPECT_EQ(st().store.getDialogIdx(), "idx_201");
 
     step("the map's race 7 driven across the swamp between the bubbles");
-    WALK(driveFromTheMap(7));
-    EXPECT_GE(st().store.game.unlockrace, 8);
-    holding.dialog = "idx_21";
-    WALK(expectHolding(holding));
+    WALK(winFromTheMap(7, holding, "idx_21"));
 
     step("the barman at idx_21: the old farm's road is blocked with crates");
-    WALK(talkTo("barmen", 1));
-    WALK(sayAlong({"idx_21"}));
-    WALK(boardGone());
+    WALK(hearOut("barmen", 1, {"idx_21"}));
     holding.dialog = "idx_211";
     WALK(expectHolding(holding));
 
     step("the map's race 8 driven through the crate stacks");
-    WALK(driveFromTheMap(8));
-    EXPECT_GE(st().store.game.unlockrace, 9);
-    holding.dialog = "idx_22";
-    WALK(expectHolding(holding));
+    WALK(winFromTheMap(8, holding, "idx_22"));
 
     step("the barman at idx_22: the depot's live ground");
-    WALK(talkTo("barmen", 1));
-    WALK(sayAlong({"idx_22"}));
-    WALK(boardGone());
+    WALK(hearOut("barmen", 1, {"idx_22"}));
     holding.dialog = "idx_221";
     WALK(expectHolding(holding));
 
     step("the map's race 9 driven over the short circuits");
-    WALK(driveFromTheMap(9));
-    EXPECT_GE(st().store.game.unlockrace, 10);
-    holding.dialog = "idx_23";
-    WALK(expectHolding(holding));
+    WALK(winFromTheMap(9, holding, "idx_23"));
 
     step("the farewells at idx_23: the barman, the seekers and the looters each keep it");
-    WALK(talkTo("barmen", 1));
-    WALK(sayAlong({"idx_23"}));
-    WALK(boardGone());
-    WALK(talkTo("stalker", 2));
-    WALK(sayAlong({"idx_23"}));
-    WALK(boardGone());
-    WALK(talkTo("bandit", 3));
-    WALK(sayAlong({"idx_23"}));
-    WALK(boardGone());
+    WALK(hearOut("barmen", 1, {"idx_23"}));
+    WALK(hearOut("stalker", 2, {"idx_23"}));
+    WALK(hearOut("bandit", 3, {"idx_23"}));
     WALK(expectHolding(holding));
 
     step("the map's race 10 driven out of the zone; the intro plays again");
