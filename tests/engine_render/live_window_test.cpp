@@ -18,22 +18,36 @@ struct Taps : InputSink {
 
 class LiveWindow : public ::testing::Test {
 protected:
-    void open(ScaleMode mode, int ww, int wh, RendererChoice choice = RendererChoice::Auto) {
+    PlatformOptions windowOptions(ScaleMode mode, int ww, int wh, RendererChoice choice, int cw = 200, int ch = 100) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);  // a run under X may ask for x11
         PlatformOptions o;
         o.renderer = choice;
-        o.contentWidth = 200;
-        o.contentHeight = 100;
+        o.contentWidth = cw;
+        o.contentHeight = ch;
         o.windowWidth = ww;
         o.windowHeight = wh;
         o.scaleMode = mode;
         o.resourceDir = dir.path().string();
+        return o;
+    }
+    void open(ScaleMode mode, int ww, int wh, RendererChoice choice = RendererChoice::Auto) {
         std::string error;
-        platform = makeSdlPlatform(o, error);
+        platform = makeSdlPlatform(windowOptions(mode, ww, wh, choice), error);
         ASSERT_NE(platform, nullptr) << error;
         sdl = dynamic_cast<SdlPlatform*>(platform.get());
         ASSERT_NE(sdl, nullptr);
         ASSERT_NE(sdl->window(), nullptr);
+    }
+    // One of two software windows that play the same frames: with `partial` it redraws
+    // only what changed, without it redraws whole. Skips the test off SDL's dummy driver.
+    void openTwin(std::unique_ptr<Platform>& window, int cw, int ch, ScaleMode mode, int ww, int wh, bool partial) {
+        std::string error;
+        window = makeSdlPlatform(windowOptions(mode, ww, wh, RendererChoice::Software, cw, ch), error);
+        ASSERT_NE(window, nullptr) << error;
+        if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+        auto* live = dynamic_cast<SdlPlatform*>(window.get());
+        ASSERT_TRUE(live && live->drawsOnWindowSurface());
+        live->sdlBackend().setPartialRedraw(partial);
     }
     // Window pixel after present (the software renderer keeps the window surface).
     Rgb windowPixel(int x, int y) {
@@ -221,7 +235,6 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
              [](int x, int y) { return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? 0x80FFFFFFu : 0u); });
     writePng(dir.path() / "dot.png", 20, 20, [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; });
     for (const auto& c : cases) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         // Two windows play the same frames: one redraws only what changed, one redraws whole.
         std::unique_ptr<Platform> windows[2];
         std::unique_ptr<Display> displays[2];
@@ -231,21 +244,8 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
             TextPtr label;
         } things[2];
         for (int k = 0; k < 2; ++k) {
-            PlatformOptions o;
-            o.renderer = RendererChoice::Software;
-            o.contentWidth = 400;
-            o.contentHeight = 200;
-            o.windowWidth = c.w;
-            o.windowHeight = c.h;
-            o.scaleMode = c.mode;
-            o.resourceDir = dir.path().string();
-            std::string error;
-            windows[k] = makeSdlPlatform(o, error);
-            ASSERT_NE(windows[k], nullptr) << error;
-            if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
-            auto* live = dynamic_cast<SdlPlatform*>(windows[k].get());
-            ASSERT_TRUE(live && live->drawsOnWindowSurface());
-            live->sdlBackend().setPartialRedraw(k == 0);
+            ASSERT_NO_FATAL_FAILURE(openTwin(windows[k], 400, 200, c.mode, c.w, c.h, k == 0));
+            if (IsSkipped()) return;
             displays[k] = std::make_unique<Display>(windows[k]->renderer());
             auto& d = *displays[k];
             auto& t = things[k];
@@ -325,26 +325,12 @@ TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame
     });
     writePng(dir.path() / "haze.png", 200, 100, [](int x, int y) { return static_cast<Uint32>((x + y) % 90) << 24 | 0x80FF80u; });
     for (const auto& c : cases) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         std::unique_ptr<Platform> windows[2];
         std::unique_ptr<Display> displays[2];
         std::vector<ImagePtr> things[2];
         for (int k = 0; k < 2; ++k) {
-            PlatformOptions o;
-            o.renderer = RendererChoice::Software;
-            o.contentWidth = 200;
-            o.contentHeight = 100;
-            o.windowWidth = c.w;
-            o.windowHeight = c.h;
-            o.scaleMode = c.mode;
-            o.resourceDir = dir.path().string();
-            std::string error;
-            windows[k] = makeSdlPlatform(o, error);
-            ASSERT_NE(windows[k], nullptr) << error;
-            if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
-            auto* live = dynamic_cast<SdlPlatform*>(windows[k].get());
-            ASSERT_TRUE(live && live->drawsOnWindowSurface());
-            live->sdlBackend().setPartialRedraw(k == 0);
+            ASSERT_NO_FATAL_FAILURE(openTwin(windows[k], 200, 100, c.mode, c.w, c.h, k == 0));
+            if (IsSkipped()) return;
             displays[k] = std::make_unique<Display>(windows[k]->renderer());
             auto& d = *displays[k];
             for (const char* name : {"sky.png", "cloud.png", "cloud.png", "cloud.png", "cloud.png", "ground.png", "haze.png"})
