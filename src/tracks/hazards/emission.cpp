@@ -2,6 +2,7 @@
 // off again), so an emission comes every 602 steps, with the crackle of a counter. A
 // label counts the emissions the vehicle can still take; the one that brings the count
 // to zero destroys it. Only steps count: the cycle stands still while the track does.
+#include <charconv>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,9 +28,11 @@ public:
         emissions_ = wholeNumberOr(p, "emissions", 3);
         if (auto it = p.find("emissionsByCar"); it != p.end() && it->is_object())
             for (const auto& [car, n] : it->items()) {
+                // A key that is no vehicle number ("one", "") is left out.
+                int carNumber = 0;
+                const auto [end, ec] = std::from_chars(car.data(), car.data() + car.size(), carNumber);
                 const auto count = wholeNumber(n);
-                const auto carNumber = wholeNumber(nlohmann::json::parse(car, nullptr, false, true));
-                if (count && carNumber) byCar_[*carNumber] = *count;
+                if (count && ec == std::errc() && end == car.data() + car.size()) byCar_[carNumber] = *count;
             }
         text_ = labelText(p.value("label", nlohmann::json::object()));
         flashSheet_ = context.track.imageDir() + p.value("flash", std::string("t3.png"));
