@@ -4,16 +4,15 @@
 #include <memory>
 
 #include "core/app_context.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
 /// Owns the objects whose pointers the context carries; destroyed with the app, in the
 /// reverse order of their making.
-struct AppServices {
+struct AppServices : private engine::NonCopyable {
     AppServices();
     ~AppServices();
-    AppServices(const AppServices&) = delete;
-    AppServices& operator=(const AppServices&) = delete;
 
     std::unique_ptr<Countdown> countdown;
     std::unique_ptr<DialogRunner> dialog;

@@ -4,18 +4,17 @@
 // strip across the top of the screen for a few seconds, above every scene.
 #include "engine/engine.h"
 #include "store/save_store.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
-class SaveWatch {
+class SaveWatch : engine::NonCopyable {
 public:
     static constexpr double kRetryEveryMs = 3000;
     static constexpr double kNoticeShownMs = 6000;
 
     SaveWatch(engine::Engine& engine, SaveStore& store);
     ~SaveWatch();
-    SaveWatch(const SaveWatch&) = delete;
-    SaveWatch& operator=(const SaveWatch&) = delete;
 
 private:
     void onFrame();

@@ -25,6 +25,7 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/input/touch_event.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 class Engine;
@@ -55,7 +56,7 @@ FocusKey focusKeyOf(const std::string& keyName);
 /// The number keys 1 to 9 (main row or keypad) as 1 to 9; 0 for every other key.
 int digitKeyOf(const std::string& keyName);
 
-class FocusRing {
+class FocusRing : engine::NonCopyable {
 public:
     using LayerId = std::uint64_t;
     /// The finger id that keyed taps use; no real touch has it.
@@ -63,8 +64,6 @@ public:
 
     explicit FocusRing(engine::Engine& engine);
     ~FocusRing();
-    FocusRing(const FocusRing&) = delete;
-    FocusRing& operator=(const FocusRing&) = delete;
 
     // ---- what a screen registers (into the top layer) --------------------------------------
 

@@ -8,6 +8,7 @@
 //       ...
 //   });
 #include <memory>
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
@@ -23,11 +24,9 @@ private:
     std::weak_ptr<const bool> flag_;
 };
 
-class Liveness {
+class Liveness : engine::NonCopyable {
 public:
     Liveness() = default;
-    Liveness(const Liveness&) = delete;
-    Liveness& operator=(const Liveness&) = delete;
 
     AliveToken token() const { return AliveToken(flag_); }
     /// Ends it early: every token turns dead now (otherwise at destruction).

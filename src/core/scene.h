@@ -11,15 +11,14 @@
 #include "core/liveness.h"
 #include "core/scene_names.h"
 #include "engine/display/group.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
-class Scene {
+// One object per visit, owned by the director: never copied.
+class Scene : engine::NonCopyable {
 public:
     explicit Scene(AppContext& context) : app(context) {}
-    // One object per visit, owned by the director: never copied.
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
     virtual ~Scene() = default;
 
     /// Builds the scene's display tree into a fresh root and starts its music, timers

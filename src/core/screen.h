@@ -50,6 +50,7 @@ ButtonPtr addMenuButton(AppContext& app, engine::Group& parent, const MenuButton
 /// screen says only what it shows.
 class MenuScreen : public Scene {
 public:
+    /// `name` is the scene's registered name, given by its builder (screens inherit this).
     MenuScreen(AppContext& context, SceneName name) : Scene(context), name_(name) {}
 
     engine::GroupPtr create() final {

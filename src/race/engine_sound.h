@@ -7,19 +7,18 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
 /// The engine family of vehicle `car`: "small", "jeep", "bike" or "big".
 std::string engineFamily(int car);
 
-class EngineSound {
+class EngineSound : engine::NonCopyable {
 public:
     /// Loads the loops of vehicle `car`'s family and the body sounds.
     EngineSound(engine::Audio& audio, int car, bool soundOn);
     ~EngineSound();
-    EngineSound(const EngineSound&) = delete;
-    EngineSound& operator=(const EngineSound&) = delete;
 
     /// Starts the loops (the engine has started).
     void start();

@@ -13,6 +13,7 @@
 #include "core/liveness.h"
 #include "engine/display/group.h"
 #include "engine/input/event_bus.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 class Engine;
@@ -29,13 +30,11 @@ struct RaceCardDef {
     std::function<void(int)> onChoice; ///< 1-based; the card has closed when it is called
 };
 
-class RaceCard {
+class RaceCard : engine::NonCopyable {
 public:
     /// Shows the card over `parent`, which covers the content (dWidth x dHeight).
     RaceCard(engine::Engine& engine, engine::Group& parent, double width, double height, RaceCardDef def);
     ~RaceCard();
-    RaceCard(const RaceCard&) = delete;
-    RaceCard& operator=(const RaceCard&) = delete;
 
     /// Closes the card as if button `index` (1-based) was pressed.
     void choose(int index);

@@ -15,7 +15,7 @@ namespace {
 
 class About : public MenuScreen {
 public:
-    explicit About(AppContext& context) : MenuScreen(context, scene::kAbout) {}
+    using MenuScreen::MenuScreen;
 
     void build(const engine::GroupPtr& root) override {
         auto& d = app.engine.display();
@@ -38,6 +38,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Scene> newAboutScene(AppContext& app) { return std::make_unique<About>(app); }
+std::unique_ptr<Scene> newAboutScene(AppContext& app) { return std::make_unique<About>(app, scene::kAbout); }
 
 } // namespace tarvik

@@ -8,6 +8,7 @@
 #include "engine/display/geometry.h"
 #include "engine/time/clock.h"
 #include "engine/web/web_views.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 struct SystemInfo;
@@ -29,15 +30,13 @@ struct ScreenScale {
 /// scaled as the display settings say (uniform fill with crop, or stretch per axis).
 ScreenScale screenScaleFor(const engine::SystemInfo& system, double contentWidth, double contentHeight, ContentScaling scaling);
 
-class BottomBanner {
+class BottomBanner : engine::NonCopyable {
 public:
     static constexpr double kShowMs = 60000;
 
     /// Set up once at start-up: the screen's scale is read here.
     BottomBanner(AppContext& app, Banners& banners);
     ~BottomBanner();
-    BottomBanner(const BottomBanner&) = delete;
-    BottomBanner& operator=(const BottomBanner&) = delete;
 
     /// Opens the bottom banner and starts its 60 s close timer.
     void show();

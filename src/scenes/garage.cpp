@@ -337,6 +337,6 @@ void Garage::exit() {
     app.director.changeScene(scene::kBar);
 }
 
-std::unique_ptr<Scene> newGarageScene(AppContext& app) { return std::make_unique<Garage>(app); }
+std::unique_ptr<Scene> newGarageScene(AppContext& app) { return std::make_unique<Garage>(app, scene::kGarage); }
 
 } // namespace tarvik

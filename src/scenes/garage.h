@@ -22,7 +22,7 @@ namespace tarvik {
 
 class Garage : public MenuScreen {
 public:
-    explicit Garage(AppContext& context) : MenuScreen(context, scene::kGarage) {}
+    using MenuScreen::MenuScreen;
 
     static constexpr int kGarages = 10;
     static constexpr double kStep = 0.74;         ///< scale of each garage to the one before

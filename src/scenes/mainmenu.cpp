@@ -23,7 +23,7 @@ constexpr double kSkyHeight = 640;
 
 class MainMenu : public MenuScreen {
 public:
-    explicit MainMenu(AppContext& context) : MenuScreen(context, scene::kMainMenu) {}
+    using MenuScreen::MenuScreen;
 
     void build(const engine::GroupPtr& root) override {
         auto& s = app.settings;
@@ -124,6 +124,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Scene> newMainMenuScene(AppContext& app) { return std::make_unique<MainMenu>(app); }
+std::unique_ptr<Scene> newMainMenuScene(AppContext& app) { return std::make_unique<MainMenu>(app, scene::kMainMenu); }
 
 } // namespace tarvik

@@ -19,7 +19,7 @@ namespace {
 
 class Options : public MenuScreen {
 public:
-    explicit Options(AppContext& context) : MenuScreen(context, scene::kOptions) {}
+    using MenuScreen::MenuScreen;
 
     void build(const engine::GroupPtr& root) override {
         auto& s = app.settings;
@@ -166,6 +166,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Scene> newOptionsScene(AppContext& app) { return std::make_unique<Options>(app); }
+std::unique_ptr<Scene> newOptionsScene(AppContext& app) { return std::make_unique<Options>(app, scene::kOptions); }
 
 } // namespace tarvik

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
@@ -30,12 +31,10 @@ enum class SaveFileState {
 /// the game goes on without it.
 inline constexpr int kSaveWaitMs = 200;
 
-class SaveStore {
+class SaveStore : engine::NonCopyable {
 public:
     explicit SaveStore(std::filesystem::path documentsDir, std::string deviceName = {}, std::string digestKey = kDefaultDigestKey);
     ~SaveStore();
-    SaveStore(const SaveStore&) = delete;
-    SaveStore& operator=(const SaveStore&) = delete;
 
     /// The memory mirror of the three tables.
     GameRecord game;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "engine/non_copyable.h"
 
 namespace tarvik::sqlite {
 
@@ -20,12 +21,10 @@ private:
     int code_;
 };
 
-class Statement {
+class Statement : engine::NonCopyable {
 public:
     Statement(sqlite3* db, std::string_view sql);
     ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
 
     /// Parameters are numbered from 1, as in "?1".
     Statement& bind(int index, int value);
@@ -52,12 +51,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-class Database {
+class Database : engine::NonCopyable {
 public:
     Database() = default;
     ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
 
     /// Opens (and creates when missing) the file; ":memory:" gives a database in memory.
     void open(const std::string& path);

@@ -11,16 +11,15 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
 struct AppContext;
 
-class DialogBoard {
+class DialogBoard : engine::NonCopyable {
 public:
     explicit DialogBoard(AppContext& app) : app_(app) {}
-    DialogBoard(const DialogBoard&) = delete;
-    DialogBoard& operator=(const DialogBoard&) = delete;
 
     /// What the three controls do when a touch on them ends.
     struct Controls {

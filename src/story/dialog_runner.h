@@ -15,17 +15,16 @@
 #include "story/dialog_board.h"
 #include "story/dialog_script.h"
 #include "story/story_actions.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
 struct AppContext;
 
-class DialogRunner {
+class DialogRunner : engine::NonCopyable {
 public:
     explicit DialogRunner(AppContext& app);
     ~DialogRunner();
-    DialogRunner(const DialogRunner&) = delete;
-    DialogRunner& operator=(const DialogRunner&) = delete;
 
     // ---- start-up ------------------------------------------------------------------------
 

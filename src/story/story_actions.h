@@ -7,6 +7,7 @@
 
 #include "store/records.h"
 #include "story/dialog_script.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
@@ -16,12 +17,10 @@ class DialogRunner;
 /// The help prices of the trader by quest (quests 1 to 4): what `completeQuest` charges.
 inline constexpr int kQuestHelpPrice[5] = {0, 100, 1000, 500, 3000};
 
-class StoryActions {
+class StoryActions : engine::NonCopyable {
 public:
     /// `dialog` is the runner whose talk the actions move on (the send-off, the help).
     StoryActions(AppContext& app, DialogRunner& dialog) : app_(app), dialog_(dialog) {}
-    StoryActions(const StoryActions&) = delete;
-    StoryActions& operator=(const StoryActions&) = delete;
 
     int pendingItem = -1;  ///< item id whose price an answer last quoted
     int pendingCar = -1;   ///< vehicle id whose price an answer last quoted

@@ -9,6 +9,7 @@
 
 #include "engine/display/text.h"
 #include "engine/time/clock.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 class Group;
@@ -25,12 +26,10 @@ struct CountdownOptions {
     std::function<void()> onComplete;     ///< newCountdown only: called when the clock runs out
 };
 
-class Countdown {
+class Countdown : engine::NonCopyable {
 public:
     explicit Countdown(AppContext& app) : app_(app) {}
     ~Countdown();
-    Countdown(const Countdown&) = delete;
-    Countdown& operator=(const Countdown&) = delete;
 
     /// A new label "01:00" with its top-left corner at (x, y) in `group`; 1 minute, 0
     /// seconds, then the given fields. Does not start the clock. Forgets any earlier label.

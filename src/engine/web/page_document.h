@@ -17,6 +17,7 @@
 
 #include "engine/display/geometry.h"
 #include "engine/web/page_markup.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 
@@ -78,7 +79,7 @@ struct PageLayout {
     double height = 0;                  ///< of the whole page
 };
 
-class PageDocument {
+class PageDocument : engine::NonCopyable {
 public:
     /// Fetches a linked style sheet: `href` as written, `base` the address it is relative
     /// to (empty: the page's), set to the sheet's own address for the sheets it imports.
@@ -90,8 +91,6 @@ public:
     /// A page of plain text: its lines as they are, wrapped at the width.
     static std::unique_ptr<PageDocument> plainText(std::string_view text, PageStyle style, PageMeasure measure);
     ~PageDocument();
-    PageDocument(const PageDocument&) = delete;
-    PageDocument& operator=(const PageDocument&) = delete;
 
     /// The pictures the page shows (images and CSS backgrounds), as written, in the order
     /// the page names them, each once, at most PageStyle::maxPictures.

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include "engine/non_copyable.h"
 
 namespace engine {
 
@@ -14,12 +15,10 @@ namespace engine {
 /// Nothing else is interpreted (no variables, no globbing, no redirection).
 std::vector<std::string> splitCommand(const std::string& command);
 
-class SystemBrowser {
+class SystemBrowser : engine::NonCopyable {
 public:
     explicit SystemBrowser(std::string command = "xdg-open") : command_(std::move(command)) {}
     ~SystemBrowser();
-    SystemBrowser(const SystemBrowser&) = delete;
-    SystemBrowser& operator=(const SystemBrowser&) = delete;
 
     void setCommand(std::string command) { command_ = std::move(command); }
     const std::string& command() const { return command_; }

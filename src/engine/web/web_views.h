@@ -20,6 +20,7 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/web/page_document.h"
+#include "engine/non_copyable.h"
 
 namespace engine {
 
@@ -52,12 +53,10 @@ struct WebViewOptions {
     std::function<void()> onClosed;
 };
 
-class WebViews {
+class WebViews : engine::NonCopyable {
 public:
     explicit WebViews(Engine& engine);
     ~WebViews();
-    WebViews(const WebViews&) = delete;
-    WebViews& operator=(const WebViews&) = delete;
 
     /// Opens a view over (x, y, width, height) in content units on `url`, closing any
     /// open one first. The view stays open when the first page is declined or fails.

@@ -16,6 +16,7 @@
 #include "core/liveness.h"
 #include "engine/display/group.h"
 #include "engine/engine_fwd.h"
+#include "engine/non_copyable.h"
 
 namespace tarvik {
 
@@ -45,12 +46,10 @@ struct DangerZone {
     bool fatal = false;          ///< touching it ends the race at once
 };
 
-class Hazard {
+class Hazard : engine::NonCopyable {
 public:
     explicit Hazard(HazardContext& context) : context_(context) {}
     virtual ~Hazard() = default;
-    Hazard(const Hazard&) = delete;
-    Hazard& operator=(const Hazard&) = delete;
 
     /// Builds the hazard's objects of the world, after the ground segments.
     virtual void buildWorld(engine::Group& /*world*/) {}
