@@ -13,6 +13,9 @@ namespace tarvik {
 
 struct Settings;
 
+/// The caption of the race's corner button, which leaves the race for the bar.
+inline constexpr const char* kToBarCaption = "tobar";
+
 /// Space kept between the corner pair and the screen's edges, in content pixels.
 inline constexpr double kCornerMargin = 6;
 
@@ -20,6 +23,11 @@ inline constexpr double kCornerMargin = 6;
 /// plate `kCornerMargin` inside the screen, and centres the plate (anchored at its top-left
 /// corner, natural size) on the button. `plate` may be null.
 void placeCornerButton(const Settings& settings, engine::DisplayObject& button, engine::DisplayObject* plate);
+
+/// Where the corner button that addCornerButton makes with `caption` ends at the bottom,
+/// in content units, worked out from its pictures without making it: what sits below the
+/// corner (a hazard's label) starts here or lower.
+double cornerButtonBottom(engine::Engine& engine, const Settings& settings, const std::string& caption);
 
 /// A button with the plain round button images, named `name`, that calls `onRelease` on
 /// every release (the caller checks the phase).

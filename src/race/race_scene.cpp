@@ -189,7 +189,7 @@ void RaceScene::buildControls() {
 
     // Every release call leaves, also a touch that slides off the button.
     // A touch cancelled by the system (the window lost focus) is not the player leaving.
-    barButton_ = addCornerButton(eng, s, *hud_, "tobar", "tobar", "barButton", [this](const engine::TouchEvent& e) {
+    barButton_ = addCornerButton(eng, s, *hud_, kToBarCaption, "tobar", "barButton", [this](const engine::TouchEvent& e) {
         if (e.phase != engine::TouchPhase::Cancelled) release(Control::Leave);
     });
 }

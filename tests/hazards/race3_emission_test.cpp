@@ -45,7 +45,7 @@ TEST(Emissions, TheLabelStartsWithWhatTheVehicleTakesInEitherLanguage) {
         ASSERT_TRUE(r.label()) << c.car << " " << c.lng;
         EXPECT_EQ(r.label()->text(), c.text);
         EXPECT_EQ(r.label()->style().fontSize, 35);
-        EXPECT_DOUBLE_EQ(r.label()->y, 100 / r.h.settings().profile.hQ);
+        EXPECT_GE(r.label()->y, 100 / r.h.settings().profile.hQ);  // exactly where: hazard_label_test
         EXPECT_FALSE(r.flash()->isVisible);
     }
 }

@@ -53,7 +53,7 @@ public:
         flash_->x = flash_->width() / 2;
         flash_->y = flash_->height() / 2;
         flash_->isVisible = false;
-        label_ = newHazardLabel(app.engine.display(), front, labelFor(left_), 0, 100 / app.settings.profile.hQ, 35);
+        label_ = newHazardLabel(app, front, labelFor(left_), 0, topLeftLabelY(app, front));
         label_->name = "emissionLabel";
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/corner_button.h"
+#include "core/settings.h"
 #include "engine/display/display.h"
 #include "engine/engine.h"
 #include "store/save_store.h"
@@ -29,6 +31,13 @@ void setHazardLabel(engine::Text& label, const std::string& text, double maxWidt
     label.setFontSize(kLabelSize);
     if (label.width() > maxWidth && label.width() > 0)
         label.setFontSize(std::max(8, static_cast<int>(kLabelSize * maxWidth / label.width())));
+}
+
+double topLeftLabelY(AppContext& app, const engine::Group& group) {
+    const double usual = 100 / app.settings.profile.hQ;
+    const double buttonBottom = cornerButtonBottom(app.engine, app.settings, kToBarCaption);
+    if (group.localToContent({0, usual}).y >= buttonBottom) return usual;
+    return group.contentToLocal({0, buttonBottom}).y;
 }
 
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size) {

@@ -36,6 +36,11 @@ inline const LabelText kHitsLabel{"Hits before failure: ", "Попаданий �
 /// units), it is set smaller rather than cut by the screen's edge.
 void setHazardLabel(engine::Text& label, const std::string& text, double maxWidth);
 
+/// The top, in `group`'s units, of a label at the left edge: 100 / hQ, or lower where the
+/// race's "to the bar" button reaches further down on screen (the smaller profiles), so
+/// the button never covers it.
+double topLeftLabelY(AppContext& app, const engine::Group& group);
+
 /// A green bold label of `size` with its top-left corner at (x, y) in `group`.
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size);
 /// The same at the hazards' usual size, 35.

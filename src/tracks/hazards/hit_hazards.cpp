@@ -92,7 +92,7 @@ void HitHazard::buildFront(engine::Group& front) {
         (trees ? *trees : front).insert(flash_);
         flash_->isVisible = false;
     }
-    label_ = newHazardLabel(app, front, kHitsLabel.with(app.settings.store, hits_), 0, 100 / app.settings.profile.hQ);
+    label_ = newHazardLabel(app, front, kHitsLabel.with(app.settings.store, hits_), 0, topLeftLabelY(app, front));
     label_->name = "emissionText";
 }
 
