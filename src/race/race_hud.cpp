@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/race_clock_box.h"
 #include "engine/display/display.h"
 
 namespace tarvik {
@@ -13,8 +14,7 @@ const engine::Color kInk{0.17, 0.14, 0.13, 0.55};            // the dark ink, se
 const engine::Color kLight = engine::Color::rgb255(239, 230, 210);
 const engine::Color kTrack = engine::Color::rgb255(120, 110, 92);
 const engine::Color kDone = engine::Color::rgb255(214, 160, 74);  // dusty apricot
-// Below the height of the gas clock (bold 76/q, at the top from the middle rightwards).
-constexpr double kMargin = 14, kTop = 106;
+constexpr double kMargin = kRaceClockMargin, kTop = kRaceClockTop;
 } // namespace
 
 RaceHud::RaceHud(engine::Display& d, engine::Group& hud, double width) {
@@ -22,7 +22,7 @@ RaceHud::RaceHud(engine::Display& d, engine::Group& hud, double width) {
     group_->name = "raceHud";
     const double right = width - kMargin;
     left_ = right - kLineWidth;
-    auto plate = d.newRect(group_.get(), right - kLineWidth / 2 - 4, kTop + 22, kLineWidth + 20, 48);
+    auto plate = d.newRect(group_.get(), right - kLineWidth / 2 - 4, kTop + 22, kRaceClockPlate, 48);
     plate->fill = kInk;
     time_ = d.newText(group_.get(), "0:00.0", right, kTop + 14, {22, kLight, 0, engine::TextAlign::Right});
     time_->anchorX = 1;

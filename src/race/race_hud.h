@@ -2,6 +2,7 @@
 // The race's heads-up: the elapsed time and a progress line from start to finish with
 // the vehicle's place on it, small, at the top right just under the height of the gas
 // clock, clear of the bar button at the top left and the hazards' labels on the left.
+#include "core/race_clock_box.h"
 #include "engine/display/group.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
@@ -22,7 +23,7 @@ public:
 
     const engine::TextPtr& timeText() const { return time_; }
     const engine::CirclePtr& marker() const { return marker_; }
-    static constexpr double kLineWidth = 150;
+    static constexpr double kLineWidth = kRaceClockLine;
 
 private:
     engine::GroupPtr group_;

@@ -1,6 +1,7 @@
 // The label that counts what the vehicle can still take sits in the top-left corner of
-// every race that has one, on every profile: at the left edge, wholly on screen, and
-// never under the "to the bar" button (on the smaller profiles the button reaches below
+// every race that has one, on every profile: at the left edge, wholly on screen, left
+// of the race clock (made smaller where its text is long), and never under the "to the
+// bar" button (on the smaller profiles the button reaches below
 // the label's usual place, 100 / hQ, and the label moves down to clear it).
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ TEST(HazardLabels, ClearTheBarButtonOnEveryProfile) {
             const double usual = label->parent()->localToContent({0, 100 / profile.hQ}).y;
             EXPECT_NEAR(l.yMin, std::max(usual, b.yMax), 1e-9) << at;
             EXPECT_LE(l.yMax, profile.dHeight) << at;
+            // Its count shows: the whole text stays left of the race clock.
+            auto clock = h.find("raceHud");
+            ASSERT_TRUE(clock) << at;
+            EXPECT_LT(l.xMax, clock->contentBounds().xMin) << at;
         }
     }
 }

@@ -44,7 +44,9 @@ TEST(Emissions, TheLabelStartsWithWhatTheVehicleTakesInEitherLanguage) {
         Race3 r(c.car, c.lng);
         ASSERT_TRUE(r.label()) << c.car << " " << c.lng;
         EXPECT_EQ(r.label()->text(), c.text);
-        EXPECT_EQ(r.label()->style().fontSize, 35);
+        // 35, or smaller where the count would reach the race clock (hazard_label_test).
+        EXPECT_LE(r.label()->style().fontSize, 35);
+        EXPECT_GE(r.label()->style().fontSize, 20);
         EXPECT_GE(r.label()->y, 100 / r.h.settings().profile.hQ);  // exactly where: hazard_label_test
         EXPECT_FALSE(r.flash()->isVisible);
     }

@@ -53,8 +53,9 @@ public:
         flash_->x = flash_->width() / 2;
         flash_->y = flash_->height() / 2;
         flash_->isVisible = false;
-        label_ = newHazardLabel(app, front, labelFor(left_), 0, topLeftLabelY(app, front));
+        label_ = newHazardLabel(app, front, "", 0, topLeftLabelY(app, front));
         label_->name = "emissionLabel";
+        setTopLeftLabel(app, *label_, labelFor(left_));
     }
 
     void step(double, double, double) override {
@@ -71,7 +72,7 @@ public:
         context_.app.functions.playSound(sound_);
         flash_->isVisible = true;
         --left_;
-        if (left_ > 0) label_->setText(labelFor(left_));
+        if (left_ > 0) setTopLeftLabel(context_.app, *label_, labelFor(left_));
         else lose("emission");
     }
 

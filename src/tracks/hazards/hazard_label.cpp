@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/corner_button.h"
+#include "core/race_clock_box.h"
 #include "core/settings.h"
 #include "engine/display/display.h"
 #include "engine/engine.h"
@@ -38,6 +39,14 @@ double topLeftLabelY(AppContext& app, const engine::Group& group) {
     const double buttonBottom = cornerButtonBottom(app.engine, app.settings, kToBarCaption);
     if (group.localToContent({0, usual}).y >= buttonBottom) return usual;
     return group.contentToLocal({0, buttonBottom}).y;
+}
+
+void setTopLeftLabel(AppContext& app, engine::Text& label, const std::string& text) {
+    constexpr double kGap = 8;  // content units kept between the label and the clock
+    const double right = raceClockLeft(app.settings.profile.dWidth) - kGap;
+    const engine::Group* in = label.parent();
+    const double room = (in ? in->contentToLocal({right, 0}).x : right) - label.x;
+    setHazardLabel(label, text, room);
 }
 
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size) {

@@ -41,6 +41,10 @@ void setHazardLabel(engine::Text& label, const std::string& text, double maxWidt
 /// the button never covers it.
 double topLeftLabelY(AppContext& app, const engine::Group& group);
 
+/// Sets the text of a label at the left edge, made smaller where it would reach the race
+/// clock in the top-right corner (or past the screen).
+void setTopLeftLabel(AppContext& app, engine::Text& label, const std::string& text);
+
 /// A green bold label of `size` with its top-left corner at (x, y) in `group`.
 engine::TextPtr newHazardLabel(engine::Display& display, engine::Group& group, const std::string& text, double x, double y, int size);
 /// The same at the hazards' usual size, 35.

@@ -92,8 +92,9 @@ void HitHazard::buildFront(engine::Group& front) {
         (trees ? *trees : front).insert(flash_);
         flash_->isVisible = false;
     }
-    label_ = newHazardLabel(app, front, kHitsLabel.with(app.settings.store, hits_), 0, topLeftLabelY(app, front));
+    label_ = newHazardLabel(app, front, "", 0, topLeftLabelY(app, front));
     label_->name = "emissionText";
+    setTopLeftLabel(app, *label_, kHitsLabel.with(app.settings.store, hits_));
 }
 
 void HitHazard::onContact(Danger& danger, HazardSensor& sensor, const engine::ContactEvent& e) {
@@ -120,7 +121,7 @@ void HitHazard::onContact(Danger& danger, HazardSensor& sensor, const engine::Co
     --hits_;
     if (filterPerHit_) useFilter(context_.app.settings.store);
     if (hitSound_) context_.app.functions.playSound(hitSound_);
-    if (hits_ > 0) label_->setText(kHitsLabel.with(context_.app.settings.store, hits_));
+    if (hits_ > 0) setTopLeftLabel(context_.app, *label_, kHitsLabel.with(context_.app.settings.store, hits_));
     else lose("hits");
 }
 
