@@ -18,6 +18,13 @@ auto curl(const char* name) {
 
 } // namespace
 
+// libcurl declares its options and informations as enums before the "...", which clang
+// reads as a promoted type in va_start; the enum is passed as an int on every ABI libcurl
+// runs on, and libcurl reads its own arguments the same way.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 CURLcode curl_global_init(long flags) {
     auto real = curl<&curl_global_init>("curl_global_init");
     return real ? real(flags) : CURLE_FAILED_INIT;
