@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
+constexpr const char* kMixer = engine::kSdlMixerLibrary;
 
 template <auto Function>
 auto mixer(const char* name) {

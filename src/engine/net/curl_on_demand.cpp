@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kCurl = "libcurl.so.4";
+constexpr const char* kCurl = engine::kCurlLibrary;
 
 template <auto Function>
 auto curl(const char* name) {
