@@ -5,6 +5,9 @@ Runs `tarvik --headless --race N --car 1 --autopilot` for races 1-10 (race 4 wit
 boards and planks it needs, and race 3 also with vehicle 3) several times each, after one
 warm-up run, and prints each race's median, minimum and maximum wall time with the race's
 own result line, so a change that makes a race faster but ends it differently shows at once.
+Beside them, the start-up: the median wall time of the same command stopped after its first
+frame (`--frames 1`: libraries loaded, save and scripts read, the race scene built), so
+that what a race costs is seen apart from what starting costs.
 
 Usage: bench/headless_races.py [--build DIR | --game PROGRAM] [--runs N] [--profile default|iphone|ipad]
 """
@@ -45,7 +48,7 @@ def main():
         sys.exit(f"headless_races: no game at {game}: build it first")
 
     print(f"headless autopilot races, {args.runs} runs each after a warm-up, profile {args.profile}")
-    print(f"{'race':>4} {'car':>3}  {'median':>8} {'min':>8} {'max':>8}  {'target':>8}  {'':4}  result")
+    print(f"{'race':>4} {'car':>3}  {'median':>8} {'min':>8} {'max':>8}  {'target':>8}  {'':4}  {'start-up':>8}  result")
     missed = 0
     for race, car, items in CASES:
         cmd = [game, "--headless", "--race", str(race), "--car", str(car), "--autopilot",
@@ -56,12 +59,13 @@ def main():
             wall, result = run_once(cmd)
             walls.append(wall)
             results.add(result)
+        starts = [run_once(cmd + ["--frames", "1"])[0] for _ in range(args.runs)]
         med = statistics.median(walls)
         ok = med < TARGET_S
         missed += not ok
         result = " | ".join(sorted(results))  # more than one would mean the race is not repeatable
         print(f"{race:>4} {car:>3}  {med:>7.3f}s {min(walls):>7.3f}s {max(walls):>7.3f}s"
-              f"  {'< %.1f s' % TARGET_S:>8}  {'ok' if ok else 'MISS':4}  {result}")
+              f"  {'< %.1f s' % TARGET_S:>8}  {'ok' if ok else 'MISS':4}  {statistics.median(starts):>7.3f}s  {result}")
     print(f"{len(CASES) - missed} of {len(CASES)} races under {TARGET_S} s")
 
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/scene_list.h"
+#include "engine/system/on_demand_library.h"
 
 namespace tarvik {
 
@@ -59,6 +60,9 @@ engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
 } // namespace
 
 std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::string& error) {
+    // A window opens the sound device and the online probe soon: their libraries are
+    // opened meanwhile. Headless runs open them only if something calls them.
+    if (!options.headless) engine::openOnDemandLibrariesSoon();
     addScenes(sceneList());
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
@@ -72,6 +76,8 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     ContentSize content = contentSizeFor(system.model, system.screenHeight);
     engine::EngineOptions eo;
     eo.platform.headless = options.headless;
+    // A headless run draws a frame only for its screenshot.
+    eo.platform.texelsOnFirstDraw = options.headless && options.screenshot.empty();
     eo.platform.contentWidth = content.landscapeWidth();
     eo.platform.contentHeight = content.landscapeHeight();
     // On the desktop every profile keeps its shape in any window: letterboxed, never

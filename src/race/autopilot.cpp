@@ -92,8 +92,10 @@ double Autopilot::freezeX() const {
 double Autopilot::groundAngle(double x) const {
     auto a = groundY(x - 24), b = groundY(x + 24);
     if (!a || !b) return 0;
-    return std::atan2(*b - *a, 48.0) * 180 / M_PI;
+    return slopeDegrees(*b - *a);
 }
+
+double Autopilot::slopeDegrees(double rise) { return std::atan2(rise, 48.0) * 180 / M_PI; }
 
 double Autopilot::secondsToCover(double distance, double speed, bool soonest) {
     if (distance <= 0) return 0;
@@ -146,10 +148,7 @@ std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) {
         }
         // Wait where the vehicle can stand: above a slope that runs down into the danger,
         // unless it is already on that slope.
-        double stand = left - kStopShort;
-        while (stand > left - kStopShort - kSlopeSearch && stand - 2 * kHalfLength > passedRight &&
-               std::max(groundAngle(stand - 24), groundAngle(stand - 2 * kHalfLength)) > kSteepDownhill)
-            stand -= 16;
+        double stand = standBefore(left, passedRight);
         if (stand < front - kHalfLength) stand = left - kStopShort;
         // Clear of the danger behind; where the room is short, in the middle of it.
         const double clear = passedRight + 2 * kHalfLength;
@@ -189,6 +188,18 @@ std::optional<double> Autopilot::dangerAhead(engine::Point p, engine::Point v) {
         return gap;
     }
     return std::nullopt;
+}
+
+double Autopilot::standBefore(double left, double passedRight) {
+    for (const Stand& s : stands_)
+        if (s.ground == ground_ && s.worldBottom == worldBottom_ && s.left == left && s.passedRight == passedRight) return s.stand;
+    double stand = left - kStopShort;
+    while (stand > left - kStopShort - kSlopeSearch && stand - 2 * kHalfLength > passedRight &&
+           std::max(groundAngle(stand - 24), groundAngle(stand - 2 * kHalfLength)) > kSteepDownhill)
+        stand -= 16;
+    if (stands_.size() >= 16) stands_.clear();  // a few dangers at a time: old ones go
+    stands_.push_back({ground_, worldBottom_, left, passedRight, stand});
+    return stand;
 }
 
 const Autopilot::ReachedZone& Autopilot::reachOf(const DangerZone& z) {
@@ -279,8 +290,13 @@ void Autopilot::drive() {
         // there (each press holds the wheels at their speed and then pulls them round).
         stuckFrames_ = 0;
         // Downhill the brakes hold less.
+        // Only ground that falls away can make it steeper than level, so ground that does
+        // not is passed without its angle.
         double downhill = 0;
-        for (double x = p.x; x < p.x + std::max(0.0, *gap) + kHalfLength; x += 16) downhill = std::max(downhill, groundAngle(x));
+        for (double x = p.x; x < p.x + std::max(0.0, *gap) + kHalfLength; x += 16) {
+            const auto a = groundY(x - 24), b = groundY(x + 24);
+            if (a && b && *b - *a > 0) downhill = std::max(downhill, slopeDegrees(*b - *a));
+        }
         const double braking = std::max(kLeastBraking, kBraking - 3 * downhill);
         const double target = std::sqrt(std::max(0.0, *gap) * 2 * braking);
         if (inAir) setPedal(Pedal::None);  // a wheel spun up in the air would surge on landing

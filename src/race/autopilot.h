@@ -52,6 +52,8 @@ private:
     double freezeX() const;
     /// The ground's slope angle at x, degrees clockwise (downhill is positive).
     double groundAngle(double x) const;
+    /// The angle of a slope that rises `rise` pixels over 48 (groundAngle's measure).
+    static double slopeDegrees(double rise);
     /// The distance to the nearest danger ahead that would hurt while the vehicle
     /// crosses it, so that the vehicle should wait short of it; none when the way is safe.
     std::optional<double> dangerAhead(engine::Point position, engine::Point velocity);
@@ -79,6 +81,16 @@ private:
     };
     const ReachedZone& reachOf(const DangerZone& z);
     std::vector<ReachedZone> reachSeen_, reachNow_;  ///< last frame's dangers, and this frame's
+    /// Where to wait for a danger whose left end is `left`, past the danger that ends at
+    /// `passedRight`: above a slope that runs down into it, unless there is no such place.
+    /// It depends on nothing else, and a vehicle waiting asks it every frame, so the
+    /// places found are kept.
+    double standBefore(double left, double passedRight);
+    struct Stand {
+        const surface::Profile* ground;
+        double worldBottom, left, passedRight, stand;
+    };
+    std::vector<Stand> stands_;
 };
 
 } // namespace tarvik

@@ -177,6 +177,31 @@ TEST(ReadyPictures, APictureSeenOnlyThroughItsCopyLetsItsTexelsGoAndReadsThemAga
     EXPECT_EQ(backend(ready).pictureBytes(), held);
 }
 
+// A headless run that never draws leaves every picture's texels in its twin; whatever is
+// drawn after all reads them then, and every way of drawing looks as if read at once.
+TEST(ReadyPictures, TexelsLeftInTheTwinUntilTheFirstDrawLookTheSame) {
+    HeadlessScene eager, lazy;
+    for (HeadlessScene* s : {&eager, &lazy}) {
+        s->picture("pic.png", 60, 40, framed);
+        writeTwin(s->dir.path() / "pic.png");
+    }
+    backend(lazy).setTexelsOnFirstDraw(true);
+    auto tex = lazy.platform->renderer().loadTexture("pic.png");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 60);
+    EXPECT_EQ(tex->height(), 40);
+    EXPECT_EQ(backend(lazy).pictureBytes(), 0u);
+    build(eager, "pic.png");
+    build(lazy, "pic.png");
+    EXPECT_EQ(backend(lazy).pictureBytes(), 200u * 100u * 4u) << "only the background, which has no twin, is read";
+    for (int frame = 0; frame < 3; ++frame) {
+        eager.draw();
+        lazy.draw();
+        EXPECT_EQ(differingPixels(eager, lazy), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(backend(lazy).pictureBytes(), backend(eager).pictureBytes());
+}
+
 TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {
     struct Case {
         int w, h;

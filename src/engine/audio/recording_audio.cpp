@@ -8,10 +8,23 @@ namespace engine {
 
 namespace {
 
+// How long a sound plays is read from its file when a play first needs it (one that
+// ends): a headless run loads every sound of a scene and plays few, and its music loops.
 class RecordingSound : public Sound {
 public:
-    RecordingSound(std::string path, bool stream, double length) : Sound(std::move(path), stream), seconds(length) {}
-    double seconds;  // < 0: unknown
+    RecordingSound(std::string path, bool stream, std::string file) : Sound(std::move(path), stream), file_(std::move(file)) {}
+    double seconds() const {  // < 0: unknown
+        if (!read_) {
+            read_ = true;
+            seconds_ = soundFileSeconds(file_);
+        }
+        return seconds_;
+    }
+
+private:
+    std::string file_;
+    mutable bool read_ = false;
+    mutable double seconds_ = -1;
 };
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
@@ -21,7 +34,7 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 SoundPtr RecordingAudio::load(const std::string& path, bool stream) {
     const std::string full = soundFilePath(resourceDir_, path, reported_);
     if (full.empty()) return nullptr;
-    return std::make_shared<RecordingSound>(path, stream, soundFileSeconds(full));
+    return std::make_shared<RecordingSound>(path, stream, full);
 }
 
 bool RecordingAudio::live(const Play& p) const {
@@ -49,7 +62,8 @@ int RecordingAudio::play(const SoundPtr& sound, PlayOptions options) {
     p.loops = options.loops;
     p.startFrame = frames_;
     if (options.loops >= 0) {
-        const long once = s->seconds >= 0 ? std::max(1L, std::lround(std::ceil(s->seconds * 60.0))) : 1;
+        const double seconds = s->seconds();
+        const long once = seconds >= 0 ? std::max(1L, std::lround(std::ceil(seconds * 60.0))) : 1;
         p.lengthFrames = once * (options.loops + 1);
     }
     current_[channel] = static_cast<int>(log_.size());

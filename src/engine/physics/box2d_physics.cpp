@@ -148,7 +148,7 @@ void Box2dBody::setAngularDamping(double d) {
 }
 
 void Box2dBody::copyToObject() const {
-    auto obj = object_.lock();
+    DisplayObject* obj = liveObject();
     if (!body_ || notExist(obj)) return;
     Point p = pixels(body_->GetPosition());
     obj->x = p.x;
@@ -437,7 +437,7 @@ void Box2dPhysics::record(b2Contact* contact, ContactEvent::Phase phase) {
 void Box2dPhysics::dropOrphans() {
     std::vector<Box2dBody*> orphans;
     for (auto& b : bodies_)
-        if (notExist(b->object_.lock())) orphans.push_back(b.get());
+        if (notExist(b->liveObject())) orphans.push_back(b.get());
     for (auto* b : orphans) destroyBody(b);
 }
 

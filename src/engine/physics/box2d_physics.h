@@ -16,7 +16,7 @@ class Box2dPhysics;
 
 class Box2dBody final : public Body, public std::enable_shared_from_this<Box2dBody> {
 public:
-    Box2dBody(b2Body* body, const ObjectPtr& object, BodyType type) : body_(body), object_(object), type_(type) {}
+    Box2dBody(b2Body* body, const ObjectPtr& object, BodyType type) : body_(body), object_(object), attached_(object.get()), type_(type) {}
 
     ObjectPtr object() const override { return object_.lock(); }
     BodyType type() const override { return type_; }
@@ -49,8 +49,13 @@ public:
 
 private:
     friend class Box2dPhysics;
+    /// The attached object while it lives, without taking a share of it: the bridge asks
+    /// for every body twice a step.
+    DisplayObject* liveObject() const { return object_.expired() ? nullptr : attached_; }
+
     b2Body* body_;
     std::weak_ptr<DisplayObject> object_;
+    DisplayObject* attached_;  // object_'s address, read only while object_ has not expired
     BodyType type_;
     size_t fixtures_ = 0;
 };

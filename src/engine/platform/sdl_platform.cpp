@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <SDL2/SDL_image.h>
@@ -85,13 +86,17 @@ bool SdlPlatform::open(std::string& error) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
     if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The frame's pixels come from calloc, fresh zero pages that cost nothing until
+        // drawn on (SDL would clear its own): a headless run that never draws touches none.
+        framePixels_ = std::calloc(static_cast<size_t>(cw) * static_cast<size_t>(ch), 4);
+        surface_ = framePixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(framePixels_, cw, ch, 32, cw * 4, SDL_PIXELFORMAT_ARGB8888) : nullptr;
         sdl_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!sdl_) {
             error = std::string("no offscreen surface: ") + SDL_GetError();
             return false;
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl_, nullptr, cw, ch, options_.resourceDir, options_.fontPath);
+        renderer_->setTexelsOnFirstDraw(options_.texelsOnFirstDraw);
         return true;
     }
 
@@ -178,6 +183,7 @@ SdlPlatform::~SdlPlatform() {
     if (sdl_) SDL_DestroyRenderer(sdl_);  // also frees every texture still held
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
+    std::free(framePixels_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
 }
 

@@ -58,6 +58,7 @@ private:
     Uint32 subsystems_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless frame
+    void* framePixels_ = nullptr;     // its pixels
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* content_ = nullptr;  // live: the content-sized frame scaled into the window
     std::unique_ptr<SdlRenderer> renderer_;

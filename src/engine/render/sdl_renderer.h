@@ -85,7 +85,7 @@ private:
     // needed. Twice read again, it keeps them for good.
     std::string readyFile_;            // the twin it was read from (empty: cannot be read again)
     mutable bool released_ = false;
-    mutable int reloads_ = 0;
+    mutable int reloads_ = 0;          // -1 while never read: the first read is no reload
     Uint64 lastDirect_ = 0;            // the last frame that drew the picture itself
     Uint64 lastOnTarget_ = 0;          // the last frame that placed it on the target (drawn or left as it was)
     int copies_ = 0;                   // pre-scaled copies with texels held now
@@ -153,6 +153,9 @@ public:
     int hiddenPictures() const { return hiddenPictures_; }
     /// Bytes of texels the loaded pictures hold themselves (without their copies).
     size_t pictureBytes() const;
+    /// Software renderer: pictures read from their ready twins leave their texels in the
+    /// file until something draws them (a headless run that never draws reads none).
+    void setTexelsOnFirstDraw(bool on) { texelsOnFirstDraw_ = on; }
 
     /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
     /// of the content's size (a larger target gets as much more as it has pixels).
@@ -250,6 +253,7 @@ private:
     std::vector<Uint32> layerPixels_, coveragePixels_;
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
+    bool texelsOnFirstDraw_ = false;
     bool partial_ = false;
     bool pending_ = false;                // a frame is collected and not drawn yet
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing

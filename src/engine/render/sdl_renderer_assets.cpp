@@ -87,9 +87,10 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
         return nullptr;
     }
     const int bw = static_cast<int>(head.boxW), bh = static_cast<int>(head.boxH);
-    SDL_Texture* t = bw > 0 && bh > 0 ? readReadyTexels(f, head, why) : nullptr;
+    const bool later = texelsOnFirstDraw_ && software_ && bw > 0 && bh > 0;
+    SDL_Texture* t = bw > 0 && bh > 0 && !later ? readReadyTexels(f, head, why) : nullptr;
     std::fclose(f);
-    if (bw > 0 && bh > 0 && !t) {
+    if (bw > 0 && bh > 0 && !t && !later) {
         std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix, why.c_str());
         return nullptr;
     }
@@ -100,7 +101,11 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
     tex->boxW_ = bw;
     tex->boxH_ = bh;
     tex->opaque_ = (head.flags & ReadyPictureHeader::kOpaque) != 0;
-    if (software_ && t) tex->readyFile_ = file;
+    if (software_ && (t || later)) tex->readyFile_ = file;
+    if (later) {  // read like a released picture when first drawn
+        tex->released_ = true;
+        tex->reloads_ = -1;
+    }
     images_[path] = tex;
     return tex;
 }
