@@ -378,8 +378,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         if (!last_.empty() || scaledStraight_) {
             // The frame began cleared; a redo after partial drawing clears again.
             SDL_RenderSetClipRect(sdl_, nullptr);
-            SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
-            SDL_RenderClear(sdl_);
+            if (baseClip_.w > 0) {  // without bars the black below covers the whole target
+                SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
+                SDL_RenderClear(sdl_);
+            }
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             if (baseClip_.w > 0) SDL_RenderFillRect(sdl_, &baseClip_);
