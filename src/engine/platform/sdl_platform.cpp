@@ -143,7 +143,6 @@ bool SdlPlatform::open(std::string& error) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
     }
-    if (direct_ && !makeWindowFrame(error)) return false;
     if (!direct_) {
         content_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
         if (!content_) {
@@ -160,45 +159,17 @@ bool SdlPlatform::open(std::string& error) {
     SDL_DisplayMode mode{};
     vsyncPaces_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 &&
                   mode.refresh_rate <= 61;
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, direct_ ? windowFrame_ : content_, cw, ch, options_.resourceDir, options_.fontPath);
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, content_, cw, ch, options_.resourceDir, options_.fontPath);
     renderer_->setPartialRedraw(direct_);
     input_.onToggleFullscreen = [this] { setFullscreen(!fullscreen_); };
-    return true;
-}
-
-// The software renderer draws a frame of the window's size in the pictures' own format
-// (ARGB8888). The window surface of X11 and most other drivers has no alpha (RGB888):
-// every blend and copy into it would convert each pixel through SDL's slowest blitters,
-// and rotated pictures through a generic triangle path five times slower than the one
-// of matching formats. Copying the changed parts of the frame into the window surface
-// costs a plain memcpy per row instead.
-bool SdlPlatform::makeWindowFrame(std::string& error) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) {
-        error = std::string("no window surface: ") + SDL_GetError();
-        return false;
-    }
-    if (windowFrame_ && surface->w == windowFrameW_ && surface->h == windowFrameH_) return true;
-    SDL_Texture* frame = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, surface->w, surface->h);
-    if (!frame) {
-        error = std::string("no window frame: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    if (renderer_) renderer_->setBaseTarget(frame);  // draws the next frame whole
-    if (windowFrame_) SDL_DestroyTexture(windowFrame_);
-    windowFrame_ = frame;
-    windowFrameW_ = surface->w;
-    windowFrameH_ = surface->h;
     return true;
 }
 
 void SdlPlatform::beginFrame() {
     if (direct_) {
         // Drawn straight at the window's size through the content-to-window mapping.
-        std::string error;
-        if (!makeWindowFrame(error)) std::fprintf(stderr, "tarvik: %s\n", error.c_str());
-        const int ow = windowFrameW_, oh = windowFrameH_;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
         WindowMapping map = mapContentToWindow(options_.scaleMode, options_.contentWidth, options_.contentHeight, ow, oh);
         renderer_->setTargetMapping(ow, oh, map.scaleX, map.scaleY, map.offsetX, map.offsetY,
                                     {options_.letterbox[0], options_.letterbox[1], options_.letterbox[2], 255});
@@ -208,7 +179,6 @@ void SdlPlatform::beginFrame() {
 
 SdlPlatform::~SdlPlatform() {
     renderer_.reset();
-    if (windowFrame_) SDL_DestroyTexture(windowFrame_);
     for (auto& p : pads_) SDL_GameControllerClose(p.second);
     if (sdl_) SDL_DestroyRenderer(sdl_);  // also frees every texture still held
     if (window_) SDL_DestroyWindow(window_);
@@ -275,24 +245,10 @@ void SdlPlatform::present() {
     if (direct_) {
         // Only the parts of the window surface that changed go to the screen.
         const std::vector<SDL_Rect>& changed = renderer_->finishFrame();
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface || surface->w != windowFrameW_ || surface->h != windowFrameH_) {
-            renderer_->forgetLastFrame();  // resized meanwhile: the next frame is drawn whole
-            pace();
-            return;
-        }
-        // Same bytes per pixel and colour layout as the frame: read without converting.
-        const Uint32 format =
-            surface->format->format == SDL_PIXELFORMAT_RGB888 ? Uint32{SDL_PIXELFORMAT_ARGB8888} : surface->format->format;
-        const SDL_Rect whole{0, 0, surface->w, surface->h};
-        for (const SDL_Rect& r : changed) {
-            SDL_Rect part;
-            if (!SDL_IntersectRect(&r, &whole, &part)) continue;
-            auto* at = static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(part.y) * surface->pitch +
-                       static_cast<ptrdiff_t>(part.x) * surface->format->BytesPerPixel;
-            SDL_RenderReadPixels(sdl_, &part, format, at, surface->pitch);
-        }
-        if (changed.size() == 1 && changed[0].w >= surface->w && changed[0].h >= surface->h) SDL_UpdateWindowSurface(window_);
+        SDL_RenderFlush(sdl_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        if (changed.size() == 1 && changed[0].w >= ow && changed[0].h >= oh) SDL_UpdateWindowSurface(window_);
         else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
         pace();
         return;

@@ -2,8 +2,8 @@
 // The SDL platform: a resizable window live, or an offscreen software surface headless.
 // Live, the renderer is chosen at start-up: a real GPU draws content at content size into
 // its own frame, which present() scales into the window as the scale mode says; without
-// one (or when asked) SDL's software renderer draws at the window's size through the same
-// mapping, with no GL at all, and present() copies what changed onto the window's surface. Pointer positions go back
+// one (or when asked) SDL's software renderer draws straight onto the window's surface at
+// the window's size through the same mapping, with no GL at all. Pointer positions go back
 // through that mapping.
 #include <SDL2/SDL.h>
 
@@ -43,15 +43,13 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdl_; }
     bool isFullscreen() const { return fullscreen_; }
     SdlRenderer& sdlBackend() { return *renderer_; }
-    /// True when the software renderer draws at the window's size (into a frame of the
-    /// pictures' format that present() copies onto the window's surface).
+    /// True when the software renderer draws straight onto the window's surface.
     bool drawsOnWindowSurface() const { return direct_; }
     /// SDL's name of the renderer in use ("software", "opengl", ...).
     const std::string& rendererName() const { return rendererName_; }
 
 private:
     void windowSize(int& w, int& h) const;
-    bool makeWindowFrame(std::string& error);
     void pace();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id, InputSink& sink);
@@ -63,8 +61,6 @@ private:
     void* framePixels_ = nullptr;     // its pixels
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* content_ = nullptr;  // live: the content-sized frame scaled into the window
-    SDL_Texture* windowFrame_ = nullptr;  // software: the window-sized frame copied into the window surface
-    int windowFrameW_ = 0, windowFrameH_ = 0;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

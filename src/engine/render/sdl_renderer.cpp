@@ -100,18 +100,7 @@ SdlRenderer::~SdlRenderer() {
         if (entry.copy) SDL_DestroyTexture(entry.copy);
 }
 
-void SdlRenderer::setTarget(SDL_Texture* target) {
-    SDL_Texture* now = SDL_GetRenderTarget(sdl_);
-    if (target == now) return;
-    // SDL clears the clip of every texture it makes the target; a base texture (the
-    // software window's frame) gets its own back, as the window itself would.
-    if (base_ && now == base_) {
-        baseClipOn_ = SDL_RenderIsClipEnabled(sdl_);
-        SDL_RenderGetClipRect(sdl_, &baseClipKept_);
-    }
-    SDL_SetRenderTarget(sdl_, target);
-    if (base_ && target == base_ && baseClipOn_) SDL_RenderSetClipRect(sdl_, &baseClipKept_);
-}
+void SdlRenderer::setTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl_, target); }
 
 SDL_Texture* SdlRenderer::currentTarget() const {
     for (size_t i = depth_; i > 0; --i)

@@ -145,11 +145,6 @@ public:
     /// filled with `bars` and nothing drawn reaches it.
     void setTargetMapping(int targetWidth, int targetHeight, double scaleX, double scaleY, double offsetX, double offsetY,
                           SDL_Color bars = {0, 0, 0, 255});
-    /// Another base target (the window's frame after a resize); the next frame is drawn whole.
-    void setBaseTarget(SDL_Texture* target) {
-        base_ = target;
-        last_.clear();
-    }
     /// Starts a frame: the base target, cleared to opaque black, no open layers.
     void beginFrame();
     /// Partial redraws (software renderer): drawing is collected through the frame and
@@ -264,8 +259,6 @@ private:
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
     SDL_Color bars_{0, 0, 0, 255};
     SDL_Rect baseClip_{};  // the content area on the target when bars surround it, else empty
-    SDL_Rect baseClipKept_{};  // the base texture's clip while another target is drawn on
-    bool baseClipOn_ = false;
     std::string resourceDir_, fontPath_;
     std::shared_ptr<SdlRendererLife> life_ = std::make_shared<SdlRendererLife>();
     bool ttfStarted_ = false;
