@@ -12,7 +12,10 @@ then, with the automatic choice, every race with vehicle 1 (each track with its 
 and race 1 at 800 x 480, 1200 x 720 and 1920 x 1080.
 CPU and memory come from /proc/<pid>; frames are counted by the game's --frame-log.
 
-Usage: bench/live_window.py [--build DIR] [--quick]
+Usage: bench/live_window.py [--build DIR] [--quick] [--renderers auto,gpu,software]
+                            [--display :N] [--races 1,6,8,9]
+(--display: an X server already running instead of a fresh Xvfb; --races: only the
+per-track table, for these races)
 """
 import argparse
 import os
@@ -145,16 +148,27 @@ def main():
     ap.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build"))
     ap.add_argument("--quick", action="store_true", help="fewer and shorter runs")
     ap.add_argument("--renderers", default="auto,gpu,software")
+    ap.add_argument("--display", help="an X server already running (else a fresh Xvfb)")
+    ap.add_argument("--races", help="only the per-track table, for these races (comma-separated)")
     opts = ap.parse_args()
     exe = os.path.abspath(os.path.join(opts.build, "tarvik"))
     if not os.access(exe, os.X_OK):
         sys.exit(f"live_window: no game at {exe} (build it first)")
-    xvfb, display = start_xvfb()
+    xvfb, display = (None, opts.display) if opts.display else start_xvfb()
     work = tempfile.mkdtemp(prefix="tarvik-live-")
     game = Game(exe, display, work)
     starts = 3 if opts.quick else 7
     menu_s = (2.0, 6.0) if opts.quick else (2.5, 10.5)
     try:
+        if opts.races:
+            print(f"every race asked for with vehicle 1 and its hazard, automatic renderer, 960 x 640 ({display})")
+            print(f"{'race':>6}{'CPU':>10}{'frame med':>11}{'p99':>8}{'frames':>8}{'peak MB':>9}   targets < 20 %, < 3 / 6 ms")
+            for race in opts.races.split(","):
+                o = game.run(["--race", race, "--car", "1", "--autopilot"], "auto", sample=(1.5, 9.5), seconds=9.7)
+                cpu = f"{o['cpu']:.1f} %" if o["cpu"] is not None else "ended"
+                print(f"{race:>6}{cpu:>10}{o.get('frame_med', float('nan')):>11.2f}{o.get('frame_p99', float('nan')):>8.2f}"
+                      f"{o.get('frames', 0):>8}{o['hwm_kb'] / 1024:>9.1f}", flush=True)
+            return
         print(f"Tarvik in a 960 x 640 window under Xvfb ({display}), iPhone layout; CPU in % of one core")
         rows = []
         for r in opts.renderers.split(","):
@@ -194,8 +208,9 @@ def main():
             print(f"{w:>5} x {h:<4}{o['cpu']:>8.1f} %{o['frame_med']:>11.2f}{o['frame_p99']:>8.2f}"
                   f"{o['frame_med'] * 1000 / (w * h / 1000):>8.2f}")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

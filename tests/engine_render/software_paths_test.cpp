@@ -1,10 +1,12 @@
 // The software renderer's fast paths (pre-scaled copies of scaled pictures, rotated cells
 // left out where the picture is fully transparent) draw what the direct path draws.
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/render/ready_picture.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine_render/render_fixture.h"
 
@@ -251,6 +253,145 @@ TEST(RotatedPicture, EmptyCellsLeftOutChangeNothing) {
     EXPECT_EQ(skipping.dotsShown, kDotCount);
     EXPECT_TRUE(sameFrame(skipping.pixels, all.pixels, 820, 1));
 }
+
+// 320 x 200: on the left opaque with a transparent cell-sized hole and one half-shown
+// texel; in the middle empty but for an opaque cell and a lone opaque texel; on the right
+// half-transparent with opaque bands. Every kind of cell, short runs and long ones.
+Uint32 patchwork(int x, int y) {
+    const Uint32 colour = static_cast<Uint32>(x * 3 % 256) << 16 | static_cast<Uint32>(y * 5 % 256) << 8 | 0x40u;
+    if (x < 100) {
+        if (x >= 48 && x < 64 && y >= 32 && y < 48) return 0;
+        return (x == 20 && y == 150 ? 0x80000000u : 0xFF000000u) | colour;
+    }
+    if (x < 160) return (x >= 128 && x < 144 && y >= 80 && y < 96) || (x == 150 && y == 20) ? 0xFF000000u | colour : 0u;
+    if (y % 40 < 16) return 0xFF000000u | colour;
+    return static_cast<Uint32>(40 + (x * 7 + y * 3) % 200) << 24 | colour;
+}
+Uint32 opaqueAll(int x, int y) { return 0xFF000000u | static_cast<Uint32>(x % 256) << 16 | static_cast<Uint32>(y % 256) << 8; }
+Uint32 emptyAll(int, int) { return 0; }
+// The patchwork inside a transparent border of 24 texels (its ready twin keeps only the box).
+Uint32 framedPatchwork(int x, int y) { return x < 24 || y < 24 || x >= 344 || y >= 224 ? 0u : patchwork(x - 24, y - 24); }
+
+// Every texel that shows lies in exactly one part; opaque parts hold only opaque texels.
+TEST(CellPlan, CoversEveryShownTexelOnceAndCopiesOnlyOpaqueOnes) {
+    for (auto* paint : {patchwork, opaqueAll, emptyAll, framedPatchwork}) {
+        const int w = 368, h = 248;
+        std::vector<Uint32> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = paint(x, y);
+        CellPlan plan;
+        planCells(px.data(), w, w, h, plan);
+        ASSERT_TRUE(plan.usable);
+        std::vector<int> covered(px.size(), 0);
+        for (const auto& part : plan.parts)
+            for (int y = part.r.y; y < part.r.y + part.r.h; ++y)
+                for (int x = part.r.x; x < part.r.x + part.r.w; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < w && y < h);
+                    ++covered[static_cast<size_t>(y) * w + x];
+                    if (part.opaque) {
+                        ASSERT_EQ(px[static_cast<size_t>(y) * w + x] >> 24, 255u) << "at " << x << ", " << y;
+                    }
+                }
+        int opaqueTexels = 0;
+        for (const auto& part : plan.parts) opaqueTexels += part.opaque ? part.r.w * part.r.h : 0;
+        for (size_t i = 0; i < px.size(); ++i) {
+            ASSERT_LE(covered[i], 1) << "drawn twice at " << i % w << ", " << i / w;
+            if (px[i] >> 24) {
+                ASSERT_EQ(covered[i], 1) << "left out at " << i % w << ", " << i / w;
+            }
+        }
+        if (paint == emptyAll) {
+            EXPECT_TRUE(plan.parts.empty());
+        }
+        if (paint == opaqueAll) {
+            EXPECT_EQ(opaqueTexels, w * h);
+        }
+        if (paint == patchwork) {
+            EXPECT_GT(opaqueTexels, w * h / 4) << "the opaque regions are copied";
+        }
+        EXPECT_LT(plan.parts.size(), 80u) << "a few dozen copies, not one per cell";
+    }
+}
+
+struct PlannedCase {
+    const char* name;
+    Uint32 (*paint)(int, int);
+    int w, h;
+    double x, y, scale, alpha;
+};
+void PrintTo(const PlannedCase& c, std::ostream* os) { *os << c.name; }
+
+class PlannedPicture : public ::testing::TestWithParam<PlannedCase> {};
+
+// A big picture drawn upright goes as the parts of its cell plan; every frame must be,
+// pixel for pixel, the picture drawn whole by SDL's software renderer. The pictures are
+// read from their ready twins, as the game's are (a twin keeps only the shown box).
+TEST_P(PlannedPicture, DrawsExactlyThePictureDrawnWhole) {
+    const PlannedCase& c = GetParam();
+    ASSERT_GE(c.w * c.scale * c.h * c.scale, SdlRenderer::kPlannedArea) << "too small to be drawn by its plan";
+    HeadlessScene scene(400, 300);
+    const std::string pic = scene.picture("pic.png", c.w, c.h, c.paint);
+    {
+        SDL_Surface* decoded = IMG_Load((scene.dir.path() / pic).string().c_str());
+        ASSERT_NE(decoded, nullptr);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+        auto bytes = encodeReadyPicture(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+        SDL_FreeSurface(argb);
+        std::ofstream((scene.dir.path() / pic).string() + kReadyPictureSuffix, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    auto img = scene.display->newImage(&scene.display->stage(), pic);
+    img->x = c.x;
+    img->y = c.y;
+    img->xScale = img->yScale = c.scale;
+    img->alpha = c.alpha;
+
+    // The same picture drawn whole by SDL alone, onto opaque black.
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(want);
+    SDL_Surface* decoded = IMG_Load((scene.dir.path() / pic).string().c_str());
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(c.alpha * 255)));
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    const SDL_FRect to{static_cast<float>(c.x - c.w * c.scale / 2), static_cast<float>(c.y - c.h * c.scale / 2),
+                       static_cast<float>(c.w * c.scale), static_cast<float>(c.h * c.scale)};
+    SDL_RenderCopyF(sdl, tex, nullptr, &to);
+    SDL_RenderFlush(sdl);
+    for (int frame = 1; frame <= 3; ++frame) {  // from the second frame on, a scaled one from its copy
+        scene.draw();
+        int differ = 0, shown = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch)[x];
+                const Rgb expected{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+                differ += !near(scene.at(x, y), expected, 0);
+                shown += (p & 0xFFFFFFu) != 0;
+            }
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+        if (c.paint != emptyAll) {
+            EXPECT_GT(shown, 10000) << "the picture must show";
+        }
+    }
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, PlannedPicture,
+                         ::testing::Values(PlannedCase{"Opaque", opaqueAll, 320, 200, 200.4, 150.7, 1, 1},
+                                           PlannedCase{"Empty", emptyAll, 320, 200, 200.4, 150.7, 1, 1},
+                                           PlannedCase{"Mixed", patchwork, 320, 200, 200.4, 150.7, 1, 1},
+                                           PlannedCase{"MixedPastTheEdges", patchwork, 320, 200, 20.3, 280.6, 1, 1},
+                                           PlannedCase{"Trimmed", framedPatchwork, 368, 248, 190.6, 140.2, 1, 1},
+                                           PlannedCase{"ScaledCopyPastTheEdges", patchwork, 320, 200, 10, 5, 1.5, 1},
+                                           PlannedCase{"HalfTransparent", patchwork, 320, 200, 200.4, 150.7, 1, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine::test

@@ -196,6 +196,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         const SDL_Rect from{src.x, src.y, src.w, src.h};
         const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
         SDL_Texture* drawn = nullptr;  // the picture itself unless a copy is drawn
+        const CellPlan* plan = nullptr;  // the copy's
         SDL_Rect drawnFrom = from;
         SDL_FRect drawnTo = to;
         // The software renderer truncates the size drawn to whole pixels; when that differs
@@ -222,6 +223,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             if (const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH, past)) {
                 if (!copy->copy) return;  // nothing visible at this size
                 drawn = copy->copy;
+                plan = &copy->plan;
                 drawnFrom = {0, 0, copy->part.w, copy->part.h};
                 // At the whole pixels where SDL would put the whole scaled picture.
                 drawnTo = {static_cast<float>(static_cast<int>(to.x) + copy->part.x),
@@ -237,6 +239,15 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             // texel lands where it would.
             drawn = t->trimmed() && scaled ? wholeOf(*texture) : t->sdl();
             if (!drawn) return;
+        }
+        // Software renderer: a big picture drawn unscaled goes as the parts of its cell
+        // plan (its transparent cells left out, its opaque ones copied without blending).
+        if (software_ && !straight && flip == 0 && !t->opaque() && drawnFrom.w * drawnFrom.h >= kPlannedArea) {
+            if (!plan && drawn == t->sdl()) plan = planOf(*texture);
+            if (plan) {
+                drawPlanned(drawn, *plan, drawnFrom, drawnTo, a, clipsHidden_ ? &hiddenClips_ : nullptr);
+                return;
+            }
         }
         SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;

@@ -47,6 +47,20 @@ inline QuadBox boxAround(const Point quad[4]) {
     return b;
 }
 
+/// Software renderer: a texture's texels as rectangles (in the texture's own pixels),
+/// each all opaque or mixed; texels outside them are fully transparent. Short runs are
+/// folded into their mixed neighbours, so that a picture costs a few dozen copies.
+struct CellPlan {
+    struct Part {
+        SDL_Rect r;
+        bool opaque;
+    };
+    bool made = false;
+    bool usable = false;  // false: the texels could not be read, draw the whole
+    std::vector<Part> parts;
+};
+void planCells(const Uint32* pixels, int pitch, int w, int h, CellPlan& plan);
+
 class SdlRenderer;
 struct SdlRendererLife {
     bool alive = true;
@@ -102,6 +116,7 @@ private:
     bool opaqueBlocksMade_ = false;
     int blocksAcross_ = 0, blocksDown_ = 0;
     std::vector<Uint8> opaqueBlocks_;  // bit 0: some texel shows; bit 1: every texel is opaque
+    CellPlan plan_;                    // of the texels held, drawn upright and unscaled
 };
 
 class SdlRenderer : public Renderer {
@@ -165,6 +180,9 @@ public:
     static constexpr Uint64 kUnusedFrames = 60;
     /// Texels per side of one block of a texture's opaque-block grid.
     static constexpr int kOpaqueBlock = 16;
+    /// Software renderer: pictures drawn unscaled over at least this many pixels are drawn
+    /// as their cell plan's parts.
+    static constexpr int kPlannedArea = 128 * 128;
 
 private:
     friend class SdlTexture;
@@ -224,6 +242,12 @@ private:
     void reloadTexels(SdlTexture& t);
     SDL_Texture* readReadyTexels(std::FILE* f, const ReadyPictureHeader& head, std::string& why);
     bool anyOpaque(SdlTexture& t, double u0, double v0, double u1, double v1);
+    const CellPlan* planOf(SdlTexture& t);
+    /// Draws `from` of `drawn` unscaled at `to` as its plan's parts: opaque ones copied
+    /// without blending at full alpha, transparent ones left out, within `clips` if given.
+    void drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SDL_Rect& from, const SDL_FRect& to, Uint8 alpha,
+                     const std::vector<SDL_Rect>* clips);
+    std::vector<SDL_Rect> plannedOpaque_, plannedMixed_;
 
     Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
     bool mapped() const { return scaleX_ != 1 || scaleY_ != 1 || offsetX_ != 0 || offsetY_ != 0; }
@@ -279,6 +303,7 @@ private:
         SDL_Rect part{};              // where the copy lies in the picture drawn at toW x toH
         size_t bytes = 0;
         SdlTexture* owner = nullptr;
+        CellPlan plan;
     };
 
     std::map<ScaledKey, ScaledCopy> scaled_;

@@ -34,6 +34,13 @@ SDL_Rect boundsOf(const Point* p, size_t n, double grow, int w, int h) {
     return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
+// Upright as the drawing sees it: within a thousandth of a pixel (welded physics bodies,
+// such as a race's ground, sit a hair off zero rotation).
+bool upright(const Point q[4]) {
+    auto same = [](double p, double r) { return std::abs(p - r) < 1e-3; };
+    return same(q[0].y, q[1].y) && same(q[2].y, q[3].y) && same(q[0].x, q[3].x) && same(q[1].x, q[2].x);
+}
+
 bool samePoints(const Point* a, const Point* b, size_t n) {
     for (size_t i = 0; i < n; ++i)
         if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
@@ -155,7 +162,7 @@ bool SdlRenderer::hidesFully(const Command& c, const SDL_Rect& area) {
     if (c.kind != Command::Picture || !c.texture || c.alpha < 1 || !c.texture->holdsTexels()) return false;
     Point q[4];
     for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
-    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+    if (!upright(q)) return false;
     if (q[1].x <= q[0].x || q[3].y <= q[0].y) return false;  // mirrored: not worth the care
     // The whole pixels the picture is drawn on (SDL truncates its place and size), less one.
     const int x0 = static_cast<int>(q[0].x) + 1, y0 = static_cast<int>(q[0].y) + 1;
@@ -181,7 +188,7 @@ bool SdlRenderer::showsIn(const Command& c, const SDL_Rect& area) {
     if (!c.texture || !SDL_HasIntersection(&c.bounds, &area)) return false;
     Point q[4];
     for (int i = 0; i < 4; ++i) q[i] = toTarget(c.quad[i]);
-    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return true;
+    if (!upright(q)) return true;
     if (q[1].x <= q[0].x || q[3].y <= q[0].y) return true;
     const double sx = c.src.w / (q[1].x - q[0].x), sy = c.src.h / (q[3].y - q[0].y);
     const double u0 = c.src.x + (area.x - q[0].x) * sx, u1 = c.src.x + (area.x + area.w - q[0].x) * sx;
@@ -371,8 +378,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         if (!last_.empty() || scaledStraight_) {
             // The frame began cleared; a redo after partial drawing clears again.
             SDL_RenderSetClipRect(sdl_, nullptr);
-            SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
-            SDL_RenderClear(sdl_);
+            if (baseClip_.w > 0) {  // without bars the black below covers the whole target
+                SDL_SetRenderDrawColor(sdl_, bars_.r, bars_.g, bars_.b, 255);
+                SDL_RenderClear(sdl_);
+            }
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             if (baseClip_.w > 0) SDL_RenderFillRect(sdl_, &baseClip_);

@@ -103,6 +103,7 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
             for (int x = 0; x < cw; ++x) row[x] = in[cols[static_cast<size_t>(x0 + x)] - texels.x];
         }
+        planCells(static_cast<const Uint32*>(out), pitch / 4, cw, ch, entry.plan);
         SDL_UnlockTexture(copy);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     }
@@ -298,6 +299,144 @@ bool SdlRenderer::opaqueOver(SdlTexture& t, double u0, double v0, double u1, dou
         for (int bx = bx0; bx <= bx1; ++bx)
             if (!(t.opaqueBlocks_[static_cast<size_t>(by) * t.blocksAcross_ + bx] & 2)) return false;
     return true;
+}
+
+// Cells of kPlanCell² texels, each empty (every texel fully transparent), opaque (every
+// texel opaque) or mixed. Per row of cells the runs of one kind are joined; an empty run
+// of one cell between shown ones and an opaque run of less than kShortOpaque cells beside
+// a mixed one are blended with it (a copy call costs about as much as blending a few
+// cells); then equal runs of consecutive rows become one rectangle.
+void planCells(const Uint32* pixels, int pitch, int w, int h, CellPlan& plan) {
+    constexpr int kPlanCell = 16, kShortOpaque = 4;
+    enum : Uint8 { Empty, Mixed, Opaque };
+    plan.made = true;
+    plan.parts.clear();
+    plan.usable = pixels && w > 0 && h > 0;
+    if (!plan.usable) return;
+    const int across = (w + kPlanCell - 1) / kPlanCell;
+    std::vector<Uint8> shows(static_cast<size_t>(across)), solid(static_cast<size_t>(across));
+    struct Run {
+        int x0, x1;  // cells [x0, x1)
+        Uint8 kind;
+    };
+    std::vector<Run> runs, open;  // open: the rectangles still growing, with their index in plan.parts
+    std::vector<size_t> openAt;
+    for (int cy = 0; cy * kPlanCell < h; ++cy) {
+        const int y0 = cy * kPlanCell, y1 = std::min(h, y0 + kPlanCell);
+        std::fill(shows.begin(), shows.end(), Uint8{0});
+        std::fill(solid.begin(), solid.end(), Uint8{1});
+        for (int y = y0; y < y1; ++y) {
+            const Uint32* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+            for (int cx = 0; cx < across; ++cx) {
+                const int x1 = std::min(w, (cx + 1) * kPlanCell);
+                Uint32 any = 0, all = 0xFF000000u;
+                for (int x = cx * kPlanCell; x < x1; ++x) {
+                    any |= row[x];
+                    all &= row[x];
+                }
+                shows[static_cast<size_t>(cx)] |= (any >> 24) != 0;
+                solid[static_cast<size_t>(cx)] &= (all >> 24) == 255;
+            }
+        }
+        runs.clear();
+        for (int cx = 0; cx < across; ++cx) {
+            const Uint8 kind = !shows[static_cast<size_t>(cx)] ? Empty : solid[static_cast<size_t>(cx)] ? Opaque : Mixed;
+            if (!runs.empty() && runs.back().kind == kind) runs.back().x1 = cx + 1;
+            else runs.push_back({cx, cx + 1, kind});
+        }
+        for (size_t i = 1; i + 1 < runs.size(); ++i)
+            if (runs[i].kind == Empty && runs[i].x1 - runs[i].x0 == 1) runs[i].kind = Mixed;
+        for (size_t i = 0; i < runs.size(); ++i)
+            if (runs[i].kind == Opaque && runs[i].x1 - runs[i].x0 < kShortOpaque &&
+                ((i > 0 && runs[i - 1].kind == Mixed) || (i + 1 < runs.size() && runs[i + 1].kind == Mixed)))
+                runs[i].kind = Mixed;
+        size_t joined = 0;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (joined > 0 && runs[joined - 1].kind == runs[i].kind) runs[joined - 1].x1 = runs[i].x1;
+            else runs[joined++] = runs[i];
+        }
+        runs.resize(joined);
+        // Grow the rectangles of the row above that this row continues; start the others.
+        std::vector<Run> nextOpen;
+        std::vector<size_t> nextAt;
+        for (const Run& r : runs) {
+            if (r.kind == Empty) continue;
+            size_t at = plan.parts.size();
+            for (size_t k = 0; k < open.size(); ++k)
+                if (open[k].x0 == r.x0 && open[k].x1 == r.x1 && open[k].kind == r.kind) at = openAt[k];
+            if (at < plan.parts.size()) {
+                plan.parts[at].r.h = y1 - plan.parts[at].r.y;
+            } else {
+                const int px0 = r.x0 * kPlanCell, px1 = std::min(w, r.x1 * kPlanCell);
+                plan.parts.push_back({SDL_Rect{px0, y0, px1 - px0, y1 - y0}, r.kind == Opaque});
+            }
+            nextOpen.push_back(r);
+            nextAt.push_back(at);
+        }
+        open.swap(nextOpen);
+        openAt.swap(nextAt);
+    }
+}
+
+// The plan of the texels a picture holds (its box when trimmed), made on its first
+// planned draw; nullptr when they cannot be read.
+// Only pictures whose texels can be read in place (those loaded from files) get one:
+// reading a text's back through a target would cost more than it saves.
+const CellPlan* SdlRenderer::planOf(SdlTexture& t) {
+    if (!t.plan_.made) {
+        t.plan_.made = true;
+        Uint32 format = 0;
+        int access = 0;
+        if (!t.sdl() || SDL_QueryTexture(t.sdl(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+            return nullptr;
+        TexelView texels = viewTexels(t);
+        if (!texels.pixels) return nullptr;
+        // The view is of the box when locked in place, else of the whole picture.
+        const Uint32* at = texels.pixels + static_cast<ptrdiff_t>(t.boxY() - texels.y) * texels.pitch + (t.boxX() - texels.x);
+        planCells(at, texels.pitch, t.boxW(), t.boxH(), t.plan_);
+        releaseTexels(t, texels);
+    }
+    return t.plan_.usable ? &t.plan_ : nullptr;
+}
+
+// An unscaled copy puts texel (x, y) of `from` at whole pixel (int(to.x) + x - from.x, ...)
+// as SDL does, so drawing it in disjoint parts puts every texel where the whole would,
+// and an opaque texel copied is the same pixel as one blended at full alpha.
+void SdlRenderer::drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SDL_Rect& from, const SDL_FRect& to, Uint8 alpha,
+                              const std::vector<SDL_Rect>* clips) {
+    const int dx = static_cast<int>(to.x) - from.x, dy = static_cast<int>(to.y) - from.y;
+    plannedOpaque_.clear();
+    plannedMixed_.clear();
+    for (const CellPlan::Part& p : plan.parts) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&p.r, &from, &part)) continue;
+        SDL_Rect onTarget{part.x + dx, part.y + dy, part.w, part.h};
+        auto& list = p.opaque && alpha == 255 ? plannedOpaque_ : plannedMixed_;
+        if (!clips) {
+            list.push_back(part);
+            continue;
+        }
+        for (const SDL_Rect& c : *clips) {
+            SDL_Rect shown;
+            if (SDL_IntersectRect(&onTarget, &c, &shown)) list.push_back({shown.x - dx, shown.y - dy, shown.w, shown.h});
+        }
+    }
+    auto copy = [&](const std::vector<SDL_Rect>& parts) {
+        for (const SDL_Rect& src : parts) {
+            const SDL_Rect dst{src.x + dx, src.y + dy, src.w, src.h};
+            SDL_RenderCopy(sdl_, drawn, &src, &dst);
+        }
+    };
+    if (!plannedOpaque_.empty()) {
+        SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+        copy(plannedOpaque_);
+        SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    }
+    if (!plannedMixed_.empty()) {
+        SDL_SetTextureAlphaMod(drawn, alpha);
+        copy(plannedMixed_);
+        SDL_SetTextureAlphaMod(drawn, 255);
+    }
 }
 
 } // namespace engine
