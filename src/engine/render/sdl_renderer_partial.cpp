@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/render/pixel_rows.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace engine {
@@ -264,11 +265,101 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
     return static_cast<int>(out.size());
 }
 
+// Draws the changed rectangle r straight into the window surface, on the CPU, when every
+// picture that shows there is upright, unmirrored, unscaled, at full alpha and holds its
+// texels in place: cleared, then each picture copied or blended row by row with
+// pixel_rows, which gives the very pixels SDL's blits give (checked once). False, with
+// nothing drawn, when anything there needs SDL.
+bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows) {
+    if (cpuRects_ < 0 || !software_) return false;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return false;
+    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
+        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
+        cpuRects_ = m.same ? 1 : -1;
+        cpuFormat_ = surface->format->format;
+        copyMask_ = m.copyMask;
+        if (!m.same) return false;
+    }
+    if (baseClip_.w > 0) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &baseClip_, &inside) || !SDL_RectEquals(&inside, &r)) return false;  // bars: SDL fills them
+    }
+    rowCopies_.clear();
+    for (size_t i = 0; i < frameCommands_.size(); ++i) {
+        if (!shows[i]) continue;
+        const Command& c = frameCommands_[i];
+        if (c.kind != Command::Picture) return false;
+        const SdlTexture* t = c.texture;
+        if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) continue;  // draws nothing
+        if (!(c.alpha >= 1)) return false;
+        Point q[4];
+        for (int k = 0; k < 4; ++k) q[k] = toTarget(c.quad[k]);
+        if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x || q[1].x <= q[0].x || q[3].y <= q[0].y)
+            return false;
+        // Placed as the SDL path places it: the float rectangle, truncated by SDL.
+        const float tx = static_cast<float>(q[0].x), ty = static_cast<float>(q[0].y);
+        if (static_cast<int>(static_cast<float>(q[1].x - q[0].x)) != c.src.w ||
+            static_cast<int>(static_cast<float>(q[3].y - q[0].y)) != c.src.h)
+            return false;  // scaled
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(t->sdl(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            format != SDL_PIXELFORMAT_ARGB8888)
+            return false;  // texels not held in place
+        const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
+        SDL_Rect part;
+        int atX, atY;
+        if (t->trimmed()) {
+            const SDL_Rect box{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+            if (!SDL_IntersectRect(&from, &box, &part)) continue;
+            atX = static_cast<int>(tx) + part.x - from.x;
+            atY = static_cast<int>(ty) + part.y - from.y;
+        } else {
+            if (tx != std::floor(tx) || ty != std::floor(ty)) return false;
+            const SDL_Rect whole{0, 0, t->width(), t->height()};
+            if (!SDL_IntersectRect(&from, &whole, &part)) continue;
+            atX = static_cast<int>(tx) + part.x - from.x;
+            atY = static_cast<int>(ty) + part.y - from.y;
+        }
+        const SDL_Rect placed{atX, atY, part.w, part.h};
+        SDL_Rect to;
+        if (!SDL_IntersectRect(&placed, &r, &to)) continue;
+        rowCopies_.push_back({t, part.x + to.x - atX, part.y + to.y - atY, to, t->opaque()});
+    }
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto row = [&](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+    };
+    // Cleared as the frame's start would, unless an opaque picture covers it all first.
+    if (rowCopies_.empty() || !rowCopies_[0].plain || !SDL_RectEquals(&rowCopies_[0].to, &r)) {
+        const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(row(r.x, y), r.w, black);
+    }
+    for (const RowCopy& op : rowCopies_) {
+        TexelView v = viewTexels(*op.texture);
+        if (v.locked) {
+            for (int y = 0; y < op.to.h; ++y) {
+                const Uint32* from = v.pixels + static_cast<ptrdiff_t>(op.sy + y - v.y) * v.pitch + (op.sx - v.x);
+                if (op.plain) pixel_rows::copy(from, row(op.to.x, op.to.y + y), op.to.w, copyMask_);
+                else pixel_rows::blend(from, row(op.to.x, op.to.y + y), op.to.w);
+            }
+            const_cast<SdlTexture*>(op.texture)->lastDirect_ = frame_;
+        }
+        releaseTexels(*op.texture, v);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     if (!pending_) {
         changed_.clear();
         return changed_;
     }
+    cpuDrawn_ = 0;
     const SDL_Rect whole{0, 0, targetW_, targetH_};
     bool full = last_.empty() || last_.size() != frameCommands_.size();
     for (const Command& c : frameCommands_)
@@ -347,6 +438,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         scaledStraight_ = false;
         for (size_t run = 0; run < changed_.size(); ++run) {
             const SDL_Rect& r = changed_[run];
+            if (drawChangedOnCpu(r, runs_[run])) {
+                ++cpuDrawn_;
+                continue;
+            }
             replayOnly_ = &runs_[run];
             SDL_Rect clip = r;
             SDL_Rect content = baseClip_.w > 0 ? baseClip_ : whole;
