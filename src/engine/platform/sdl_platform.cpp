@@ -250,7 +250,6 @@ void SdlPlatform::present() {
         SDL_GetRendererOutputSize(sdl_, &ow, &oh);
         if (changed.size() == 1 && changed[0].w >= ow && changed[0].h >= oh) SDL_UpdateWindowSurface(window_);
         else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
-        pace();
         return;
     }
     SDL_SetRenderTarget(sdl_, nullptr);
@@ -263,20 +262,22 @@ void SdlPlatform::present() {
                   static_cast<float>(options_.contentHeight * map.scaleY)};
     SDL_RenderCopyF(sdl_, content_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
-    pace();
 }
 
 void SdlPlatform::pace() {
     if (vsyncPaces_) return;
 
-    // Wait for the next 1/60 s slot; after a long stall start counting afresh rather
-    // than rushing frames to catch up.
+    // Wait for this frame's 1/60 s slot; the first frame, and the first after a long
+    // stall, start at once and count afresh rather than rushing frames to catch up.
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 budget = static_cast<Uint64>(freq * kFrameBudgetMs / 1000.0);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (nextFrame_ == 0 || now > nextFrame_ + 6 * budget) nextFrame_ = now;
-    nextFrame_ += budget;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrame_ == 0 || now > nextFrame_ + 6 * budget) {
+        nextFrame_ = now + budget;
+        return;
+    }
     if (now < nextFrame_) SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - now) * 1000.0 / static_cast<double>(freq)));
+    nextFrame_ += budget;
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {

@@ -32,6 +32,7 @@ public:
     void pollEvents(InputSink& sink) override;
     void beginFrame() override;
     void present() override;
+    void pace() override;
     bool saveScreenshot(const std::string& path) override;
     void setFullscreen(bool on) override;
     bool headless() const override { return options_.headless; }
@@ -50,7 +51,6 @@ public:
 
 private:
     void windowSize(int& w, int& h) const;
-    void pace();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id, InputSink& sink);
 
