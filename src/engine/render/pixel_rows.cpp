@@ -120,8 +120,8 @@ Match sameAsSdl(Uint32 format) {
     auto fillTarget = [&](Uint32 seed) {
         for (Uint32 x = 0; x < kSide; ++x)
             for (Uint32 y = 0; y < kSide; ++y)
-                static_cast<Uint32*>(dst->pixels)[y * kSide + x] =
-                    ((x ^ y ^ seed) & 255) << 24 | ((x * 13 + y * 3 + seed) & 255) << 16 | ((x + y * 5 + seed * 7) & 255) << 8 | ((255 - x + seed) & 255);
+                static_cast<Uint32*>(dst->pixels)[y * kSide + x] = ((x ^ y ^ seed) & 255) << 24 | ((x * 13 + y * 3 + seed) & 255) << 16 |
+                                                                   ((x + y * 5 + seed * 7) & 255) << 8 | ((255 - x + seed) & 255);
     };
     std::vector<Uint32> ours(kSide * kSide);
     auto compare = [&] {

@@ -300,6 +300,10 @@ private:
         bool plain;   // opaque: copied without blending
     };
     std::vector<RowCopy> rowCopies_;
+    // Per command and tile of partial frames: what it hides and shows there, found once
+    // and kept while the command stays as it was (see finishFrame).
+    std::vector<std::vector<Uint8>> tileFacts_;
+    std::vector<Uint8> kept_;
     std::vector<int> topHider_;              // per tile of a frame drawn whole (see findHiders)
     std::vector<SDL_Rect> hiddenClips_;      // the picture drawn now need only reach inside these
     bool clipsHidden_ = false;

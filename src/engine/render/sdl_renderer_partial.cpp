@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int kTile = 32;  // changed areas are gathered on a grid of this many pixels
+// What an unchanged command was found to do on a tile, kept from frame to frame.
+constexpr Uint8 kHidesKnown = 1, kHides = 2, kShowsKnown = 4, kShows = 8;
 
 SDL_Rect boundsOf(const Point* p, size_t n, double grow, int w, int h) {
     double x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
@@ -371,11 +373,15 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         // Which commands are as they were, asked once: the marking below asks again for
         // every tile of every change, which in a race of many moving pieces cost a tenth
         // of the frame. Only an unchanged picture can hide a change.
-        std::vector<Uint8> kept(frameCommands_.size());
+        std::vector<Uint8>& kept = kept_;
+        kept.assign(frameCommands_.size(), 0);
         std::vector<size_t> keptPictures;
+        tileFacts_.resize(frameCommands_.size());
         for (size_t j = 0; j < frameCommands_.size(); ++j) {
             kept[j] = frameCommands_[j].sameAs(last_[j]);
             if (kept[j] && frameCommands_[j].kind == Command::Picture) keptPictures.push_back(j);
+            // What a command hides and shows per tile holds while it stays as it was.
+            if (!kept[j] || tileFacts_[j].size() != tiles.size()) tileFacts_[j].assign(tiles.size(), 0);
         }
         auto mark = [&](const SDL_Rect& r, size_t below) {
             const auto above = std::upper_bound(keptPictures.begin(), keptPictures.end(), below);
@@ -387,7 +393,12 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
                                         std::min(kTile, targetH_ - ty * kTile)};
                     // Hidden by an unchanged opaque picture above the change: nothing to do.
                     bool hidden = false;
-                    for (auto j = above; j != keptPictures.end() && !hidden; ++j) hidden = hidesFully(frameCommands_[*j], area);
+                    for (auto j = above; j != keptPictures.end() && !hidden; ++j) {
+                        Uint8& fact = tileFacts_[*j][static_cast<size_t>(ty) * across + tx];
+                        if (!(fact & kHidesKnown))
+                            fact = static_cast<Uint8>(fact | kHidesKnown | (hidesFully(frameCommands_[*j], area) ? kHides : 0));
+                        hidden = fact & kHides;
+                    }
                     if (!hidden) tile = 1;
                 }
         };
@@ -413,7 +424,15 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         auto showing = [&](int tx, int ty, std::vector<Uint8>& out) {
             const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile), std::min(kTile, targetH_ - ty * kTile)};
             out.resize(frameCommands_.size());
-            for (size_t i = 0; i < frameCommands_.size(); ++i) out[i] = showsIn(frameCommands_[i], area);
+            for (size_t i = 0; i < frameCommands_.size(); ++i) {
+                if (!kept_[i]) {
+                    out[i] = showsIn(frameCommands_[i], area);
+                    continue;
+                }
+                Uint8& fact = tileFacts_[i][static_cast<size_t>(ty) * across + tx];
+                if (!(fact & kShowsKnown)) fact = static_cast<Uint8>(fact | kShowsKnown | (showsIn(frameCommands_[i], area) ? kShows : 0));
+                out[i] = (fact & kShows) != 0;
+            }
         };
         runs_.clear();
         for (int ty = 0; ty < down; ++ty)
@@ -469,6 +488,7 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         }
     }
     if (full) {
+        tileFacts_.clear();  // the next frame compares with this one's commands
         SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
         if (!last_.empty() || scaledStraight_) {
             // The frame began cleared; a redo after partial drawing clears again.
