@@ -1,5 +1,6 @@
 #include "engine/render/pixel_rows.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -106,48 +107,49 @@ void copy(const Uint32* src, Uint32* dst, int n, Uint32 mask) {
 }
 
 // Every alpha against every source byte, over a few spreads of target values: SDL's blits
-// and ours, compared bit for bit.
+// and ours, compared bit for bit, in strips of a few alphas so that the check stays small.
 Match sameAsSdl(Uint32 format) {
     Match m;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return m;
-    constexpr int kSide = 256;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
-    bool same = src && dst && src->pitch == kSide * 4 && dst->pitch == kSide * 4;
-    for (Uint32 x = 0; same && x < kSide; ++x)
-        for (Uint32 y = 0; y < kSide; ++y)
-            static_cast<Uint32*>(src->pixels)[y * kSide + x] = y << 24 | x << 16 | (255 - x) << 8 | ((x * 7 + y) & 255);
-    auto fillTarget = [&](Uint32 seed) {
-        for (Uint32 x = 0; x < kSide; ++x)
-            for (Uint32 y = 0; y < kSide; ++y)
-                static_cast<Uint32*>(dst->pixels)[y * kSide + x] = ((x ^ y ^ seed) & 255) << 24 | ((x * 13 + y * 3 + seed) & 255) << 16 |
-                                                                   ((x + y * 5 + seed * 7) & 255) << 8 | ((255 - x + seed) & 255);
+    constexpr int kAcross = 256, kDown = 16;  // source byte across, alpha down
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kAcross, kDown, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kAcross, kDown, 32, format);
+    bool same = src && dst && src->pitch == kAcross * 4 && dst->pitch == kAcross * 4;
+    auto* s = same ? static_cast<Uint32*>(src->pixels) : nullptr;
+    auto* d = same ? static_cast<Uint32*>(dst->pixels) : nullptr;
+    std::vector<Uint32> ours(kAcross * kDown);
+    auto fill = [&](Uint32 firstAlpha, Uint32 seed) {
+        for (Uint32 y = 0; y < kDown; ++y)
+            for (Uint32 x = 0; x < kAcross; ++x) {
+                const Uint32 a = firstAlpha + y;
+                s[y * kAcross + x] = a << 24 | x << 16 | (255 - x) << 8 | ((x * 7 + a) & 255);
+                d[y * kAcross + x] = ((x ^ a ^ seed) & 255) << 24 | ((x * 13 + a * 3 + seed) & 255) << 16 |
+                                     ((x + a * 5 + seed * 7) & 255) << 8 | ((255 - x + seed) & 255);
+            }
+        ours.assign(d, d + kAcross * kDown);
     };
-    std::vector<Uint32> ours(kSide * kSide);
-    auto compare = [&] {
-        for (int i = 0; i < kSide * kSide; ++i)
-            if (static_cast<Uint32*>(dst->pixels)[i] != ours[static_cast<size_t>(i)]) return false;
-        return true;
+    auto sdlGivesOurs = [&](SDL_BlendMode mode) {
+        SDL_SetSurfaceBlendMode(src, mode);
+        if (SDL_BlitSurface(src, nullptr, dst, nullptr) != 0) return false;
+        return std::equal(ours.begin(), ours.end(), d);
     };
-    for (Uint32 seed : {0u, 91u, 170u, 255u}) {
-        if (!same) break;
-        fillTarget(seed);
-        ours.assign(static_cast<Uint32*>(dst->pixels), static_cast<Uint32*>(dst->pixels) + kSide * kSide);
-        for (int y = 0; y < kSide; ++y) blend(static_cast<Uint32*>(src->pixels) + y * kSide, ours.data() + y * kSide, kSide);
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-        same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0 && compare();
-    }
+    for (Uint32 firstAlpha = 0; same && firstAlpha < 256; firstAlpha += kDown)
+        for (Uint32 seed : {0u, 91u, 170u, 255u}) {
+            fill(firstAlpha, seed);
+            for (int y = 0; y < kDown; ++y) blend(s + y * kAcross, ours.data() + y * kAcross, kAcross);
+            if (!(same = sdlGivesOurs(SDL_BLENDMODE_BLEND))) break;
+        }
     // A plain copy keeps the colour bits; the top byte is kept or cleared as SDL does.
-    bool copies = false;
     for (Uint32 mask : {0x00FFFFFFu, 0xFFFFFFFFu}) {
-        if (!same || copies) break;
-        fillTarget(3);
-        for (int y = 0; y < kSide; ++y) copy(static_cast<Uint32*>(src->pixels) + y * kSide, ours.data() + y * kSide, kSide, mask);
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-        copies = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0 && compare();
-        if (copies) m.copyMask = mask;
+        if (!same) break;
+        fill(128, 3);
+        for (int y = 0; y < kDown; ++y) copy(s + y * kAcross, ours.data() + y * kAcross, kAcross, mask);
+        if (sdlGivesOurs(SDL_BLENDMODE_NONE)) {
+            m.copyMask = mask;
+            m.same = true;
+            break;
+        }
     }
-    m.same = same && copies;
     if (src) SDL_FreeSurface(src);
     if (dst) SDL_FreeSurface(dst);
     return m;
