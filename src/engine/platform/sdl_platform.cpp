@@ -77,7 +77,9 @@ bool SdlPlatform::open(std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Headless needs no video driver at all: the software renderer draws onto a surface.
     // Events still run so that an interrupt ends the run like closing the window.
-    const Uint32 wanted = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    // Gamepads start with the first frame's input (see pollEvents), after the loading
+    // screen is shown: looking for them takes a few milliseconds.
+    const Uint32 wanted = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(wanted) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
@@ -213,6 +215,11 @@ void SdlPlatform::closePad(SDL_JoystickID id, InputSink& sink) {
 }
 
 void SdlPlatform::pollEvents(InputSink& sink) {
+    if (!options_.headless && !(subsystems_ & SDL_INIT_GAMECONTROLLER) && !padsFailed_) {
+        // The pads found now arrive as "added" events below, as they would have at start-up.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        else padsFailed_ = true;  // the game goes on with keys and the mouse
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

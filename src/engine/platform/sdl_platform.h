@@ -56,6 +56,7 @@ private:
 
     PlatformOptions options_;
     Uint32 subsystems_ = 0;
+    bool padsFailed_ = false;  // SDL could not start its gamepad subsystem
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless frame
     void* framePixels_ = nullptr;     // its pixels
