@@ -138,7 +138,6 @@ GameApp::~GameApp() {
 void GameApp::start() {
     auto& eng = *engine_;
     auto& ctx = core_->context;
-    core_->functions.loadSharedSounds();
     top_ = eng.display().newGroup(&eng.display().stage());
     top_->name = "app";
     eng.audio().reserveChannels(2);
@@ -152,8 +151,6 @@ void GameApp::start() {
         for (const auto& [id, count] : options_.items) settings_->store.setItemCount(id, count);
     }
     saveWatch_ = std::make_unique<SaveWatch>(eng, settings_->store);
-    startAppServices(ctx, services_);
-    top_->insert(core_->director.directorView);
     std::string first = options_.scene.empty() ? std::string(scene::kMainMenu.text) : options_.scene;
     if (options_.race > 0) {
         settings_->currentRace = options_.race;
@@ -169,6 +166,10 @@ void GameApp::start() {
         eng.showNow();
         coverShown_ = {monotonicMs(CLOCK_MONOTONIC), monotonicMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0};
     }
+    // What the first scene needs and the loading screen does not.
+    core_->functions.loadSharedSounds();
+    startAppServices(ctx, services_);
+    top_->insert(core_->director.directorView);
     if (!core_->director.changeScene(first) && first != scene::kMainMenu.text) core_->director.changeScene(scene::kMainMenu);
     if (cover) cover->stop();  // the menu's own loading screen, the same, covers it now
 }
