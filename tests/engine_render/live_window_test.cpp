@@ -228,9 +228,10 @@ namespace {
 // the content's size, twice its size and with letterbox bars. They all sit in the
 // content's top-left quarter: a frame where nearly everything changed is drawn whole.
 //
-// Once from plain pictures (SDL draws the changed parts) and once from ready pictures,
-// whose changed parts at the content's scale are composed on the CPU, in the same frames
-// as parts that SDL draws (the turning dot): both must match SDL's full redraw exactly.
+// Once from plain pictures (SDL draws the changed parts at the content's scale) and once
+// from ready pictures, whose changed parts are composed on the CPU (so are those drawn from
+// pre-scaled copies at twice the size), in the same frames as parts that SDL draws (the
+// turning dot): both must match SDL's full redraw exactly.
 TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
     struct Case {
         ScaleMode mode;
@@ -327,14 +328,16 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
             EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f << (ready ? ", ready pictures" : "");
         }
         EXPECT_GT(partialFrames, 30) << c.w << "x" << c.h << ": most frames redraw only a part";
-        // At the content's scale the changed parts of ready pictures are drawn on the CPU
-        // (where this machine's SDL blends as pixel_rows does: x86).
+        // The changed parts of ready pictures are drawn on the CPU (where this machine's SDL
+        // blends as pixel_rows does: x86).
 #if defined(__x86_64__) || defined(__i386__)
-        if (ready && c.h == 200) {
+        // Twice the size, every picture is drawn from its pre-scaled copy, which is ours.
+        const bool scaled = c.w == 800;
+        if (ready || scaled) {
             EXPECT_GT(cpuRects, 30) << c.w << "x" << c.h;
         }
 #endif
-        if (!ready) {
+        if (!ready && !scaled) {
             EXPECT_EQ(cpuRects, 0) << "plain pictures are not held in place";
         }
         for (int k = 0; k < 2; ++k) {

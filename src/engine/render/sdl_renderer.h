@@ -294,10 +294,11 @@ private:
     int cpuDrawn_ = 0;
     Uint32 cpuFormat_ = 0, copyMask_ = 0;
     struct RowCopy {
-        const SdlTexture* texture;
-        int sx, sy;   // the first texel, in the whole picture
-        SDL_Rect to;  // on the target
-        bool plain;   // opaque: copied without blending
+        SDL_Texture* texels;           // the picture's own, or its pre-scaled copy
+        int sx, sy;                    // the first texel drawn, in texels
+        SDL_Rect to;                   // on the target
+        bool plain;                    // opaque: copied without blending
+        const SdlTexture* picture;     // drawn from its own texels (not a copy)
     };
     std::vector<RowCopy> rowCopies_;
     // Per command and tile of partial frames: what it hides and shows there, found once

@@ -268,8 +268,8 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
 }
 
 // Draws the changed rectangle r straight into the window surface, on the CPU, when every
-// picture that shows there is upright, unmirrored, unscaled, at full alpha and holds its
-// texels in place: cleared, then each picture copied or blended row by row with
+// picture that shows there is upright, unmirrored, at full alpha, unscaled or drawn from
+// its pre-scaled copy, and holds its texels in place: cleared, then each picture copied or blended row by row with
 // pixel_rows, which gives the very pixels SDL's blits give (checked once). False, with
 // nothing drawn, when anything there needs SDL.
 bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows) {
@@ -302,33 +302,42 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
             return false;
         // Placed as the SDL path places it: the float rectangle, truncated by SDL.
         const float tx = static_cast<float>(q[0].x), ty = static_cast<float>(q[0].y);
-        if (static_cast<int>(static_cast<float>(q[1].x - q[0].x)) != c.src.w ||
-            static_cast<int>(static_cast<float>(q[3].y - q[0].y)) != c.src.h)
-            return false;  // scaled
+        const int toW = static_cast<int>(static_cast<float>(q[1].x - q[0].x)), toH = static_cast<int>(static_cast<float>(q[3].y - q[0].y));
+        const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
+        SDL_Texture* texels = nullptr;
+        SDL_Rect placed;  // where the texels land on the target
+        int sx = 0, sy = 0;  // the texel that lands on placed's corner
+        const bool scaled = toW != c.src.w || toH != c.src.h;
+        if (scaled) {
+            // From its pre-scaled copy, at the whole pixels where SDL would put the whole
+            // scaled picture; without a copy SDL scales it itself, so SDL draws here.
+            const int atX = static_cast<int>(tx), atY = static_cast<int>(ty);
+            const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
+            const ScaledCopy* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH, past);
+            if (!copy) return false;
+            if (!copy->copy) continue;  // nothing visible at this size
+            texels = copy->copy;
+            placed = {atX + copy->part.x, atY + copy->part.y, copy->part.w, copy->part.h};
+        } else {
+            // The texture holds the box of a trimmed picture, drawn at the whole pixels where
+            // the whole picture would land; an untrimmed one lands where SDL truncates its place.
+            SDL_Rect part;
+            const SDL_Rect held{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+            if (!t->trimmed() && (tx != std::floor(tx) || ty != std::floor(ty))) return false;
+            if (!SDL_IntersectRect(&from, &held, &part)) continue;
+            texels = t->sdl();
+            placed = {static_cast<int>(tx) + part.x - from.x, static_cast<int>(ty) + part.y - from.y, part.w, part.h};
+            sx = part.x - held.x;
+            sy = part.y - held.y;
+        }
         Uint32 format = 0;
         int access = 0;
-        if (SDL_QueryTexture(t->sdl(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        if (!texels || SDL_QueryTexture(texels, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
             format != SDL_PIXELFORMAT_ARGB8888)
             return false;  // texels not held in place
-        const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
-        SDL_Rect part;
-        int atX, atY;
-        if (t->trimmed()) {
-            const SDL_Rect box{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
-            if (!SDL_IntersectRect(&from, &box, &part)) continue;
-            atX = static_cast<int>(tx) + part.x - from.x;
-            atY = static_cast<int>(ty) + part.y - from.y;
-        } else {
-            if (tx != std::floor(tx) || ty != std::floor(ty)) return false;
-            const SDL_Rect whole{0, 0, t->width(), t->height()};
-            if (!SDL_IntersectRect(&from, &whole, &part)) continue;
-            atX = static_cast<int>(tx) + part.x - from.x;
-            atY = static_cast<int>(ty) + part.y - from.y;
-        }
-        const SDL_Rect placed{atX, atY, part.w, part.h};
         SDL_Rect to;
         if (!SDL_IntersectRect(&placed, &r, &to)) continue;
-        rowCopies_.push_back({t, part.x + to.x - atX, part.y + to.y - atY, to, t->opaque()});
+        rowCopies_.push_back({texels, sx + to.x - placed.x, sy + to.y - placed.y, to, t->opaque(), scaled ? nullptr : t});
     }
     SDL_RenderFlush(sdl_);  // what SDL has queued lands first
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
@@ -341,16 +350,17 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
         for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(row(r.x, y), r.w, black);
     }
     for (const RowCopy& op : rowCopies_) {
-        TexelView v = viewTexels(*op.texture);
-        if (v.locked) {
-            for (int y = 0; y < op.to.h; ++y) {
-                const Uint32* from = v.pixels + static_cast<ptrdiff_t>(op.sy + y - v.y) * v.pitch + (op.sx - v.x);
-                if (op.plain) pixel_rows::copy(from, row(op.to.x, op.to.y + y), op.to.w, copyMask_);
-                else pixel_rows::blend(from, row(op.to.x, op.to.y + y), op.to.w);
-            }
-            const_cast<SdlTexture*>(op.texture)->lastDirect_ = frame_;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(op.texels, nullptr, &pixels, &pitch) != 0) continue;  // a streaming texture of ours: not seen to fail
+        for (int y = 0; y < op.to.h; ++y) {
+            const Uint32* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(op.sy + y) * pitch) + op.sx;
+            if (op.plain) pixel_rows::copy(from, row(op.to.x, op.to.y + y), op.to.w, copyMask_);
+            else pixel_rows::blend(from, row(op.to.x, op.to.y + y), op.to.w);
         }
-        releaseTexels(*op.texture, v);
+        SDL_UnlockTexture(op.texels);
+        if (op.picture) const_cast<SdlTexture*>(op.picture)->lastDirect_ = frame_;  // drawn from its own texels
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
