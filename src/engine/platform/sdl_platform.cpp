@@ -272,7 +272,7 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::pace() {
-    if (vsyncPaces_) return;
+    if (options_.headless || vsyncPaces_) return;  // headless frames run as fast as they can
 
     // Wait for this frame's 1/60 s slot; the first frame, and the first after a long
     // stall, start at once and count afresh rather than rushing frames to catch up.
