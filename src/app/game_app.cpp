@@ -32,6 +32,12 @@ RunPaths runPaths() {
 
 namespace {
 
+double monotonicMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 engine::SystemInfo systemInfoFor(const LaunchOptions& o) {
     engine::SystemInfo s;
     if (!o.model.empty()) s.model = o.model;
@@ -132,7 +138,6 @@ GameApp::~GameApp() {
 void GameApp::start() {
     auto& eng = *engine_;
     auto& ctx = core_->context;
-    core_->functions.loadSharedSounds();
     top_ = eng.display().newGroup(&eng.display().stage());
     top_->name = "app";
     eng.audio().reserveChannels(2);
@@ -146,14 +151,27 @@ void GameApp::start() {
         for (const auto& [id, count] : options_.items) settings_->store.setItemCount(id, count);
     }
     saveWatch_ = std::make_unique<SaveWatch>(eng, settings_->store);
-    startAppServices(ctx, services_);
-    top_->insert(core_->director.directorView);
     std::string first = options_.scene.empty() ? std::string(scene::kMainMenu.text) : options_.scene;
     if (options_.race > 0) {
         settings_->currentRace = options_.race;
         first = scene::kPlay.text;
     }
+    // In a window the main menu's loading screen shows at once, before the menu is built
+    // under it (its pictures, the music, the online check that may wait on the network).
+    // No time passes for it and no input is read, so runs and tapes stay the same.
+    LoadingOverlayPtr cover;
+    if (!options_.headless && first == scene::kMainMenu.text) {
+        cover = core_->loader.cover();
+        const double cpu0 = monotonicMs(CLOCK_PROCESS_CPUTIME_ID);
+        eng.showNow();
+        coverShown_ = {monotonicMs(CLOCK_MONOTONIC), monotonicMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0};
+    }
+    // What the first scene needs and the loading screen does not.
+    core_->functions.loadSharedSounds();
+    startAppServices(ctx, services_);
+    top_->insert(core_->director.directorView);
     if (!core_->director.changeScene(first) && first != scene::kMainMenu.text) core_->director.changeScene(scene::kMainMenu);
+    if (cover) cover->stop();  // the menu's own loading screen, the same, covers it now
 }
 
 bool GameApp::frame(bool draw) {
@@ -161,24 +179,12 @@ bool GameApp::frame(bool draw) {
     return engine_->runFrame(draw);
 }
 
-namespace {
-
-double monotonicMs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-} // namespace
-
 int GameApp::run() {
     const bool draw = !options_.headless;
     // --frame-log: what a benchmark outside the process cannot see, the end of every
     // frame on the monotonic clock and the CPU time the whole process spent on it.
-    struct FrameMark {
-        double endMs, cpuMs;
-    };
     std::vector<FrameMark> marks;
+    if (coverShown_) marks.push_back(*coverShown_);  // the loading screen shown during start-up
     const bool logFrames = !options_.frameLog.empty();
     const double readyMs = monotonicMs(CLOCK_MONOTONIC);
     long n = 0;

@@ -72,6 +72,11 @@ private:
     std::optional<TapePlayer> player_;
     std::unique_ptr<SaveWatch> saveWatch_;
     engine::EventBus::Id exitListener_ = 0;
+    // --frame-log: the end of a frame on the monotonic clock and the CPU time it took.
+    struct FrameMark {
+        double endMs, cpuMs;
+    };
+    std::optional<FrameMark> coverShown_;  // the loading screen shown before the first scene
 };
 
 /// The documents directory: `dataDir` if given, else $XDG_DATA_HOME/tarvik, else

@@ -47,6 +47,7 @@ void Engine::removeStepHook(HookId id) {
 }
 
 bool Engine::runFrame(bool draw) {
+    if (draw) platform_->pace();
     platform_->pollEvents(*this);
     clock.advance();
     clock.fireTimers();
@@ -61,6 +62,11 @@ bool Engine::runFrame(bool draw) {
         platform_->present();
     }
     return !quit_;
+}
+
+void Engine::showNow() {
+    drawFrame();
+    platform_->present();
 }
 
 void Engine::drawFrame() {

@@ -52,9 +52,13 @@ public:
     HookId addStepHook(std::function<void()> fn);
     void removeStepHook(HookId id);
 
-    /// Runs one frame; draws and presents it when `draw` is true. Returns false once
-    /// quitting was asked (window closed, application exit).
+    /// Runs one frame; draws and presents it when `draw` is true, first waiting for its
+    /// slot (so a frame is shown as soon as it is drawn). Returns false once quitting was
+    /// asked (window closed, application exit).
     bool runFrame(bool draw);
+    /// Draws and presents the display as it stands, without running a frame: no input,
+    /// no time passes (the loading screen shown while the first scene is built).
+    void showNow();
     /// Draws the current state and writes it to a PNG file.
     bool saveScreenshot(const std::string& path);
     void requestQuit() { quit_ = true; }

@@ -2,8 +2,11 @@
 // content frame is scaled into the window as the scale mode says, and the mouse is
 // mapped back through the window's current size.
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/ready_picture.h"
 #include "engine_render/render_fixture.h"
 
 namespace engine::test {
@@ -224,17 +227,45 @@ namespace {
 // picture turns, a rectangle slides, a picture fades and a text changes, in windows of
 // the content's size, twice its size and with letterbox bars. They all sit in the
 // content's top-left quarter: a frame where nearly everything changed is drawn whole.
+//
+// Once from plain pictures (SDL draws the changed parts at the content's scale) and once
+// from ready pictures, whose changed parts are composed on the CPU (so are those drawn from
+// pre-scaled copies at twice the size), in the same frames as parts that SDL draws (the
+// turning dot): both must match SDL's full redraw exactly.
 TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
     struct Case {
         ScaleMode mode;
         int w, h;
     } cases[] = {{ScaleMode::Stretch, 400, 200}, {ScaleMode::Stretch, 800, 400}, {ScaleMode::Fit, 600, 200}};
-    writePng(dir.path() / "sky.png", 300, 100,
-             [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u; });
-    writePng(dir.path() / "front.png", 200, 100,
-             [](int x, int y) { return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? 0x80FFFFFFu : 0u); });
-    writePng(dir.path() / "dot.png", 20, 20, [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; });
-    for (const auto& c : cases) {
+    struct Picture {
+        const char* name;
+        int w, h;
+        std::function<Uint32(int, int)> paint;
+    } pictures[] = {
+        {"sky.png", 300, 100,
+         [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u; }},
+        // Opaque at the bottom, over it bands of every alpha (SDL rounds each its own way).
+        {"front.png", 200, 100,
+         [](int x, int y) {
+        return y >= 60 ? 0xFF302010u : (y > 40 && x % 50 < 20 ? static_cast<Uint32>((x * 9 + y * 13) & 255) << 24 | 0xF0C0A0u : 0u);
+    }},
+        {"dot.png", 20, 20, [](int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 80 ? kRed : 0u; }},
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool ready = pass >= 3;
+        const Case& c = cases[pass % 3];
+        for (const auto& p : pictures) {
+            writePng(dir.path() / p.name, p.w, p.h, p.paint);
+            const auto twin = dir.path() / (std::string(p.name) + kReadyPictureSuffix);
+            std::filesystem::remove(twin);
+            if (!ready) continue;
+            std::vector<std::uint32_t> px(static_cast<size_t>(p.w) * p.h);
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) px[static_cast<size_t>(y) * p.w + x] = p.paint(x, y);
+            const auto bytes = encodeReadyPicture(px.data(), p.w, p.h, p.w);
+            std::ofstream(twin, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
         // Two windows play the same frames: one redraws only what changed, one redraws whole.
         std::unique_ptr<Platform> windows[2];
         std::unique_ptr<Display> displays[2];
@@ -271,7 +302,7 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
             SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
             return px;
         };
-        int partialFrames = 0;
+        int partialFrames = 0, cpuRects = 0;
         for (int f = 0; f < 40; ++f) {
             std::vector<Uint32> frames[2];
             for (int k = 0; k < 2; ++k) {
@@ -289,13 +320,26 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
                 displays[k]->render();
                 const auto& changed = dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
                 if (k == 0 && !(changed.size() == 1 && changed[0].w == c.w && changed[0].h == c.h)) ++partialFrames;
+                if (k == 0) cpuRects += dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().cpuDrawnRects();
                 frames[k] = readWindow(*windows[k]);
             }
             int differ = 0;
             for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
-            EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f;
+            EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f << (ready ? ", ready pictures" : "");
         }
         EXPECT_GT(partialFrames, 30) << c.w << "x" << c.h << ": most frames redraw only a part";
+        // The changed parts of ready pictures are drawn on the CPU (where this machine's SDL
+        // blends as pixel_rows does: x86).
+#if defined(__x86_64__) || defined(__i386__)
+        // Twice the size, every picture is drawn from its pre-scaled copy, which is ours.
+        const bool scaled = c.w == 800;
+        if (ready || scaled) {
+            EXPECT_GT(cpuRects, 30) << c.w << "x" << c.h;
+        }
+#endif
+        if (!ready && !scaled) {
+            EXPECT_EQ(cpuRects, 0) << "plain pictures are not held in place";
+        }
         for (int k = 0; k < 2; ++k) {
             things[k] = {};
             displays[k].reset();

@@ -60,7 +60,10 @@ public:
     /// "pad_back", "pad_start" (sticks and triggers thresholded); F11 toggles full screen.
     virtual void pollEvents(InputSink& sink) = 0;
     virtual void beginFrame() = 0;   ///< clears to black
-    virtual void present() = 0;      ///< shows the frame (and paces to the display live)
+    virtual void present() = 0;      ///< shows the frame
+    /// Live: waits for the next frame's slot, 1/60 s after the last one's (at once on the
+    /// first call, after a long stall, or where presenting waits for vsync itself).
+    virtual void pace() {}
     /// Writes the frame drawn since beginFrame to a PNG file in content resolution.
     virtual bool saveScreenshot(const std::string& path) = 0;
     /// Desktop full screen, or back to the window size the player had before it.

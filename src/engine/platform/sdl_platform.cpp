@@ -77,7 +77,9 @@ bool SdlPlatform::open(std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Headless needs no video driver at all: the software renderer draws onto a surface.
     // Events still run so that an interrupt ends the run like closing the window.
-    const Uint32 wanted = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    // Gamepads start with the first frame's input (see pollEvents), after the loading
+    // screen is shown: looking for them takes a few milliseconds.
+    const Uint32 wanted = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(wanted) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
@@ -213,6 +215,11 @@ void SdlPlatform::closePad(SDL_JoystickID id, InputSink& sink) {
 }
 
 void SdlPlatform::pollEvents(InputSink& sink) {
+    if (!options_.headless && !(subsystems_ & SDL_INIT_GAMECONTROLLER) && !padsFailed_) {
+        // The pads found now arrive as "added" events below, as they would have at start-up.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        else padsFailed_ = true;  // the game goes on with keys and the mouse
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -250,7 +257,6 @@ void SdlPlatform::present() {
         SDL_GetRendererOutputSize(sdl_, &ow, &oh);
         if (changed.size() == 1 && changed[0].w >= ow && changed[0].h >= oh) SDL_UpdateWindowSurface(window_);
         else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
-        pace();
         return;
     }
     SDL_SetRenderTarget(sdl_, nullptr);
@@ -263,20 +269,22 @@ void SdlPlatform::present() {
                   static_cast<float>(options_.contentHeight * map.scaleY)};
     SDL_RenderCopyF(sdl_, content_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
-    pace();
 }
 
 void SdlPlatform::pace() {
-    if (vsyncPaces_) return;
+    if (options_.headless || vsyncPaces_) return;  // headless frames run as fast as they can
 
-    // Wait for the next 1/60 s slot; after a long stall start counting afresh rather
-    // than rushing frames to catch up.
+    // Wait for this frame's 1/60 s slot; the first frame, and the first after a long
+    // stall, start at once and count afresh rather than rushing frames to catch up.
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 budget = static_cast<Uint64>(freq * kFrameBudgetMs / 1000.0);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (nextFrame_ == 0 || now > nextFrame_ + 6 * budget) nextFrame_ = now;
-    nextFrame_ += budget;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrame_ == 0 || now > nextFrame_ + 6 * budget) {
+        nextFrame_ = now + budget;
+        return;
+    }
     if (now < nextFrame_) SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - now) * 1000.0 / static_cast<double>(freq)));
+    nextFrame_ += budget;
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {

@@ -32,6 +32,7 @@ public:
     void pollEvents(InputSink& sink) override;
     void beginFrame() override;
     void present() override;
+    void pace() override;
     bool saveScreenshot(const std::string& path) override;
     void setFullscreen(bool on) override;
     bool headless() const override { return options_.headless; }
@@ -50,12 +51,12 @@ public:
 
 private:
     void windowSize(int& w, int& h) const;
-    void pace();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id, InputSink& sink);
 
     PlatformOptions options_;
     Uint32 subsystems_ = 0;
+    bool padsFailed_ = false;  // SDL could not start its gamepad subsystem
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless frame
     void* framePixels_ = nullptr;     // its pixels

@@ -166,6 +166,8 @@ public:
     /// Pictures of the last frame drawn whole that were left out, or drawn clipped,
     /// because opaque pictures above hid them (all or in part).
     int hiddenPictures() const { return hiddenPictures_; }
+    /// Changed rectangles of the last partial frame drawn on the CPU (see drawChangedOnCpu).
+    int cpuDrawnRects() const { return cpuDrawn_; }
     /// Bytes of texels the loaded pictures hold themselves (without their copies).
     size_t pictureBytes() const;
     /// Software renderer: pictures read from their ready twins leave their texels in the
@@ -212,6 +214,7 @@ private:
     int unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>& out) const;
     bool hidesFully(const Command& c, const SDL_Rect& area);
     bool showsIn(const Command& c, const SDL_Rect& area);
+    bool drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows);
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
     TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
     SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
@@ -285,6 +288,23 @@ private:
     std::vector<SDL_Rect> changed_;
     std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
     const std::vector<Uint8>* replayOnly_ = nullptr;
+    // Changed rectangles composed on the CPU straight into the window surface, where
+    // pixel_rows gives what SDL gives: 0 not asked yet, 1 yes, -1 no (SDL draws them).
+    int cpuRects_ = 0;
+    int cpuDrawn_ = 0;
+    Uint32 cpuFormat_ = 0, copyMask_ = 0;
+    struct RowCopy {
+        SDL_Texture* texels;           // the picture's own, or its pre-scaled copy
+        int sx, sy;                    // the first texel drawn, in texels
+        SDL_Rect to;                   // on the target
+        bool plain;                    // opaque: copied without blending
+        const SdlTexture* picture;     // drawn from its own texels (not a copy)
+    };
+    std::vector<RowCopy> rowCopies_;
+    // Per command and tile of partial frames: what it hides and shows there, found once
+    // and kept while the command stays as it was (see finishFrame).
+    std::vector<std::vector<Uint8>> tileFacts_;
+    std::vector<Uint8> kept_;
     std::vector<int> topHider_;              // per tile of a frame drawn whole (see findHiders)
     std::vector<SDL_Rect> hiddenClips_;      // the picture drawn now need only reach inside these
     bool clipsHidden_ = false;

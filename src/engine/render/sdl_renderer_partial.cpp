@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/render/pixel_rows.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int kTile = 32;  // changed areas are gathered on a grid of this many pixels
+// What an unchanged command was found to do on a tile, kept from frame to frame.
+constexpr Uint8 kHidesKnown = 1, kHides = 2, kShowsKnown = 4, kShows = 8;
 
 SDL_Rect boundsOf(const Point* p, size_t n, double grow, int w, int h) {
     double x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
@@ -264,11 +267,111 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
     return static_cast<int>(out.size());
 }
 
+// Draws the changed rectangle r straight into the window surface, on the CPU, when every
+// picture that shows there is upright, unmirrored, at full alpha, unscaled or drawn from
+// its pre-scaled copy, and holds its texels in place: cleared, then each picture copied or blended row by row with
+// pixel_rows, which gives the very pixels SDL's blits give (checked once). False, with
+// nothing drawn, when anything there needs SDL.
+bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows) {
+    if (cpuRects_ < 0 || !software_) return false;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return false;
+    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
+        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
+        cpuRects_ = m.same ? 1 : -1;
+        cpuFormat_ = surface->format->format;
+        copyMask_ = m.copyMask;
+        if (!m.same) return false;
+    }
+    if (baseClip_.w > 0) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &baseClip_, &inside) || !SDL_RectEquals(&inside, &r)) return false;  // bars: SDL fills them
+    }
+    rowCopies_.clear();
+    for (size_t i = 0; i < frameCommands_.size(); ++i) {
+        if (!shows[i]) continue;
+        const Command& c = frameCommands_[i];
+        if (c.kind != Command::Picture) return false;
+        const SdlTexture* t = c.texture;
+        if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) continue;  // draws nothing
+        if (!(c.alpha >= 1)) return false;
+        Point q[4];
+        for (int k = 0; k < 4; ++k) q[k] = toTarget(c.quad[k]);
+        if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x || q[1].x <= q[0].x || q[3].y <= q[0].y)
+            return false;
+        // Placed as the SDL path places it: the float rectangle, truncated by SDL.
+        const float tx = static_cast<float>(q[0].x), ty = static_cast<float>(q[0].y);
+        const int toW = static_cast<int>(static_cast<float>(q[1].x - q[0].x)), toH = static_cast<int>(static_cast<float>(q[3].y - q[0].y));
+        const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
+        SDL_Texture* texels = nullptr;
+        SDL_Rect placed;  // where the texels land on the target
+        int sx = 0, sy = 0;  // the texel that lands on placed's corner
+        const bool scaled = toW != c.src.w || toH != c.src.h;
+        if (scaled) {
+            // From its pre-scaled copy, at the whole pixels where SDL would put the whole
+            // scaled picture; without a copy SDL scales it itself, so SDL draws here.
+            const int atX = static_cast<int>(tx), atY = static_cast<int>(ty);
+            const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
+            const ScaledCopy* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH, past);
+            if (!copy) return false;
+            if (!copy->copy) continue;  // nothing visible at this size
+            texels = copy->copy;
+            placed = {atX + copy->part.x, atY + copy->part.y, copy->part.w, copy->part.h};
+        } else {
+            // The texture holds the box of a trimmed picture, drawn at the whole pixels where
+            // the whole picture would land; an untrimmed one lands where SDL truncates its place.
+            SDL_Rect part;
+            const SDL_Rect held{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+            if (!t->trimmed() && (tx != std::floor(tx) || ty != std::floor(ty))) return false;
+            if (!SDL_IntersectRect(&from, &held, &part)) continue;
+            texels = t->sdl();
+            placed = {static_cast<int>(tx) + part.x - from.x, static_cast<int>(ty) + part.y - from.y, part.w, part.h};
+            sx = part.x - held.x;
+            sy = part.y - held.y;
+        }
+        Uint32 format = 0;
+        int access = 0;
+        if (!texels || SDL_QueryTexture(texels, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            format != SDL_PIXELFORMAT_ARGB8888)
+            return false;  // texels not held in place
+        SDL_Rect to;
+        if (!SDL_IntersectRect(&placed, &r, &to)) continue;
+        rowCopies_.push_back({texels, sx + to.x - placed.x, sy + to.y - placed.y, to, t->opaque(), scaled ? nullptr : t});
+    }
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto row = [&](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+    };
+    // Cleared as the frame's start would, unless an opaque picture covers it all first.
+    if (rowCopies_.empty() || !rowCopies_[0].plain || !SDL_RectEquals(&rowCopies_[0].to, &r)) {
+        const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(row(r.x, y), r.w, black);
+    }
+    for (const RowCopy& op : rowCopies_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(op.texels, nullptr, &pixels, &pitch) != 0) continue;  // a streaming texture of ours: not seen to fail
+        for (int y = 0; y < op.to.h; ++y) {
+            const Uint32* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(op.sy + y) * pitch) + op.sx;
+            if (op.plain) pixel_rows::copy(from, row(op.to.x, op.to.y + y), op.to.w, copyMask_);
+            else pixel_rows::blend(from, row(op.to.x, op.to.y + y), op.to.w);
+        }
+        SDL_UnlockTexture(op.texels);
+        if (op.picture) const_cast<SdlTexture*>(op.picture)->lastDirect_ = frame_;  // drawn from its own texels
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     if (!pending_) {
         changed_.clear();
         return changed_;
     }
+    cpuDrawn_ = 0;
     const SDL_Rect whole{0, 0, targetW_, targetH_};
     bool full = last_.empty() || last_.size() != frameCommands_.size();
     for (const Command& c : frameCommands_)
@@ -280,11 +383,15 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         // Which commands are as they were, asked once: the marking below asks again for
         // every tile of every change, which in a race of many moving pieces cost a tenth
         // of the frame. Only an unchanged picture can hide a change.
-        std::vector<Uint8> kept(frameCommands_.size());
+        std::vector<Uint8>& kept = kept_;
+        kept.assign(frameCommands_.size(), 0);
         std::vector<size_t> keptPictures;
+        tileFacts_.resize(frameCommands_.size());
         for (size_t j = 0; j < frameCommands_.size(); ++j) {
             kept[j] = frameCommands_[j].sameAs(last_[j]);
             if (kept[j] && frameCommands_[j].kind == Command::Picture) keptPictures.push_back(j);
+            // What a command hides and shows per tile holds while it stays as it was.
+            if (!kept[j] || tileFacts_[j].size() != tiles.size()) tileFacts_[j].assign(tiles.size(), 0);
         }
         auto mark = [&](const SDL_Rect& r, size_t below) {
             const auto above = std::upper_bound(keptPictures.begin(), keptPictures.end(), below);
@@ -296,7 +403,12 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
                                         std::min(kTile, targetH_ - ty * kTile)};
                     // Hidden by an unchanged opaque picture above the change: nothing to do.
                     bool hidden = false;
-                    for (auto j = above; j != keptPictures.end() && !hidden; ++j) hidden = hidesFully(frameCommands_[*j], area);
+                    for (auto j = above; j != keptPictures.end() && !hidden; ++j) {
+                        Uint8& fact = tileFacts_[*j][static_cast<size_t>(ty) * across + tx];
+                        if (!(fact & kHidesKnown))
+                            fact = static_cast<Uint8>(fact | kHidesKnown | (hidesFully(frameCommands_[*j], area) ? kHides : 0));
+                        hidden = fact & kHides;
+                    }
                     if (!hidden) tile = 1;
                 }
         };
@@ -322,7 +434,15 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         auto showing = [&](int tx, int ty, std::vector<Uint8>& out) {
             const SDL_Rect area{tx * kTile, ty * kTile, std::min(kTile, targetW_ - tx * kTile), std::min(kTile, targetH_ - ty * kTile)};
             out.resize(frameCommands_.size());
-            for (size_t i = 0; i < frameCommands_.size(); ++i) out[i] = showsIn(frameCommands_[i], area);
+            for (size_t i = 0; i < frameCommands_.size(); ++i) {
+                if (!kept_[i]) {
+                    out[i] = showsIn(frameCommands_[i], area);
+                    continue;
+                }
+                Uint8& fact = tileFacts_[i][static_cast<size_t>(ty) * across + tx];
+                if (!(fact & kShowsKnown)) fact = static_cast<Uint8>(fact | kShowsKnown | (showsIn(frameCommands_[i], area) ? kShows : 0));
+                out[i] = (fact & kShows) != 0;
+            }
         };
         runs_.clear();
         for (int ty = 0; ty < down; ++ty)
@@ -347,6 +467,10 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         scaledStraight_ = false;
         for (size_t run = 0; run < changed_.size(); ++run) {
             const SDL_Rect& r = changed_[run];
+            if (drawChangedOnCpu(r, runs_[run])) {
+                ++cpuDrawn_;
+                continue;
+            }
             replayOnly_ = &runs_[run];
             SDL_Rect clip = r;
             SDL_Rect content = baseClip_.w > 0 ? baseClip_ : whole;
@@ -374,6 +498,7 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         }
     }
     if (full) {
+        tileFacts_.clear();  // the next frame compares with this one's commands
         SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
         if (!last_.empty() || scaledStraight_) {
             // The frame began cleared; a redo after partial drawing clears again.
