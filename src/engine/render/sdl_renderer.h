@@ -346,7 +346,6 @@ private:
         SdlTexture* owner = nullptr;
         CellPlan plan;
         std::vector<Strip> strips;    // a wide copy: kStripWidth columns of part each
-        int lastAtX = 0;              // where the picture drawn last started on the target
         int stripsFirst = 0, stripsLast = -1;  // the strips that showed when last drawn
     };
 

@@ -91,7 +91,6 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
     ScaledCopy& entry = it->second;
     const Uint64 lastUse = entry.lastUse;
     entry.lastUse = frame_;
-    entry.lastAtX = atX;
     t.hasScaledCopies_ = true;
     // The strips whose columns reach the target's drawn area.
     auto showing = [&](int& first, int& last) {
@@ -125,7 +124,12 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
         int first, last;
         showing(first, last);
         if (!makeStrips(t, key, entry, first, last)) {
+            // Not made after all: the strips that were go again.
+            for (Strip& strip : entry.strips)
+                if (strip.copy) SDL_DestroyTexture(strip.copy);
             entry.strips.clear();
+            scaledBytes_ -= entry.bytes;
+            entry.bytes = 0;
             return nullptr;
         }
         entry.made = true;
