@@ -82,8 +82,6 @@ std::unique_ptr<GameApp> GameApp::create(const LaunchOptions& options, std::stri
     ContentSize content = contentSizeFor(system.model, system.screenHeight);
     engine::EngineOptions eo;
     eo.platform.headless = options.headless;
-    // A headless run draws a frame only for its screenshot.
-    eo.platform.texelsOnFirstDraw = options.headless && options.screenshot.empty();
     eo.platform.contentWidth = content.landscapeWidth();
     eo.platform.contentHeight = content.landscapeHeight();
     // On the desktop every profile keeps its shape in any window: letterboxed, never

@@ -1,6 +1,7 @@
 // Ready pictures (the generator's ".px" twins): a picture loaded from its twin, stored
 // without its transparent border, draws exactly the pixels the decoded PNG draws, every
 // way a picture is drawn; a twin that is damaged or older than its picture is passed over.
+#include <cmath>
 #include <fstream>
 #include <cstring>
 
@@ -140,9 +141,10 @@ TEST(ReadyPictures, APreScaledCopyHoldsOnlyTheScaledBox) {
     EXPECT_LE(dynamic_cast<SdlRenderer&>(ready.platform->renderer()).scaledCopyBytes(), box);
 }
 
-// Scenery drawn only through its pre-scaled copy lets its own texels go after a while;
-// drawn at its own size later, it reads them again from the twin and looks the same.
-TEST(ReadyPictures, APictureSeenOnlyThroughItsCopyLetsItsTexelsGoAndReadsThemAgain) {
+// Scenery drawn only through its pre-scaled copy never holds its own texels (the copy
+// is made from the twin); drawn at its own size it reads them, and drawn only scaled
+// again for a while it lets them go, looking the same throughout.
+TEST(ReadyPictures, APictureSeenOnlyThroughItsCopyHoldsItsTexelsOnlyWhileDrawnAtItsOwnSize) {
     HeadlessScene decoded, ready;
     decoded.picture("tree.png", 200, 100, tree);
     ready.picture("tree.png", 200, 100, tree);
@@ -153,28 +155,111 @@ TEST(ReadyPictures, APictureSeenOnlyThroughItsCopyLetsItsTexelsGoAndReadsThemAga
         scaled.back()->x = 20.4;  // reaching past the left edge
         scaled.back()->y = 40.7;
     }
-    ready.draw();
-    const size_t held = backend(ready).pictureBytes();
-    ASSERT_EQ(held, 20u * 10u * 4u);
-    for (int frame = 0; frame <= static_cast<int>(SdlRenderer::kUnusedFrames) + 2; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
         decoded.draw();
         ready.draw();
         ASSERT_EQ(differingPixels(decoded, ready), 0) << "frame " << frame;
     }
     EXPECT_EQ(backend(ready).pictureBytes(), 0u);
     EXPECT_GT(backend(ready).scaledCopyBytes(), 0u);
+    std::vector<ImagePtr> own;
     for (HeadlessScene* s : {&decoded, &ready}) {
-        auto own = s->display->newImage(&s->display->stage(), "tree.png");
-        own->x = 110.5;
-        own->y = 50;
-        scaled.push_back(own);
+        own.push_back(s->display->newImage(&s->display->stage(), "tree.png"));
+        own.back()->x = 110.5;
+        own.back()->y = 50;
     }
     for (int frame = 0; frame < 2; ++frame) {
         decoded.draw();
         ready.draw();
-        EXPECT_EQ(differingPixels(decoded, ready), 0) << "after reading again, frame " << frame;
+        EXPECT_EQ(differingPixels(decoded, ready), 0) << "drawn at its own size, frame " << frame;
     }
-    EXPECT_EQ(backend(ready).pictureBytes(), held);
+    EXPECT_EQ(backend(ready).pictureBytes(), 20u * 10u * 4u);
+    for (auto& img : own) img->removeSelf();
+    for (int frame = 0; frame <= static_cast<int>(SdlRenderer::kUnusedFrames) + 2; ++frame) {
+        decoded.draw();
+        ready.draw();
+        ASSERT_EQ(differingPixels(decoded, ready), 0) << "scaled again, frame " << frame;
+    }
+    EXPECT_EQ(backend(ready).pictureBytes(), 0u);
+}
+
+// What SDL's own software renderer draws for the picture file scaled into `to` on black,
+// w x h pixels.
+std::vector<Uint32> sdlOwnDraw(const std::filesystem::path& png, int w, int h, SDL_FRect to) {
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(want);
+    SDL_Surface* decoded = IMG_Load(png.string().c_str());
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderCopyF(sdl, tex, nullptr, &to);
+    SDL_RenderFlush(sdl);
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * w, static_cast<const Uint8*>(want->pixels) + y * want->pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(want);
+    return px;
+}
+
+// A wide picture scaled past the target (a race's ground piece) is copied in strips,
+// only those that show, from its held texels or from its twin: scrolled across the
+// target it draws exactly what SDL's own scaled draw gives, and the strips it has left
+// behind go after a while.
+TEST(ReadyPictures, AWideScaledPictureIsCopiedInTheStripsThatShow) {
+    // Soft, varying alpha with a transparent border: 400 x 40, box 380 x 30.
+    auto wide = [](int x, int y) -> Uint32 {
+        if (x < 12 || x >= 392 || y < 6 || y >= 36) return 0;
+        return static_cast<Uint32>(30 + (x * 3 + y * 7) % 226) << 24 | static_cast<Uint32>(x % 256) << 16 |
+               static_cast<Uint32>(y * 6) << 8 | static_cast<Uint32>(x / 2 % 256);
+    };
+    HeadlessScene decoded, ready;
+    decoded.picture("wide.png", 400, 40, wide);
+    ready.picture("wide.png", 400, 40, wide);
+    writeTwin(ready.dir.path() / "wide.png");
+    std::vector<ImagePtr> images;
+    for (HeadlessScene* s : {&decoded, &ready}) {
+        images.push_back(s->display->newImageRect(&s->display->stage(), "wide.png", 600, 60));
+        images.back()->anchorX = images.back()->anchorY = 0;
+        images.back()->y = 20;
+    }
+    // Places both at x, draws them, and counts the pixels that differ from SDL's own draw.
+    auto place = [&](double x) {
+        for (auto& img : images) img->x = x;
+        decoded.draw();
+        ready.draw();
+        // SDL truncates the place drawn at.
+        const std::vector<Uint32> want =
+            sdlOwnDraw(ready.dir.path() / "wide.png", 200, 100, {static_cast<float>(std::trunc(x)), 20, 600, 60});
+        int differ = 0;
+        for (HeadlessScene* s : {&decoded, &ready})
+            for (int y = 0; y < 100; ++y)
+                for (int px = 0; px < 200; ++px) {
+                    const Uint32 p = want[static_cast<size_t>(y) * 200 + px];
+                    differ += !near(s->at(px, y),
+                                    {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)}, 0);
+                }
+        return differ;
+    };
+    ASSERT_EQ(place(30.5), 0);
+    // Only the first strip shows: of the box for the twin (45 rows), of all 60 rows decoded.
+    EXPECT_EQ(backend(ready).scaledCopyBytes(), SdlRenderer::kStripWidth * 45u * 4u);
+    EXPECT_EQ(backend(decoded).scaledCopyBytes(), SdlRenderer::kStripWidth * 60u * 4u);
+    for (double x = 30.5; x > -600; x -= 23.25) ASSERT_EQ(place(x), 0) << "at x " << x;
+    EXPECT_EQ(backend(ready).pictureBytes(), 0u) << "the strips come from the twin";
+    // Only the last strip shows (from column 512 of the copy on): the others go.
+    for (int frame = 0; frame <= static_cast<int>(SdlRenderer::kUnusedFrames) + 1; ++frame) ASSERT_EQ(place(-540), 0);
+    const int strips = 2 * SdlRenderer::kStripWidth;
+    EXPECT_EQ(backend(ready).scaledCopyBytes(), (570u - strips) * 45u * 4u);
+    EXPECT_EQ(backend(decoded).scaledCopyBytes(), (600u - strips) * 60u * 4u);
+    // Back where every strip shows: those are made again and look the same.
+    EXPECT_EQ(place(-100.75), 0);
 }
 
 // A headless run that never draws leaves every picture's texels in its twin; whatever is
@@ -185,7 +270,7 @@ TEST(ReadyPictures, TexelsLeftInTheTwinUntilTheFirstDrawLookTheSame) {
         s->picture("pic.png", 60, 40, framed);
         writeTwin(s->dir.path() / "pic.png");
     }
-    backend(lazy).setTexelsOnFirstDraw(true);
+    backend(eager).setTexelsOnFirstDraw(false);  // every picture read when loaded; the lazy one reads on its first draw
     auto tex = lazy.platform->renderer().loadTexture("pic.png");
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->width(), 60);

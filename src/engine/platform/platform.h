@@ -24,8 +24,6 @@ enum class RendererChoice {
 
 struct PlatformOptions {
     bool headless = false;       ///< no window: software renderer on an offscreen surface
-    /// Headless runs that never draw: pictures read their texels only if something draws them.
-    bool texelsOnFirstDraw = false;
     int contentWidth = 800, contentHeight = 480;
     ScaleMode scaleMode = ScaleMode::Stretch;
     int windowWidth = 1200, windowHeight = 720;

@@ -98,7 +98,6 @@ bool SdlPlatform::open(std::string& error) {
             return false;
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl_, nullptr, cw, ch, options_.resourceDir, options_.fontPath);
-        renderer_->setTexelsOnFirstDraw(options_.texelsOnFirstDraw);
         return true;
     }
 

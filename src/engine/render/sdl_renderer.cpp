@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <vector>
 
 namespace engine {
@@ -74,6 +75,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* baseTarget, int co
     life_->renderer = this;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer's pictures and copies are big buffers that come and go with
+    // the scenery. glibc raises its mmap threshold to the size of each big block freed, and
+    // from then on serves such blocks from the heap, where freed pixels stay resident. A
+    // fixed threshold keeps every block of 256 KiB or more in a mapping of its own, handed
+    // back to the system when freed.
+    if (software_) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     // dst = dst * srcAlpha (colour and alpha): multiplies a layer by the mask's coverage.
     multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -196,7 +203,8 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         const SDL_Rect from{src.x, src.y, src.w, src.h};
         const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
         SDL_Texture* drawn = nullptr;  // the picture itself unless a copy is drawn
-        const CellPlan* plan = nullptr;  // the copy's
+        const CellPlan* plan = nullptr;    // the copy's
+        const ScaledCopy* wide = nullptr;  // a copy held as strips
         SDL_Rect drawnFrom = from;
         SDL_FRect drawnTo = to;
         // The software renderer truncates the size drawn to whole pixels; when that differs
@@ -220,8 +228,9 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             // The whole pixels SDL draws on: it truncates the place and the size.
             const int atX = static_cast<int>(to.x), atY = static_cast<int>(to.y);
             const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
-            if (const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH, past)) {
-                if (!copy->copy) return;  // nothing visible at this size
+            if (const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH, past, atX)) {
+                if (!copy->copy && copy->strips.empty()) return;  // nothing visible at this size
+                if (!copy->copy) wide = copy;
                 drawn = copy->copy;
                 plan = &copy->plan;
                 drawnFrom = {0, 0, copy->part.w, copy->part.h};
@@ -231,8 +240,8 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
                            static_cast<float>(copy->part.h)};
             }
         }
-        const bool straight = !drawn && scaled;  // scaled by SDL itself
-        if (!drawn) {
+        const bool straight = !drawn && !wide && scaled;  // scaled by SDL itself
+        if (!drawn && !wide) {
             texture->lastDirect_ = frame_;
             if (scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
             // Scaled straight from a trimmed picture: from the whole of it, so that every
@@ -240,35 +249,52 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             drawn = t->trimmed() && scaled ? wholeOf(*texture) : t->sdl();
             if (!drawn) return;
         }
-        // Software renderer: a big picture drawn unscaled goes as the parts of its cell
-        // plan (its transparent cells left out, its opaque ones copied without blending).
-        if (software_ && !straight && flip == 0 && !t->opaque() && drawnFrom.w * drawnFrom.h >= kPlannedArea) {
-            if (!plan && drawn == t->sdl()) plan = planOf(*texture);
-            if (plan) {
-                drawPlanned(drawn, *plan, drawnFrom, drawnTo, a, clipsHidden_ ? &hiddenClips_ : nullptr);
-                return;
-            }
-        }
-        SDL_SetTextureAlphaMod(drawn, a);
         const bool plainCopy = t->opaque() && a == 255;
-        if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
-        // Where pictures above hide part of this one, it is drawn clipped to the rest:
-        // an unscaled copy draws the same pixels under a clip (a scaled one would not).
-        // Otherwise it is drawn whole, once.
-        if (clipsHidden_ && !straight && flip == 0) {
-            for (const SDL_Rect& part : hiddenClips_) {
-                if (part.w <= 0 || part.h <= 0) continue;
-                SDL_RenderSetClipRect(sdl_, &part);
-                SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);
+        // `own`: pic is the picture's own texels, whose cell plan is made on first use.
+        auto blit = [&](SDL_Texture* pic, const CellPlan* picPlan, bool own, const SDL_Rect& texFrom, const SDL_FRect& texTo) {
+            // Software renderer: a big picture drawn unscaled goes as the parts of its cell
+            // plan (its transparent cells left out, its opaque ones copied without blending).
+            if (software_ && !straight && flip == 0 && !t->opaque() && texFrom.w * texFrom.h >= kPlannedArea) {
+                if (!picPlan && own) picPlan = planOf(*texture);
+                if (picPlan) {
+                    drawPlanned(pic, *picPlan, texFrom, texTo, a, clipsHidden_ ? &hiddenClips_ : nullptr);
+                    return;
+                }
             }
-            SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
-        } else if (flip == 0) {
-            SDL_RenderCopyF(sdl_, drawn, &drawnFrom, &drawnTo);  // the software copy-ex path allocates per call
-        } else {
-            SDL_RenderCopyExF(sdl_, drawn, &drawnFrom, &drawnTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_SetTextureAlphaMod(pic, a);
+            if (plainCopy) SDL_SetTextureBlendMode(pic, SDL_BLENDMODE_NONE);
+            // Where pictures above hide part of this one, it is drawn clipped to the rest:
+            // an unscaled copy draws the same pixels under a clip (a scaled one would not).
+            // Otherwise it is drawn whole, once.
+            if (clipsHidden_ && !straight && flip == 0) {
+                for (const SDL_Rect& part : hiddenClips_) {
+                    if (part.w <= 0 || part.h <= 0) continue;
+                    SDL_RenderSetClipRect(sdl_, &part);
+                    SDL_RenderCopyF(sdl_, pic, &texFrom, &texTo);
+                }
+                SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
+            } else if (flip == 0) {
+                SDL_RenderCopyF(sdl_, pic, &texFrom, &texTo);  // the software copy-ex path allocates per call
+            } else {
+                SDL_RenderCopyExF(sdl_, pic, &texFrom, &texTo, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+            SDL_SetTextureAlphaMod(pic, 255);
+            if (plainCopy) SDL_SetTextureBlendMode(pic, SDL_BLENDMODE_BLEND);
+        };
+        if (!wide) {
+            blit(drawn, plan, !plan && drawn == t->sdl(), drawnFrom, drawnTo);
+            return;
         }
-        SDL_SetTextureAlphaMod(drawn, 255);
-        if (plainCopy) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+        // A copy held as strips: each strip that shows, where it lies in the scaled picture.
+        const SDL_Rect& part = wide->part;
+        for (int j = wide->stripsFirst; j <= wide->stripsLast; ++j)
+            if (SDL_Texture* strip = wide->strips[static_cast<size_t>(j)].copy) {
+                const int w = std::min(kStripWidth, part.w - j * kStripWidth);
+                const Strip& made = wide->strips[static_cast<size_t>(j)];
+                blit(strip, made.plan.usable ? &made.plan : nullptr, false, {0, 0, w, part.h},
+                     {static_cast<float>(static_cast<int>(to.x) + part.x + j * kStripWidth),
+                      static_cast<float>(static_cast<int>(to.y) + part.y), static_cast<float>(w), static_cast<float>(part.h)});
+            }
         return;
     }
     const float iw = 1.0f / static_cast<float>(t->width()), ih = 1.0f / static_cast<float>(t->height());

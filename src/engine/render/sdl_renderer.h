@@ -18,6 +18,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <compare>
 #include <map>
 #include <memory>
@@ -94,11 +95,12 @@ private:
     void reload() const;
     std::shared_ptr<SdlRendererLife> life_;
     mutable SDL_Texture* texture_;
-    // Software renderer: a picture read from its ready twin and drawn only through its
-    // pre-scaled copies lets its own texels go; they are read from the twin again when
-    // needed. Twice read again, it keeps them for good.
+    // Software renderer: a picture with a ready twin holds its own texels only once it is
+    // drawn at its own size (its pre-scaled copies and opaque-block grid are made from the
+    // twin); drawn for a while only through its copies it lets them go again. Twice read
+    // again, it keeps them for good.
     std::string readyFile_;            // the twin it was read from (empty: cannot be read again)
-    mutable bool released_ = false;
+    mutable bool released_ = false;    // texels not held: read from the twin when needed
     mutable int reloads_ = 0;          // -1 while never read: the first read is no reload
     Uint64 lastDirect_ = 0;            // the last frame that drew the picture itself
     Uint64 lastOnTarget_ = 0;          // the last frame that placed it on the target (drawn or left as it was)
@@ -171,7 +173,8 @@ public:
     /// Bytes of texels the loaded pictures hold themselves (without their copies).
     size_t pictureBytes() const;
     /// Software renderer: pictures read from their ready twins leave their texels in the
-    /// file until something draws them (a headless run that never draws reads none).
+    /// file until something draws them at their own size (on by default; a headless run
+    /// that never draws reads none). Off: every picture is read when loaded.
     void setTexelsOnFirstDraw(bool on) { texelsOnFirstDraw_ = on; }
 
     /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
@@ -185,6 +188,11 @@ public:
     /// Software renderer: pictures drawn unscaled over at least this many pixels are drawn
     /// as their cell plan's parts.
     static constexpr int kPlannedArea = 128 * 128;
+    /// Software renderer: a pre-scaled copy wider than two strips is held as strips of
+    /// this many columns, each made when it first shows on the target and dropped when
+    /// it has been off the target for kUnusedFrames (the race's ground pieces, scaled to
+    /// 2400 columns, show some 960 at a time).
+    static constexpr int kStripWidth = 256;
 
 private:
     friend class SdlTexture;
@@ -228,8 +236,13 @@ private:
     // Software fast paths (sdl_renderer_software.cpp).
     bool outsideTarget(const Point quad[4]) const;
     struct ScaledCopy;
+    struct ScaledKey;
     /// `pastTarget`: drawn at w x h it reaches past the target's edges.
-    const ScaledCopy* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget);
+    /// `atX`: the target column where the picture drawn at w x h starts (strips are made
+    /// for the columns that show).
+    const ScaledCopy* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget, int atX);
+    bool makeStrips(SdlTexture& t, const ScaledKey& key, ScaledCopy& entry, int first, int last);
+    bool makeRoom(size_t bytes);
     struct TexelView {
         const Uint32* pixels = nullptr;  // texel (x, y) of the box below at pixels[(y - this->y) * pitch + x - this->x]
         int pitch = 0;                   // in pixels
@@ -237,7 +250,10 @@ private:
         bool locked = false;
         std::vector<Uint32> copy;
     };
-    TexelView viewTexels(const SdlTexture& t);
+    /// The texels of t's box; a picture that let its own go reads them from its twin, only
+    /// the columns [x0, x1) when given (the view then holds just those).
+    TexelView viewTexels(const SdlTexture& t, int x0 = INT_MIN, int x1 = INT_MAX);
+    bool readTwinColumns(const SdlTexture& t, int x0, int x1, TexelView& v);
     void releaseTexels(const SdlTexture& t, TexelView& v);
     void forgetScaledCopies(const SdlTexture& t);
     void pruneScaledCopies();
@@ -280,7 +296,7 @@ private:
     std::vector<Uint32> layerPixels_, coveragePixels_;
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
-    bool texelsOnFirstDraw_ = false;
+    bool texelsOnFirstDraw_ = true;
     bool partial_ = false;
     bool pending_ = false;                // a frame is collected and not drawn yet
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
@@ -316,14 +332,21 @@ private:
         int toW, toH;    // size drawn
         auto operator<=>(const ScaledKey&) const = default;
     };
+    struct Strip {
+        SDL_Texture* copy = nullptr;  // nullptr: not made (or dropped)
+        Uint64 lastUse = 0;
+        CellPlan plan;
+    };
     struct ScaledCopy {
-        SDL_Texture* copy = nullptr;  // nullptr with made: nothing visible at this size
+        SDL_Texture* copy = nullptr;  // nullptr with made and no strips: nothing visible at this size
         bool made = false;            // false: asked for once, not made yet
         Uint64 lastUse = 0;
         SDL_Rect part{};              // where the copy lies in the picture drawn at toW x toH
         size_t bytes = 0;
         SdlTexture* owner = nullptr;
         CellPlan plan;
+        std::vector<Strip> strips;    // a wide copy: kStripWidth columns of part each
+        int stripsFirst = 0, stripsLast = -1;  // the strips that showed when last drawn
     };
 
     std::map<ScaledKey, ScaledCopy> scaled_;

@@ -87,6 +87,9 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
         return nullptr;
     }
     const int bw = static_cast<int>(head.boxW), bh = static_cast<int>(head.boxH);
+    // The software renderer reads the texels only when the picture is first drawn at its
+    // own size: scenery drawn only scaled never holds them (its copies are made from the
+    // twin), and pictures a scene never shows are never read.
     const bool later = texelsOnFirstDraw_ && software_ && bw > 0 && bh > 0;
     SDL_Texture* t = bw > 0 && bh > 0 && !later ? readReadyTexels(f, head, why) : nullptr;
     std::fclose(f);

@@ -313,9 +313,21 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
             // scaled picture; without a copy SDL scales it itself, so SDL draws here.
             const int atX = static_cast<int>(tx), atY = static_cast<int>(ty);
             const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
-            const ScaledCopy* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH, past);
+            const ScaledCopy* copy = scaledCopy(*const_cast<SdlTexture*>(t), from, toW, toH, past, atX);
             if (!copy) return false;
-            if (!copy->copy) continue;  // nothing visible at this size
+            if (!copy->copy && copy->strips.empty()) continue;  // nothing visible at this size
+            if (!copy->copy) {
+                // A copy held as strips: each strip that shows, copied on its own.
+                for (int j = copy->stripsFirst; j <= copy->stripsLast; ++j) {
+                    SDL_Texture* strip = copy->strips[static_cast<size_t>(j)].copy;
+                    const SDL_Rect at{atX + copy->part.x + j * kStripWidth, atY + copy->part.y,
+                                      std::min(kStripWidth, copy->part.w - j * kStripWidth), copy->part.h};
+                    SDL_Rect to;
+                    if (!strip) return false;
+                    if (SDL_IntersectRect(&at, &r, &to)) rowCopies_.push_back({strip, to.x - at.x, to.y - at.y, to, t->opaque(), nullptr});
+                }
+                continue;
+            }
             texels = copy->copy;
             placed = {atX + copy->part.x, atY + copy->part.y, copy->part.w, copy->part.h};
         } else {

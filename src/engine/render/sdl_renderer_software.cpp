@@ -29,85 +29,124 @@ bool SdlRenderer::outsideTarget(const Point quad[4]) const {
 // drawn going first; those drawn in this frame are never dropped for another one.
 // A copy holds only the part of the scaled picture where visible texels land (a tree
 // of 256 x 213 texels on a 1600 x 480 picture scaled to 2400 x 720 keeps 384 x 320).
-const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget) {
+namespace {
+
+// SDL's nearest stretch in 16.16 fixed point, starting half a step in: drawn column x
+// shows source column first + ((inc / 2 + x * inc) >> 16). The same sampling here gives
+// the very pixels SDL's own scaled copy would.
+std::vector<int> samples(int first, int count, int drawn) {
+    std::vector<int> at(static_cast<size_t>(drawn));
+    const Uint32 inc = (static_cast<Uint32>(count) << 16) / static_cast<Uint32>(drawn);
+    Uint32 pos = inc / 2;
+    for (int i = 0; i < drawn; ++i, pos += inc) at[static_cast<size_t>(i)] = first + static_cast<int>(pos >> 16);
+    return at;
+}
+
+// The drawn samples [first, end) that fall inside [lo, hi) (the box of a trimmed picture).
+void inside(const std::vector<int>& at, int lo, int hi, int& first, int& end) {
+    first = static_cast<int>(std::lower_bound(at.begin(), at.end(), lo) - at.begin());
+    end = static_cast<int>(std::lower_bound(at.begin(), at.end(), hi) - at.begin());
+}
+
+// Samples texels into a new streaming texture of w x h: drawn pixel (x, y) shows texel
+// (cols[x], rows[y]) of the view; `plan` gets the copy's cell plan.
+SDL_Texture* sampled(SDL_Renderer* sdl, const Uint32* pixels, int pitch, int viewX, int viewY, const int* cols, const int* rows, int w,
+                     int h, CellPlan& plan) {
+    SDL_Texture* copy = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* out = nullptr;
+    int outPitch = 0;
+    if (!copy || SDL_LockTexture(copy, nullptr, &out, &outPitch) != 0) {
+        if (copy) SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y) {
+        const Uint32* in = pixels + static_cast<ptrdiff_t>(rows[y] - viewY) * pitch;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
+        for (int x = 0; x < w; ++x) row[x] = in[cols[x] - viewX];
+    }
+    planCells(static_cast<const Uint32*>(out), outPitch / 4, w, h, plan);
+    SDL_UnlockTexture(copy);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+}
+
+} // namespace
+
+// SDL's software renderer blends a scaled copy pixel by pixel through its slowest blitter,
+// and when the picture reaches past the target it first scales the whole picture into a
+// fresh scratch surface (the race's 1600 x 480 ground pieces at the camera's zoom of 1.5
+// each cost a few milliseconds a frame so). A copy scaled once and then blended unscaled
+// draws the same pixels for a fraction of the cost.
+// A copy is made only for a size asked for in an earlier frame as well, so a picture
+// whose size changes every frame (a zoom in progress) keeps the direct path instead of
+// churning copies. The copies held are bounded by kScaledCopyBudget, the least recently
+// drawn going first; those drawn in this frame are never dropped for another one.
+// A copy holds only the part of the scaled picture where visible texels land (a tree
+// of 256 x 213 texels on a 1600 x 480 picture scaled to 2400 x 720 keeps 384 x 320), and
+// a wide one only the strips of it that show.
+const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget, int atX) {
     if (w <= 0 || h <= 0) return nullptr;
-    // Drawn at a window larger than the content, every picture is drawn larger: the budget
-    // grows with the pixels drawn, or the copies of a race would push each other out.
-    const double area = static_cast<double>(targetW_) * targetH_ / (static_cast<double>(width_) * height_);
-    const size_t budget = static_cast<size_t>(static_cast<double>(kScaledCopyBudget) * std::max(1.0, area));
-    const auto [it, fresh] = scaled_.try_emplace({t.serial_, from.x, from.y, from.w, from.h, w, h});
+    const ScaledKey key{t.serial_, from.x, from.y, from.w, from.h, w, h};
+    const auto [it, fresh] = scaled_.try_emplace(key);
     ScaledCopy& entry = it->second;
     const Uint64 lastUse = entry.lastUse;
     entry.lastUse = frame_;
     t.hasScaledCopies_ = true;
-    if (entry.made) return &entry;
+    // The strips whose columns reach the target's drawn area.
+    auto showing = [&](int& first, int& last) {
+        const int left = baseClip_.w > 0 ? baseClip_.x : 0, right = baseClip_.w > 0 ? baseClip_.x + baseClip_.w : targetW_;
+        const int start = atX + entry.part.x;  // where strip 0 lands
+        auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+        first = std::max(0, floorDiv(left - start, kStripWidth));
+        last = std::min(static_cast<int>(entry.strips.size()) - 1, floorDiv(right - 1 - start, kStripWidth));
+    };
+    if (entry.made) {
+        if (entry.strips.empty()) return &entry;
+        int first, last;
+        showing(first, last);
+        return makeStrips(t, key, entry, first, last) ? &entry : nullptr;
+    }
     // Drawn past the target's edge, SDL itself would scale the whole picture into a
     // scratch surface and blend that unscaled: a copy made now draws the very same pixels
     // (without the scratch surface, or a trimmed picture's padded whole, for a frame).
     if (!pastTarget && (fresh || lastUse == frame_)) return nullptr;
 
-    // The texels of the picture are read in place where the renderer lets us (pictures
-    // loaded by this renderer are streaming surfaces), else through a copy of the whole.
-    TexelView texels = viewTexels(t);
-    if (!texels.pixels) return nullptr;
-    // SDL's nearest stretch in 16.16 fixed point, starting half a step in: drawn column x
-    // shows source column from.x + ((inc / 2 + x * inc) >> 16). The same sampling here
-    // gives the very pixels SDL's own scaled copy would.
-    auto samples = [](int first, int count, int drawn) {
-        std::vector<int> at(static_cast<size_t>(drawn));
-        const Uint32 inc = (static_cast<Uint32>(count) << 16) / static_cast<Uint32>(drawn);
-        Uint32 pos = inc / 2;
-        for (int i = 0; i < drawn; ++i, pos += inc) at[static_cast<size_t>(i)] = first + static_cast<int>(pos >> 16);
-        return at;
-    };
     const std::vector<int> cols = samples(from.x, from.w, w), rows = samples(from.y, from.h, h);
     // The drawn part whose samples fall inside the texels held (the box of a trimmed
     // picture); everything outside it is fully transparent and draws nothing.
-    auto inside = [](const std::vector<int>& at, int lo, int hi, int& first, int& end) {
-        first = static_cast<int>(std::lower_bound(at.begin(), at.end(), lo) - at.begin());
-        end = static_cast<int>(std::lower_bound(at.begin(), at.end(), hi) - at.begin());
-    };
     int x0, x1, y0, y1;
-    inside(cols, texels.x, texels.x + texels.w, x0, x1);
-    inside(rows, texels.y, texels.y + texels.h, y0, y1);
+    inside(cols, t.boxX(), t.boxX() + t.boxW(), x0, x1);
+    inside(rows, t.boxY(), t.boxY() + t.boxH(), y0, y1);
     const int cw = std::max(0, x1 - x0), ch = std::max(0, y1 - y0);
-    const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
-    if (bytes > budget) {
-        releaseTexels(t, texels);
-        return nullptr;
-    }
-    while (scaledBytes_ + bytes > budget) {
-        auto oldest = scaled_.end();
-        for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
-            if (i->second.made && i->second.bytes > 0 && i->second.lastUse < frame_ &&
-                (oldest == scaled_.end() || i->second.lastUse < oldest->second.lastUse))
-                oldest = i;
-        if (oldest == scaled_.end()) {
-            releaseTexels(t, texels);
+    entry.part = {x0, y0, cw, ch};
+    if (cw > 2 * kStripWidth && ch > 0) {
+        entry.strips.resize(static_cast<size_t>((cw + kStripWidth - 1) / kStripWidth));
+        int first, last;
+        showing(first, last);
+        if (!makeStrips(t, key, entry, first, last)) {
+            // Not made after all: the strips that were go again.
+            for (Strip& strip : entry.strips)
+                if (strip.copy) SDL_DestroyTexture(strip.copy);
+            entry.strips.clear();
+            scaledBytes_ -= entry.bytes;
+            entry.bytes = 0;
             return nullptr;
         }
-        dropScaledCopy(oldest);
+        entry.made = true;
+        entry.owner = &t;
+        ++t.copies_;
+        return &entry;
     }
+    const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
+    if (!makeRoom(bytes)) return nullptr;
     SDL_Texture* copy = nullptr;
     if (cw > 0 && ch > 0) {
-        copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
-        void* out = nullptr;
-        int pitch = 0;
-        if (!copy || SDL_LockTexture(copy, nullptr, &out, &pitch) != 0) {
-            if (copy) SDL_DestroyTexture(copy);
-            releaseTexels(t, texels);
-            return nullptr;
-        }
-        for (int y = 0; y < ch; ++y) {
-            const Uint32* in = texels.pixels + static_cast<ptrdiff_t>(rows[static_cast<size_t>(y0 + y)] - texels.y) * texels.pitch;
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
-            for (int x = 0; x < cw; ++x) row[x] = in[cols[static_cast<size_t>(x0 + x)] - texels.x];
-        }
-        planCells(static_cast<const Uint32*>(out), pitch / 4, cw, ch, entry.plan);
-        SDL_UnlockTexture(copy);
-        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        TexelView texels = viewTexels(t);
+        if (!texels.pixels) return nullptr;
+        copy = sampled(sdl_, texels.pixels, texels.pitch, texels.x, texels.y, cols.data() + x0, rows.data() + y0, cw, ch, entry.plan);
+        releaseTexels(t, texels);
+        if (!copy) return nullptr;
     }
-    releaseTexels(t, texels);
     if (t.whole_ && !t.drawnTurned_) {
         // The padded whole served the first frames at this size; the copy serves from now on.
         SDL_DestroyTexture(t.whole_);
@@ -117,16 +156,79 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
     entry.made = true;
     entry.owner = &t;
     if (copy) ++t.copies_;
-    entry.part = {x0, y0, cw, ch};
     entry.bytes = bytes;
     scaledBytes_ += bytes;
     return &entry;
 }
 
+// Makes the strips [first, last] of a wide copy that are not made yet, from one read of
+// the source columns they need. False when they do not fit the budget or cannot be read.
+bool SdlRenderer::makeStrips(SdlTexture& t, const ScaledKey& key, ScaledCopy& entry, int first, int last) {
+    entry.stripsFirst = first;
+    entry.stripsLast = last;
+    int a = first, b = last;
+    while (a <= b && entry.strips[static_cast<size_t>(a)].copy) ++a;
+    while (b >= a && entry.strips[static_cast<size_t>(b)].copy) --b;
+    if (a <= b) {
+        const SDL_Rect& part = entry.part;
+        auto width = [&](int j) { return std::min(kStripWidth, part.w - j * kStripWidth); };
+        size_t bytes = 0;
+        for (int j = a; j <= b; ++j)
+            if (!entry.strips[static_cast<size_t>(j)].copy) bytes += static_cast<size_t>(width(j)) * static_cast<size_t>(part.h) * 4;
+        if (!makeRoom(bytes)) return false;
+        const std::vector<int> cols = samples(key.x, key.w, key.toW), rows = samples(key.y, key.h, key.toH);
+        const int c0 = part.x + a * kStripWidth, c1 = part.x + b * kStripWidth + width(b);
+        TexelView texels = viewTexels(t, cols[static_cast<size_t>(c0)], cols[static_cast<size_t>(c1 - 1)] + 1);
+        if (!texels.pixels) return false;
+        for (int j = a; j <= b; ++j) {
+            Strip& s = entry.strips[static_cast<size_t>(j)];
+            if (s.copy) continue;
+            s.copy = sampled(sdl_, texels.pixels, texels.pitch, texels.x, texels.y, cols.data() + part.x + j * kStripWidth,
+                             rows.data() + part.y, width(j), part.h, s.plan);
+            if (!s.copy) {
+                releaseTexels(t, texels);
+                return false;
+            }
+            const size_t made = static_cast<size_t>(width(j)) * static_cast<size_t>(part.h) * 4;
+            entry.bytes += made;
+            scaledBytes_ += made;
+        }
+        releaseTexels(t, texels);
+    }
+    for (int j = first; j <= last; ++j) entry.strips[static_cast<size_t>(j)].lastUse = frame_;
+    return true;
+}
+
+// Drops the least recently drawn copies (never one drawn in this frame) until `bytes`
+// more fit the budget. False when they cannot.
+bool SdlRenderer::makeRoom(size_t bytes) {
+    // Drawn at a window larger than the content, every picture is drawn larger: the budget
+    // grows with the pixels drawn, or the copies of a race would push each other out.
+    const double area = static_cast<double>(targetW_) * targetH_ / (static_cast<double>(width_) * height_);
+    const size_t budget = static_cast<size_t>(static_cast<double>(kScaledCopyBudget) * std::max(1.0, area));
+    if (bytes > budget) return false;
+    while (scaledBytes_ + bytes > budget) {
+        auto oldest = scaled_.end();
+        for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
+            if (i->second.made && i->second.bytes > 0 && i->second.lastUse < frame_ &&
+                (oldest == scaled_.end() || i->second.lastUse < oldest->second.lastUse))
+                oldest = i;
+        if (oldest == scaled_.end()) return false;
+        dropScaledCopy(oldest);
+    }
+    return true;
+}
+
 // The texels a texture holds (its box when trimmed): in place for the software
 // renderer's streaming textures, else read back through a target into `texels.copy`.
-SdlRenderer::TexelView SdlRenderer::viewTexels(const SdlTexture& t) {
+// A picture that let its texels go (or never read them) has them read from its twin
+// for the moment, without holding them again.
+SdlRenderer::TexelView SdlRenderer::viewTexels(const SdlTexture& t, int x0, int x1) {
     TexelView v;
+    if (software_ && t.released_ && !t.readyFile_.empty()) {
+        readTwinColumns(t, x0, x1, v);
+        return v;
+    }
     if (!t.sdl()) return v;
     Uint32 format = 0;
     int access = 0;
@@ -149,6 +251,54 @@ SdlRenderer::TexelView SdlRenderer::viewTexels(const SdlTexture& t) {
     return v;
 }
 
+// The columns [x0, x1) of t's box (clamped to it), every row, read from its twin into
+// v.copy. A twin that cannot be read any more is said once; the picture then draws nothing.
+bool SdlRenderer::readTwinColumns(const SdlTexture& t, int x0, int x1, TexelView& v) {
+    x0 = std::max(x0, t.boxX());
+    x1 = std::min(x1, t.boxX() + t.boxW());
+    if (x1 <= x0) return false;
+    const int w = x1 - x0, bw = t.boxW(), bh = t.boxH();
+    std::FILE* f = std::fopen(t.readyFile_.c_str(), "rb");
+    ReadyPictureHeader head;
+    std::string why = "cannot open it";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(t.readyFile_, ec);
+    bool ok = f && !ec && readReadyPictureHeader(f, static_cast<long>(size), head, why) && static_cast<int>(head.boxW) == bw &&
+              static_cast<int>(head.boxH) == bh;
+    if (ok) {
+        v.copy.resize(static_cast<size_t>(w) * bh);
+        const size_t rowBytes = static_cast<size_t>(bw) * 4;
+        if (w == bw) {
+            ok = std::fread(v.copy.data(), rowBytes * bh, 1, f) == 1;
+        } else {
+            // Whole rows a few at a time, keeping the columns asked for.
+            constexpr int kRows = 32;
+            std::vector<Uint32> rowsRead(static_cast<size_t>(bw) * kRows);
+            for (int y = 0; y < bh && ok; y += kRows) {
+                const int n = std::min(kRows, bh - y);
+                ok = std::fread(rowsRead.data(), rowBytes * n, 1, f) == 1;
+                for (int r = 0; r < n && ok; ++r)
+                    std::copy_n(rowsRead.data() + static_cast<size_t>(r) * bw + (x0 - t.boxX()), w,
+                                v.copy.data() + static_cast<size_t>(y + r) * w);
+            }
+        }
+        if (!ok) why = "cut short";
+    }
+    if (f) std::fclose(f);
+    if (!ok) {
+        std::fprintf(stderr, "tarvik: unreadable image %s (%s)\n", t.readyFile_.c_str(), why.c_str());
+        auto& lost = const_cast<SdlTexture&>(t);
+        lost.readyFile_.clear();  // nothing to draw from now on, and no second try
+        lost.released_ = false;
+        v = TexelView{};
+        return false;
+    }
+    v.pixels = v.copy.data();
+    v.pitch = w;
+    v.x = x0, v.y = t.boxY(), v.w = w, v.h = bh;
+    return true;
+}
+
 void SdlRenderer::releaseTexels(const SdlTexture& t, TexelView& v) {
     if (v.locked) SDL_UnlockTexture(t.sdl());
     v = TexelView{};
@@ -164,8 +314,10 @@ void SdlRenderer::forgetScaledCopies(const SdlTexture& t) {
 
 std::map<SdlRenderer::ScaledKey, SdlRenderer::ScaledCopy>::iterator SdlRenderer::dropScaledCopy(
     std::map<ScaledKey, ScaledCopy>::iterator it) {
-    if (it->second.copy) {
-        SDL_DestroyTexture(it->second.copy);
+    if (it->second.copy || !it->second.strips.empty()) {
+        if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+        for (Strip& strip : it->second.strips)
+            if (strip.copy) SDL_DestroyTexture(strip.copy);
         if (it->second.owner) --it->second.owner->copies_;
     }
     scaledBytes_ -= it->second.bytes;
@@ -182,13 +334,28 @@ void SdlRenderer::pruneScaledCopies() {
         if (!c.made && c.lastUse + 1 < frame_) it = scaled_.erase(it);
         else if (c.made && c.lastUse + kUnusedFrames < frame_ && c.owner && c.owner->lastOnTarget_ + kUnusedFrames < frame_)
             it = dropScaledCopy(it);
-        else ++it;
+        else {
+            // Strips of a wide copy that did not show when it was last drawn, and have
+            // not for kUnusedFrames, go on their own (a partial redraw leaves the copy
+            // undrawn where nothing changed, yet the strips that showed still show).
+            ScaledCopy& wide = it->second;
+            for (int j = 0; j < static_cast<int>(wide.strips.size()); ++j) {
+                Strip& strip = wide.strips[static_cast<size_t>(j)];
+                if (!strip.copy || strip.lastUse + kUnusedFrames >= frame_ || (j >= wide.stripsFirst && j <= wide.stripsLast)) continue;
+                SDL_DestroyTexture(strip.copy);
+                strip.copy = nullptr;
+                const size_t bytes = static_cast<size_t>(std::min(kStripWidth, wide.part.w - j * kStripWidth)) * wide.part.h * 4;
+                wide.bytes -= bytes;
+                scaledBytes_ -= bytes;
+            }
+            ++it;
+        }
     }
 }
 
 // A picture read from its ready twin, drawn for kUnusedFrames only through pre-scaled
 // copies (a race's scenery at the camera's zoom), lets its own texels go: they are read
-// again from the twin when something needs them. One that needed them twice keeps them.
+// again from the twin when it is drawn at its own size. One that needed them twice keeps them.
 void SdlRenderer::releaseCopiedPictures() {
     if (!software_) return;
     for (auto it = images_.begin(); it != images_.end();) {
