@@ -16,6 +16,20 @@ auto curl(const char* name) {
     return engine::realFunction<Function>(kCurl, name);
 }
 
+void sayNothing() {}  // the caller reports the failure code
+
+// The real function's answer, or `failed` without libcurl.
+template <auto Function, typename... Args>
+auto curlOr(const char* name, std::invoke_result_t<decltype(Function), Args...> failed, Args... args) {
+    return engine::forwardOr<Function>(kCurl, name, sayNothing, failed, args...);
+}
+
+// For the functions that answer nothing.
+template <auto Function, typename... Args>
+void curlDo(const char* name, Args... args) {
+    if (auto real = curl<Function>(name)) real(args...);
+}
+
 } // namespace
 
 // libcurl declares its options and informations as enums before the "...", which clang
@@ -25,14 +39,8 @@ auto curl(const char* name) {
 #pragma clang diagnostic ignored "-Wvarargs"
 #endif
 
-CURLcode curl_global_init(long flags) {
-    auto real = curl<&curl_global_init>("curl_global_init");
-    return real ? real(flags) : CURLE_FAILED_INIT;
-}
-CURL* curl_easy_init(void) {
-    auto real = curl<&curl_easy_init>("curl_easy_init");
-    return real ? real() : nullptr;
-}
+CURLcode curl_global_init(long flags) { return curlOr<&curl_global_init>("curl_global_init", CURLE_FAILED_INIT, flags); }
+CURL* curl_easy_init(void) { return curlOr<&curl_easy_init>("curl_easy_init", nullptr); }
 // The one value after the option is read as the option's type says (longs, pointers and
 // callbacks, file offsets, blobs), as libcurl itself reads it.
 CURLcode(curl_easy_setopt)(CURL* handle, CURLoption option, ...) {
@@ -49,10 +57,7 @@ CURLcode(curl_easy_setopt)(CURL* handle, CURLoption option, ...) {
     va_end(args);
     return result;
 }
-CURLcode curl_easy_perform(CURL* handle) {
-    auto real = curl<&curl_easy_perform>("curl_easy_perform");
-    return real ? real(handle) : CURLE_FAILED_INIT;
-}
+CURLcode curl_easy_perform(CURL* handle) { return curlOr<&curl_easy_perform>("curl_easy_perform", CURLE_FAILED_INIT, handle); }
 // Every information is written through one pointer.
 CURLcode(curl_easy_getinfo)(CURL* handle, CURLINFO info, ...) {
     auto real = curl<&curl_easy_getinfo>("curl_easy_getinfo");
@@ -63,28 +68,16 @@ CURLcode(curl_easy_getinfo)(CURL* handle, CURLINFO info, ...) {
     va_end(args);
     return result;
 }
-void curl_easy_cleanup(CURL* handle) {
-    if (auto real = curl<&curl_easy_cleanup>("curl_easy_cleanup")) real(handle);
-}
+void curl_easy_cleanup(CURL* handle) { curlDo<&curl_easy_cleanup>("curl_easy_cleanup", handle); }
 const char* curl_easy_strerror(CURLcode code) {
-    auto real = curl<&curl_easy_strerror>("curl_easy_strerror");
-    return real ? real(code) : "libcurl could not be opened";
+    return curlOr<&curl_easy_strerror>("curl_easy_strerror", "libcurl could not be opened", code);
 }
-void curl_free(void* p) {
-    if (auto real = curl<&curl_free>("curl_free")) real(p);
-}
-CURLU* curl_url(void) {
-    auto real = curl<&curl_url>("curl_url");
-    return real ? real() : nullptr;
-}
-void curl_url_cleanup(CURLU* handle) {
-    if (auto real = curl<&curl_url_cleanup>("curl_url_cleanup")) real(handle);
-}
+void curl_free(void* p) { curlDo<&curl_free>("curl_free", p); }
+CURLU* curl_url(void) { return curlOr<&curl_url>("curl_url", nullptr); }
+void curl_url_cleanup(CURLU* handle) { curlDo<&curl_url_cleanup>("curl_url_cleanup", handle); }
 CURLUcode curl_url_get(CURLU* handle, CURLUPart what, char** part, unsigned int flags) {
-    auto real = curl<&curl_url_get>("curl_url_get");
-    return real ? real(handle, what, part, flags) : CURLUE_BAD_HANDLE;
+    return curlOr<&curl_url_get>("curl_url_get", CURLUE_BAD_HANDLE, handle, what, part, flags);
 }
 CURLUcode curl_url_set(CURLU* handle, CURLUPart what, const char* part, unsigned int flags) {
-    auto real = curl<&curl_url_set>("curl_url_set");
-    return real ? real(handle, what, part, flags) : CURLUE_BAD_HANDLE;
+    return curlOr<&curl_url_set>("curl_url_set", CURLUE_BAD_HANDLE, handle, what, part, flags);
 }

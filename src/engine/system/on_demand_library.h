@@ -4,6 +4,8 @@
 // headless run (no sound device, no network) over ten milliseconds of its start-up: the
 // game's own definitions of the functions it uses (sdl_mixer_on_demand.cpp,
 // curl_on_demand.cpp) open the library on the first call and forward to it.
+#include <type_traits>
+
 namespace engine {
 
 inline constexpr const char* kSdlMixerLibrary = "libSDL2_mixer-2.0.so.0";
@@ -25,6 +27,18 @@ template <auto Function>
 decltype(Function) realFunction(const char* soname, const char* name) {
     static const auto real = reinterpret_cast<decltype(Function)>(onDemandFunction(soname, name));
     return real;
+}
+
+/// Calls the real `Function` with `args`; where the library or the function is missing,
+/// calls `whenMissing` (which may say why) and answers `failed`, as the library does when
+/// it fails. Every forwarding definition is one line of this.
+template <auto Function, typename Missing, typename... Args>
+std::invoke_result_t<decltype(Function), Args...> forwardOr(const char* soname, const char* name, Missing whenMissing,
+                                                            std::type_identity_t<std::invoke_result_t<decltype(Function), Args...>> failed,
+                                                            Args... args) {
+    if (auto real = realFunction<Function>(soname, name)) return real(args...);
+    whenMissing();
+    return failed;
 }
 
 } // namespace engine
