@@ -75,6 +75,12 @@ def read_log(path):
     return ready, frames
 
 
+def race_args(race):
+    """Vehicle 1 by the autopilot; race 4 with the boards that carry it over the river."""
+    args = ["--race", str(race), "--car", "1", "--autopilot"]
+    return args + (["--items", "5:1,12:10"] if int(race) == 4 else [])
+
+
 def pct(values, p):
     if not values:
         return float("nan")
@@ -164,7 +170,7 @@ def main():
             print(f"every race asked for with vehicle 1 and its hazard, automatic renderer, 960 x 640 ({display})")
             print(f"{'race':>6}{'CPU':>10}{'frame med':>11}{'p99':>8}{'frames':>8}{'peak MB':>9}   targets < 20 %, < 3 / 6 ms")
             for race in opts.races.split(","):
-                o = game.run(["--race", race, "--car", "1", "--autopilot"], "auto", sample=(1.5, 9.5), seconds=9.7)
+                o = game.run(race_args(race), "auto", sample=(1.5, 9.5), seconds=9.7)
                 cpu = f"{o['cpu']:.1f} %" if o["cpu"] is not None else "ended"
                 print(f"{race:>6}{cpu:>10}{o.get('frame_med', float('nan')):>11.2f}{o.get('frame_p99', float('nan')):>8.2f}"
                       f"{o.get('frames', 0):>8}{o['hwm_kb'] / 1024:>9.1f}", flush=True)
@@ -195,7 +201,7 @@ def main():
         print("\nevery track with vehicle 1 and its hazard, automatic renderer, 960 x 640")
         print(f"{'race':>6}{'CPU':>10}{'frame med':>11}{'p99':>8}{'frames':>8}{'peak MB':>9}")
         for race in ([1, 6, 9] if opts.quick else range(1, 11)):
-            o = game.run(["--race", str(race), "--car", "1", "--autopilot"], "auto", sample=(1.5, 9.5))
+            o = game.run(race_args(race), "auto", sample=(1.5, 9.5))
             cpu = f"{o['cpu']:.1f} %" if o["cpu"] is not None else "ended"
             print(f"{race:>6}{cpu:>10}{o.get('frame_med', float('nan')):>11.2f}{o.get('frame_p99', float('nan')):>8.2f}"
                   f"{o.get('frames', 0):>8}{o['hwm_kb'] / 1024:>9.1f}")
