@@ -309,8 +309,56 @@ TEST(ReadyPictures, KeepOnlyTheVisibleBoxAndSayWhetherEveryTexelIsOpaque) {
         EXPECT_EQ(head.width, static_cast<std::uint32_t>(c.w));
         EXPECT_EQ((std::vector<std::uint32_t>{head.boxX, head.boxY, head.boxW, head.boxH}), (std::vector<std::uint32_t>(c.box, c.box + 4)));
         EXPECT_EQ((head.flags & ReadyPictureHeader::kOpaque) != 0, c.opaque);
-        EXPECT_EQ(bytes.size(), sizeof head + 4u * c.box[2] * c.box[3]);
+        EXPECT_EQ(bytes.size(), sizeof head + 4u * c.box[2] * c.box[3] + readyGridBytes(head));
     }
+}
+
+TEST(ReadyPictures, TheBlockGridSaysWhichBlocksShowAndWhichAreOpaque) {
+    // 40 x 20 texels: blocks of 16 make a grid of 3 x 2, the last column and row cut short.
+    // Block (0,0) opaque, (1,0) one faint texel, (2,0) opaque within the picture, (0,1)
+    // opaque but for one translucent texel, (1,1) empty, (2,1) opaque within the picture.
+    const int w = 40, h = 20;
+    std::vector<std::uint32_t> px(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int bx = x / 16;
+            if (bx != 1) px[static_cast<size_t>(y) * w + x] = 0xFF336699u;
+        }
+    px[static_cast<size_t>(3) * w + 20] = 0x01000000u;  // block (1,0)
+    px[static_cast<size_t>(18) * w + 5] = 0x80FFFFFFu;  // block (0,1)
+    const auto bytes = encodeReadyPicture(px.data(), w, h, w);
+    ReadyPictureHeader head;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    ASSERT_TRUE(head.flags & ReadyPictureHeader::kBlockGrid);
+    ASSERT_EQ(readyGridBytes(head), 6u);
+    const std::vector<std::uint8_t> grid(bytes.end() - 6, bytes.end());
+    EXPECT_EQ(grid, (std::vector<std::uint8_t>{3, 1, 3, 1, 0, 3}));
+
+    // The grid is read back from the file; a file cut inside it is not a ready picture.
+    TempDir dir;
+    const auto path = dir.path() / "grid.px";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ReadyPictureHeader read;
+    std::string why;
+    ASSERT_TRUE(readReadyPictureHeader(f, static_cast<long>(bytes.size()), read, why)) << why;
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(readReadyPictureGrid(f, read, back));
+    EXPECT_EQ(back, grid);
+    std::rewind(f);
+    EXPECT_FALSE(readReadyPictureHeader(f, static_cast<long>(bytes.size()) - 1, read, why));
+    EXPECT_EQ(why, "length does not match its sizes");
+    std::fclose(f);
+
+    // An opaque picture needs no grid: it hides everything it covers.
+    const std::vector<std::uint32_t> solid(16, 0xFF000000u);
+    const auto solidBytes = encodeReadyPicture(solid.data(), 4, 4, 4);
+    std::memcpy(&head, solidBytes.data(), sizeof head);
+    EXPECT_EQ(readyGridBytes(head), 0u);
 }
 
 TEST(ReadyPictures, ADamagedOrOutdatedTwinIsPassedOverForThePicture) {

@@ -30,14 +30,54 @@ std::vector<std::uint8_t> encodeReadyPicture(const std::uint32_t* pixels, int w,
         head.boxH = static_cast<std::uint32_t>(y1 - y0 + 1);
     }
     if (opaque) head.flags |= ReadyPictureHeader::kOpaque;
-    std::vector<std::uint8_t> out(sizeof head + static_cast<std::size_t>(head.boxW) * head.boxH * 4);
+    // A grid only where it tells something: an opaque picture hides all it covers, and one
+    // with nothing visible draws nothing.
+    if (!opaque && x1 >= 0) head.flags |= ReadyPictureHeader::kBlockGrid;
+    const std::size_t pixelBytes = static_cast<std::size_t>(head.boxW) * head.boxH * 4;
+    std::vector<std::uint8_t> out(sizeof head + pixelBytes + readyGridBytes(head));
     std::memcpy(out.data(), &head, sizeof head);
     std::uint8_t* at = out.data() + sizeof head;
     for (std::uint32_t y = 0; y < head.boxH; ++y) {
         std::memcpy(at, pixels + static_cast<std::size_t>(head.boxY + y) * stride + head.boxX, head.boxW * 4u);
         at += head.boxW * 4u;
     }
+    if (head.flags & ReadyPictureHeader::kBlockGrid) {
+        constexpr int kB = ReadyPictureHeader::kGridBlock;
+        const int across = (w + kB - 1) / kB, down = (h + kB - 1) / kB;
+        std::vector<int> opaqueTexels(static_cast<std::size_t>(across) * down, 0);
+        std::uint8_t* grid = at;
+        for (int y = y0; y <= y1; ++y) {
+            const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * stride;
+            const std::size_t blockRow = static_cast<std::size_t>(y / kB) * across;
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t a = row[x] >> 24;
+                if (a == 0) continue;
+                grid[blockRow + x / kB] |= 1;
+                if (a == 255) ++opaqueTexels[blockRow + x / kB];
+            }
+        }
+        for (int by = 0; by < down; ++by)
+            for (int bx = 0; bx < across; ++bx) {
+                const int bw = std::min(w, (bx + 1) * kB) - bx * kB, bh = std::min(h, (by + 1) * kB) - by * kB;
+                const std::size_t i = static_cast<std::size_t>(by) * across + bx;
+                if (opaqueTexels[i] == bw * bh) grid[i] |= 2;
+            }
+    }
     return out;
+}
+
+std::size_t readyGridBytes(const ReadyPictureHeader& header) {
+    if (!(header.flags & ReadyPictureHeader::kBlockGrid)) return 0;
+    constexpr std::size_t kB = ReadyPictureHeader::kGridBlock;
+    return ((header.width + kB - 1) / kB) * ((header.height + kB - 1) / kB);
+}
+
+bool readReadyPictureGrid(std::FILE* file, const ReadyPictureHeader& header, std::vector<std::uint8_t>& grid) {
+    const std::size_t bytes = readyGridBytes(header);
+    if (bytes == 0) return false;
+    const long at = static_cast<long>(sizeof header + static_cast<std::size_t>(header.boxW) * header.boxH * 4);
+    grid.resize(bytes);
+    return std::fseek(file, at, SEEK_SET) == 0 && std::fread(grid.data(), bytes, 1, file) == 1;
 }
 
 bool readReadyPictureHeader(std::FILE* file, long fileSize, ReadyPictureHeader& header, std::string& why) {
@@ -51,7 +91,7 @@ bool readReadyPictureHeader(std::FILE* file, long fileSize, ReadyPictureHeader& 
         why = "sizes out of range";
         return false;
     }
-    if (static_cast<std::uint64_t>(fileSize) != sizeof header + bw * bh * 4) {
+    if (static_cast<std::uint64_t>(fileSize) != sizeof header + bw * bh * 4 + readyGridBytes(header)) {
         why = "length does not match its sizes";
         return false;
     }

@@ -92,6 +92,11 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
     // twin), and pictures a scene never shows are never read.
     const bool later = texelsOnFirstDraw_ && software_ && bw > 0 && bh > 0;
     SDL_Texture* t = bw > 0 && bh > 0 && !later ? readReadyTexels(f, head, why) : nullptr;
+    // The software renderer's hiders and partial redraws ask which blocks show and which are
+    // opaque; the twin's grid answers without reading the texels (a missing one is made
+    // from the texels when first asked).
+    std::vector<Uint8> grid;
+    const bool gridRead = software_ && (t || later) && readReadyPictureGrid(f, head, grid);
     std::fclose(f);
     if (bw > 0 && bh > 0 && !t && !later) {
         std::fprintf(stderr, "tarvik: unreadable image %s%s (%s)\n", path.c_str(), kReadyPictureSuffix, why.c_str());
@@ -104,6 +109,13 @@ TexturePtr SdlRenderer::loadReadyPicture(const std::string& path, const std::str
     tex->boxW_ = bw;
     tex->boxH_ = bh;
     tex->opaque_ = (head.flags & ReadyPictureHeader::kOpaque) != 0;
+    if (gridRead) {
+        static_assert(kOpaqueBlock == ReadyPictureHeader::kGridBlock);
+        tex->opaqueBlocksMade_ = true;
+        tex->blocksAcross_ = (tex->width() + kOpaqueBlock - 1) / kOpaqueBlock;
+        tex->blocksDown_ = (tex->height() + kOpaqueBlock - 1) / kOpaqueBlock;
+        tex->opaqueBlocks_ = std::move(grid);
+    }
     if (software_ && (t || later)) tex->readyFile_ = file;
     if (later) {  // read like a released picture when first drawn
         tex->released_ = true;
