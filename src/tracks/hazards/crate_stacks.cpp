@@ -24,6 +24,8 @@ CrateStacks::CrateStacks(HazardContext& context) : Hazard(context) {
         std::fprintf(stderr, "tarvik: race %d: %s\n", context.track.race(), error.c_str());
     const auto b = p.value("breakForce", std::vector<double>{300, 650});
     if (b.size() == 2) bounds_ = {b[0], b[1]};
+    const auto r = p.value("rest", std::vector<double>{});
+    if (r.size() == 2) rest_ = {r[0], r[1]};
 }
 
 void CrateStacks::buildWorld(engine::Group& world) {
@@ -38,6 +40,8 @@ void CrateStacks::buildWorld(engine::Group& world) {
     for (const auto& s : context_.params.value("stacks", nlohmann::json::array()))
         stacks_.push_back(
             newBox(app, context_.physics, world, def_, library.physicsData(1), s.at(0).get<double>(), H - s.at(1).get<double>()));
+    for (auto& stack : stacks_)
+        for (auto& body : stack.bodies) body->setRestBounds(rest_.x, rest_.y);
     if (context_.params.contains("crack"))
         crack_ = app.engine.audio().loadSound("media/sounds/race/" + context_.params["crack"].get<std::string>());
 }

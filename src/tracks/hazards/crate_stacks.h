@@ -3,9 +3,13 @@
 // are rammed, driven over or fall. After every running frame each intact joint's force
 // is read; a joint whose horizontal force leaves +-breakForce[0] or whose vertical force
 // leaves +-breakForce[1] is removed for good. The crates cannot lose the race.
+// Welded pieces on the hanging ground tremble a little above Box2D's sleep bounds for
+// good, so each piece has bounds of its own (`rest`: pixels and degrees per second):
+// a pile whose pieces all stay under them, with nothing moving touching it, sleeps.
 //
 //   "hazard": {"kind": "crates", "library": "boxdata1", "pieces": [...], "joints": [...],
-//              "stacks": [[dx, H - dy], ...], "breakForce": [300, 650], "crack": "crate.mp3"}
+//              "stacks": [[dx, H - dy], ...], "breakForce": [300, 650], "rest": [4, 6],
+//              "crack": "crate.mp3"}
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -35,6 +39,7 @@ public:
 private:
     CrateStackDef def_;
     engine::Point bounds_{300, 650};
+    engine::Point rest_{engine::kBox2dRestSpeed, engine::kBox2dRestTurn};
     std::vector<CrateStack> stacks_;
     engine::SoundPtr crack_;
 };
