@@ -34,7 +34,9 @@ TEST_F(RestBounds, APieceTremblingUnderItsBoundsSleepsAfterHalfASecond) {
     } cases[] = {
         {-1, 2, false},                             // Box2D alone: 2 px/s is above its 0.4
         {engine::kBox2dRestSpeed, 2, false},        // Box2D's own bounds change nothing
-        {8, 2, true}, {8, 8, true}, {8, 8.5, false},
+        {8, 2, true},
+        {8, 8, true},
+        {8, 8.5, false},
     };
     for (const auto& c : cases) {
         auto piece = box(0, 0, 20, 20);

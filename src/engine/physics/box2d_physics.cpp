@@ -516,32 +516,36 @@ bool Box2dPhysics::islandAtRest(Box2dBody* seed, std::vector<Box2dBody*>& island
 }
 
 bool Box2dPhysics::clearOfOthers(const std::vector<Box2dBody*>& island) {
-    // Nothing awake without rest bounds comes within the clearance of the island's bounding
-    // box: a vehicle in the air above a pile would land on it straight after.
-    b2AABB box;
-    bool any = false;
+    // No awake body without rest bounds (a vehicle) comes near: within kRestClearance of
+    // the box of the island's loosely bounded bodies (the pile), or within a narrow margin
+    // of the box of its strictly bounded ones (the ground under it) or anywhere above that,
+    // from where it would land on them straight after.
+    const float box2dSpeed = metres(kBox2dRestSpeed), box2dTurn = radians(kBox2dRestTurn);
+    b2AABB boxes[2];
+    bool any[2] = {false, false};
     for (Box2dBody* b : island) {
+        const int strict = b->restSpeed_ <= box2dSpeed && b->restTurn_ <= box2dTurn ? 1 : 0;
         for (const b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) {
             if (f->IsSensor()) continue;
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                if (any) box.Combine(f->GetAABB(i));
-                else box = f->GetAABB(i);
-                any = true;
+                if (any[strict]) boxes[strict].Combine(f->GetAABB(i));
+                else boxes[strict] = f->GetAABB(i);
+                any[strict] = true;
             }
         }
     }
-    if (!any) return true;
-    const float clearance = metres(kRestClearance);
-    box.lowerBound -= b2Vec2(clearance, clearance);
-    box.upperBound += b2Vec2(clearance, clearance);
+    const float clearance = metres(kRestClearance), margin = metres(kRestMargin);
+    boxes[0].lowerBound -= b2Vec2(clearance, clearance);
+    boxes[0].upperBound += b2Vec2(clearance, clearance);
+    boxes[1].lowerBound = {boxes[1].lowerBound.x - margin, -b2_maxFloat};  // y points down
+    boxes[1].upperBound += b2Vec2(margin, margin);
     for (auto& other : bodies_) {
         const b2Body* raw = other->body_;
-        // Only bodies without rest bounds (vehicles): the ground beside the island carries
-        // them and is awake with them.
         if (!raw || other->restSpeed_ >= 0 || raw->GetType() == b2_staticBody || !raw->IsAwake() || !raw->IsEnabled()) continue;
         for (const b2Fixture* f = raw->GetFixtureList(); f; f = f->GetNext())
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                if (b2TestOverlap(box, f->GetAABB(i))) return false;
+                for (int k = 0; k < 2; ++k)
+                    if (any[k] && b2TestOverlap(boxes[k], f->GetAABB(i))) return false;
     }
     return true;
 }

@@ -23,8 +23,11 @@ inline constexpr double kBox2dRestTurn = 2.0;   ///< degrees per second
 /// Steps an island's bodies stay under their rest bounds before the bridge lays it to
 /// rest: half a second, as Box2D waits before it puts an island to sleep.
 inline constexpr int kRestSteps = 30;
-/// How far (pixels) anything else awake must keep from an island that is laid to rest.
+/// How far (pixels) a body without rest bounds must keep from the loosely bounded bodies
+/// of an island that is laid to rest, and from the sides of its strictly bounded ones
+/// (never above them).
 inline constexpr double kRestClearance = 320;
+inline constexpr double kRestMargin = 40;
 
 struct Filter {
     std::uint16_t categoryBits = 1;

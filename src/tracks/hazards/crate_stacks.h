@@ -4,12 +4,14 @@
 // is read; a joint whose horizontal force leaves +-breakForce[0] or whose vertical force
 // leaves +-breakForce[1] is removed for good. The crates cannot lose the race.
 // Welded pieces on the hanging ground tremble a little above Box2D's sleep bounds for
-// good, so each piece has bounds of its own (`rest`: pixels and degrees per second):
-// a pile whose pieces all stay under them, with nothing moving touching it, sleeps.
+// good, so each piece has rest bounds of their own (pixels and degrees per second, see
+// engine::Body::setRestBounds): `rest` while a piece may be on the screen, and the looser
+// `restOffScreen` once every piece is behind the left edge of the screen, where a pile
+// may rock for good; a piece in the air is never that slow for half a second.
 //
 //   "hazard": {"kind": "crates", "library": "boxdata1", "pieces": [...], "joints": [...],
-//              "stacks": [[dx, H - dy], ...], "breakForce": [300, 650], "rest": [4, 6],
-//              "crack": "crate.mp3"}
+//              "stacks": [[dx, H - dy], ...], "breakForce": [300, 650], "rest": [8, 12],
+//              "restOffScreen": [80, 90], "crack": "crate.mp3"}
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -40,6 +42,10 @@ private:
     CrateStackDef def_;
     engine::Point bounds_{300, 650};
     engine::Point rest_{engine::kBox2dRestSpeed, engine::kBox2dRestTurn};
+    engine::Point restOffScreen_ = rest_;
+    bool offScreen_ = false;
+    /// Gives every piece the rest bounds for where the pieces are now.
+    void setRestBounds(bool offScreen);
     std::vector<CrateStack> stacks_;
     engine::SoundPtr crack_;
 };
