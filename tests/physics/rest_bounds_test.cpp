@@ -44,7 +44,8 @@ TEST_F(RestBounds, APieceTremblingUnderItsBoundsSleepsAfterHalfASecond) {
         const int fell = tremble(piece, c.speed, 120);
         EXPECT_EQ(fell != 0, c.sleeps) << c.bound << " px/s bound, " << c.speed << " px/s";
         if (c.sleeps) {
-            EXPECT_EQ(fell, engine::kRestSteps) << "half a second under its bounds";
+            EXPECT_GE(fell, engine::kRestSteps) << "half a second under its bounds";
+            EXPECT_LT(fell, engine::kRestSteps + static_cast<int>(engine::Box2dPhysics::kRestSearchEvery)) << "and soon after";
         }
         physics->removeBody(piece.body.get());
     }
@@ -84,7 +85,7 @@ TEST_F(RestBounds, AVehicleInTheIslandOrNearKeepsItAwake) {
 TEST_F(RestBounds, ASleepingPileWakesWhenStruckAndCountsAgain) {
     auto piece = box(0, 0, 20, 20);
     piece.body->setRestBounds(8, 12);
-    ASSERT_EQ(tremble(piece, 2, 120), engine::kRestSteps);
+    ASSERT_NE(tremble(piece, 2, 120), 0);
     steps(30);
     EXPECT_FALSE(awake(piece)) << "nothing touched it";
     auto ball = box(-100, 0, 10, 10);

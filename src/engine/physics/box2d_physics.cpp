@@ -473,8 +473,9 @@ void Box2dPhysics::layIslandsToRest() {
         b->restSteps_ = resting ? b->restSteps_ + 1 : 0;
         ready = ready || b->restSteps_ >= kRestSteps;
     }
-    if (!ready) return;
-    ++restSearch_;
+    // Islands are looked for every few steps only: a search walks every contact of the
+    // island, and half a second at rest is over a few steps later.
+    if (!ready || ++restSearch_ % kRestSearchEvery != 0) return;
     std::vector<Box2dBody*> island;
     for (auto& b : bodies_) {
         if (b->restSteps_ < kRestSteps || b->restSearch_ == restSearch_) continue;

@@ -144,6 +144,7 @@ public:
     static constexpr float kTimeStep = 1.0f / 60.0f;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    static constexpr unsigned kRestSearchEvery = 5;
 
 private:
     friend class Box2dBody;
