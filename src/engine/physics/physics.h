@@ -93,8 +93,9 @@ public:
     /// of welded pieces on a hanging ground trembles just above them and never sleeps.
     /// So after each step the bridge puts an island to sleep itself once every body in it
     /// has bounds, one of them looser than Box2D's, and each has stayed under its own for
-    /// kRestSteps steps. An island with a body without bounds (a vehicle) is left to
-    /// Box2D. It wakes as Box2D's own sleepers do, when something awake touches it.
+    /// kRestSteps steps, while no awake body without bounds (a vehicle) is near it (see
+    /// kRestClearance). An island with a body without bounds is left to Box2D. A sleeping
+    /// island wakes as Box2D's own sleepers do, when something awake touches it.
     virtual void setRestBounds(double pixelsPerSecond, double degreesPerSecond) = 0;
     virtual bool isRemoved() const = 0;
     /// Fixtures that were made (invalid definitions are skipped with a message).
