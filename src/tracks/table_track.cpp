@@ -96,7 +96,11 @@ void TableTrack::buildSegments(engine::Group& world) {
         seg.image->y = H - surface::kSegmentHeight / 2;
         // Scenery only: behind everything else of the world, and nothing collides with it.
         if (!table_.groundBodies) seg.image->toBack();
-        else seg.body = context_.physics.addBody(seg.image, engine::BodyType::Dynamic, shapes_.get(std::to_string(i)));
+        else {
+            seg.body = context_.physics.addBody(seg.image, engine::BodyType::Dynamic, shapes_.get(std::to_string(i)));
+            // At rest by Box2D's own bounds, so that a pile that settles on it can sleep with it.
+            seg.body->setRestBounds(engine::kBox2dRestSpeed, engine::kBox2dRestTurn);
+        }
         // The anchor: an invisible 10 x 10 square, top-left corner at (left + 800, -50).
         seg.groundWeld = display.newRect(&world, left + 805, -45, 10, 10);
         seg.groundWeld->alpha = 0;

@@ -2,6 +2,7 @@
 // stacks stand at rest with every joint, and a heavy blow takes them apart.
 #include <gtest/gtest.h>
 
+#include "engine/physics/box2d_physics.h"
 #include "hazard_rig.h"
 #include "tracks/hazards/crate_stacks.h"
 
@@ -74,6 +75,44 @@ TEST(CrateStacks, ABlowTakesAStackApart) {
         rig.physics->step();
     }
     EXPECT_LE(crates.intactJoints(), left) << "a broken joint is never restored";
+}
+
+/// How many crate pieces Box2D holds asleep.
+size_t sleepingPieces(const CrateStacks& crates) {
+    size_t n = 0;
+    for (const auto& s : crates.stacks())
+        for (const auto& b : s.bodies) n += !static_cast<const engine::Box2dBody&>(*b).raw()->IsAwake();
+    return n;
+}
+
+TEST(CrateStacks, APileLeftBehindTheScreenSleepsAndABlowStillTakesItApart) {
+    TrackRig rig(8, kIPhone);
+    rig.build();
+    auto& crates = dynamic_cast<CrateStacks&>(*rig.table().hazard());
+    // The camera far past the stacks (its left edge at 4000): nothing would ever sleep by
+    // Box2D's own bounds, the pile trembles above them.
+    int frames = 0;
+    for (; frames < 600 && sleepingPieces(crates) < 7u * 17u; ++frames) {
+        rig.track->processBackground(6400, -2000, 0);
+        rig.physics->step();
+    }
+    EXPECT_EQ(sleepingPieces(crates), 7u * 17u) << "every piece sleeps";
+    EXPECT_LT(frames, 300) << "within five seconds";
+    EXPECT_EQ(crates.intactJoints(), 7u * 21u);
+    const double x = crates.stacks().front().pieces.back()->x;
+    for (int f = 0; f < 60; ++f) {
+        rig.track->processBackground(6400, -2000, 0);
+        rig.physics->step();
+    }
+    EXPECT_EQ(sleepingPieces(crates), 7u * 17u) << "nothing woke it";
+    EXPECT_EQ(crates.stacks().front().pieces.back()->x, x) << "asleep, a piece stays put";
+    const auto ram = ramTheStacks(rig);
+    for (int f = 0; f < 60; ++f) {
+        rig.track->processBackground(6400, -2000, 0);
+        rig.physics->step();
+    }
+    EXPECT_LT(sleepingPieces(crates), 7u * 17u) << "the blow wakes the pile";
+    EXPECT_LT(crates.intactJoints(), 7u * 21u) << "and breaks joints";
 }
 
 TEST(CrateStacks, JointsAreTestedOnlyOnTheTracksFrames) {

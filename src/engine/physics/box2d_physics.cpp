@@ -147,6 +147,13 @@ void Box2dBody::setAngularDamping(double d) {
     if (body_) body_->SetAngularDamping(static_cast<float>(d));
 }
 
+void Box2dBody::setRestBounds(double pixelsPerSecond, double degreesPerSecond) {
+    if (!body_) return;
+    restSpeed_ = metres(std::max(0.0, pixelsPerSecond));
+    restTurn_ = radians(std::max(0.0, degreesPerSecond));
+    if (pixelsPerSecond > kBox2dRestSpeed || degreesPerSecond > kBox2dRestTurn) owner_->looseRestBounds_ = true;
+}
+
 void Box2dBody::copyToObject() const {
     DisplayObject* obj = liveObject();
     if (!body_ || notExist(obj)) return;
@@ -280,6 +287,7 @@ BodyPtr Box2dPhysics::addBody(const ObjectPtr& object, BodyType type, const std:
     }
     b2Body* raw = world_->CreateBody(&def);
     auto body = std::make_shared<Box2dBody>(raw, object, type);
+    body->owner_ = this;
     raw->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
     int index = 0;
     for (const FixtureDef& f : fixtures) {
@@ -447,9 +455,100 @@ void Box2dPhysics::step() {
     inStep_ = true;
     world_->Step(kTimeStep, kVelocityIterations, kPositionIterations);
     inStep_ = false;
+    layIslandsToRest();
     for (auto& b : bodies_)
         if (b->type_ != BodyType::Static) b->copyToObject();
     deliverContacts();  // last: a handler may end the world's owner afterwards
+}
+
+void Box2dPhysics::layIslandsToRest() {
+    if (!looseRestBounds_) return;
+    bool ready = false;
+    for (auto& b : bodies_) {
+        const b2Body* raw = b->body_;
+        if (!raw || raw->GetType() != b2_dynamicBody) continue;
+        const bool resting = raw->IsAwake() && raw->IsEnabled() && b->restSpeed_ >= 0 &&
+                             raw->GetLinearVelocity().LengthSquared() <= b->restSpeed_ * b->restSpeed_ &&
+                             std::abs(raw->GetAngularVelocity()) <= b->restTurn_;
+        b->restSteps_ = resting ? b->restSteps_ + 1 : 0;
+        ready = ready || b->restSteps_ >= kRestSteps;
+    }
+    // Islands are looked for every few steps only: a search walks every contact of the
+    // island, and half a second at rest is over a few steps later.
+    if (!ready || ++restSearch_ % kRestSearchEvery != 0) return;
+    std::vector<Box2dBody*> island;
+    for (auto& b : bodies_) {
+        if (b->restSteps_ < kRestSteps || b->restSearch_ == restSearch_) continue;
+        if (!islandAtRest(b.get(), island) || !clearOfOthers(island)) continue;
+        for (Box2dBody* member : island) {
+            member->body_->SetAwake(false);
+            member->restSteps_ = 0;
+        }
+    }
+}
+
+bool Box2dPhysics::islandAtRest(Box2dBody* seed, std::vector<Box2dBody*>& island) {
+    // The island as Box2D builds it: bodies linked by touching contacts and by joints,
+    // never through a static body.
+    island.clear();
+    bool atRest = true, loose = false;
+    const float box2dSpeed = metres(kBox2dRestSpeed), box2dTurn = radians(kBox2dRestTurn);
+    seed->restSearch_ = restSearch_;
+    std::vector<Box2dBody*> stack{seed};
+    auto reach = [&](b2Body* other) {
+        auto* b = reinterpret_cast<Box2dBody*>(other->GetUserData().pointer);
+        if (other->GetType() == b2_staticBody || !b || b->restSearch_ == restSearch_) return;
+        b->restSearch_ = restSearch_;
+        stack.push_back(b);
+    };
+    while (!stack.empty()) {
+        Box2dBody* b = stack.back();
+        stack.pop_back();
+        island.push_back(b);
+        atRest = atRest && b->restSteps_ >= kRestSteps;
+        loose = loose || b->restSpeed_ > box2dSpeed || b->restTurn_ > box2dTurn;
+        for (b2ContactEdge* e = b->body_->GetContactList(); e; e = e->next) {
+            const b2Contact* c = e->contact;
+            if (c->IsTouching() && c->IsEnabled() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) reach(e->other);
+        }
+        for (b2JointEdge* e = b->body_->GetJointList(); e; e = e->next) reach(e->other);
+    }
+    return atRest && loose;
+}
+
+bool Box2dPhysics::clearOfOthers(const std::vector<Box2dBody*>& island) {
+    // No awake body without rest bounds (a vehicle) comes near: within kRestClearance of
+    // the box of the island's loosely bounded bodies (the pile), or within a narrow margin
+    // of the box of its strictly bounded ones (the ground under it) or anywhere above that,
+    // from where it would land on them straight after.
+    const float box2dSpeed = metres(kBox2dRestSpeed), box2dTurn = radians(kBox2dRestTurn);
+    b2AABB boxes[2];
+    bool any[2] = {false, false};
+    for (Box2dBody* b : island) {
+        const int strict = b->restSpeed_ <= box2dSpeed && b->restTurn_ <= box2dTurn ? 1 : 0;
+        for (const b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                if (any[strict]) boxes[strict].Combine(f->GetAABB(i));
+                else boxes[strict] = f->GetAABB(i);
+                any[strict] = true;
+            }
+        }
+    }
+    const float clearance = metres(kRestClearance), margin = metres(kRestMargin);
+    boxes[0].lowerBound -= b2Vec2(clearance, clearance);
+    boxes[0].upperBound += b2Vec2(clearance, clearance);
+    boxes[1].lowerBound = {boxes[1].lowerBound.x - margin, -b2_maxFloat};  // y points down
+    boxes[1].upperBound += b2Vec2(margin, margin);
+    for (auto& other : bodies_) {
+        const b2Body* raw = other->body_;
+        if (!raw || other->restSpeed_ >= 0 || raw->GetType() == b2_staticBody || !raw->IsAwake() || !raw->IsEnabled()) continue;
+        for (const b2Fixture* f = raw->GetFixtureList(); f; f = f->GetNext())
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                for (int k = 0; k < 2; ++k)
+                    if (any[k] && b2TestOverlap(boxes[k], f->GetAABB(i))) return false;
+    }
+    return true;
 }
 
 void Box2dPhysics::deliverContacts() {

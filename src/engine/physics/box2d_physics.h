@@ -39,6 +39,7 @@ public:
     void setGravityScale(double s) override;
     void setLinearDamping(double d) override;
     void setAngularDamping(double d) override;
+    void setRestBounds(double pixelsPerSecond, double degreesPerSecond) override;
     bool isRemoved() const override { return body_ == nullptr; }
     size_t fixtureCount() const override { return fixtures_; }
     int touchingCount(unsigned categories) const override;
@@ -58,6 +59,12 @@ private:
     DisplayObject* attached_;  // object_'s address, read only while object_ has not expired
     BodyType type_;
     size_t fixtures_ = 0;
+    // Rest bounds in metres and radians per second (below 0: none), the steps in a row
+    // spent under them, and the last island search that reached the body.
+    Box2dPhysics* owner_ = nullptr;
+    float restSpeed_ = -1, restTurn_ = -1;
+    int restSteps_ = 0;
+    unsigned restSearch_ = 0;
 };
 
 class Box2dJoint final : public Joint {
@@ -137,8 +144,10 @@ public:
     static constexpr float kTimeStep = 1.0f / 60.0f;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    static constexpr unsigned kRestSearchEvery = 5;
 
 private:
+    friend class Box2dBody;
     struct RecordedContact {
         ContactEvent::Phase phase;
         std::shared_ptr<Box2dBody> a, b;
@@ -157,6 +166,13 @@ private:
     void destroyBody(Box2dBody* body);
     void destroyJoint(Box2dJoint* joint);
     void dropOrphans();
+    /// Puts to sleep the islands that have stayed under their bodies' rest bounds (see
+    /// Body::setRestBounds).
+    void layIslandsToRest();
+    /// True when the island of `seed` may be laid to rest; its bodies are left in `island`.
+    bool islandAtRest(Box2dBody* seed, std::vector<Box2dBody*>& island);
+    /// True when no awake body without rest bounds comes within kRestClearance of `island`.
+    bool clearOfOthers(const std::vector<Box2dBody*>& island);
     JointPtr keepJoint(b2Joint* joint, JointKind kind);
     /// A joint of both bodies (a dead one when either is not ours): `fill` sets up the
     /// Box2D definition from the two bodies.
@@ -169,6 +185,8 @@ private:
     bool running_ = false;
     bool inStep_ = false;
     bool delivering_ = false;
+    bool looseRestBounds_ = false;  // some body has rest bounds looser than Box2D's
+    unsigned restSearch_ = 0;
     std::vector<std::shared_ptr<Box2dBody>> bodies_;
     std::vector<std::shared_ptr<Box2dJoint>> joints_;
     std::vector<RecordedContact> contacts_;

@@ -17,6 +17,18 @@ namespace engine {
 
 inline constexpr double kPixelsPerMetre = 40.0;
 
+/// Box2D's own bounds of a body at rest (0.01 m/s and 2 degrees per second).
+inline constexpr double kBox2dRestSpeed = 0.4;  ///< pixels per second
+inline constexpr double kBox2dRestTurn = 2.0;   ///< degrees per second
+/// Steps an island's bodies stay under their rest bounds before the bridge lays it to
+/// rest: half a second, as Box2D waits before it puts an island to sleep.
+inline constexpr int kRestSteps = 30;
+/// How far (pixels) a body without rest bounds must keep from the loosely bounded bodies
+/// of an island that is laid to rest, and from the sides of its strictly bounded ones
+/// (never above them).
+inline constexpr double kRestClearance = 320;
+inline constexpr double kRestMargin = 40;
+
 struct Filter {
     std::uint16_t categoryBits = 1;
     std::uint16_t maskBits = 0xFFFF;
@@ -76,6 +88,15 @@ public:
     virtual void setGravityScale(double s) = 0;
     virtual void setLinearDamping(double d) = 0;
     virtual void setAngularDamping(double d) = 0;
+    /// Speeds under which this body counts as at rest (pixels and degrees per second).
+    /// Box2D sleeps only islands whose every body is under its own, strict bounds; a pile
+    /// of welded pieces on a hanging ground trembles just above them and never sleeps.
+    /// So after each step the bridge puts an island to sleep itself once every body in it
+    /// has bounds, one of them looser than Box2D's, and each has stayed under its own for
+    /// kRestSteps steps, while no awake body without bounds (a vehicle) is near it (see
+    /// kRestClearance). An island with a body without bounds is left to Box2D. A sleeping
+    /// island wakes as Box2D's own sleepers do, when something awake touches it.
+    virtual void setRestBounds(double pixelsPerSecond, double degreesPerSecond) = 0;
     virtual bool isRemoved() const = 0;
     /// Fixtures that were made (invalid definitions are skipped with a message).
     virtual size_t fixtureCount() const = 0;

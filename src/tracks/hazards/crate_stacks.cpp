@@ -11,6 +11,10 @@
 
 namespace tarvik {
 
+namespace {
+constexpr double kLongestPiece = 50;  // px: the crate pieces are at most 49 wide (box1/3.1.png)
+} // namespace
+
 std::unique_ptr<Hazard> makeCrateStacks(HazardContext& c) { return std::make_unique<CrateStacks>(c); }
 
 engine::Point crateJointForce(const engine::Joint& joint) { return joint.reactionForce(); }
@@ -24,6 +28,10 @@ CrateStacks::CrateStacks(HazardContext& context) : Hazard(context) {
         std::fprintf(stderr, "tarvik: race %d: %s\n", context.track.race(), error.c_str());
     const auto b = p.value("breakForce", std::vector<double>{300, 650});
     if (b.size() == 2) bounds_ = {b[0], b[1]};
+    const auto r = p.value("rest", std::vector<double>{});
+    if (r.size() == 2) rest_ = {r[0], r[1]};
+    const auto o = p.value("restOffScreen", std::vector<double>{});
+    restOffScreen_ = o.size() == 2 ? engine::Point{o[0], o[1]} : rest_;
 }
 
 void CrateStacks::buildWorld(engine::Group& world) {
@@ -38,11 +46,27 @@ void CrateStacks::buildWorld(engine::Group& world) {
     for (const auto& s : context_.params.value("stacks", nlohmann::json::array()))
         stacks_.push_back(
             newBox(app, context_.physics, world, def_, library.physicsData(1), s.at(0).get<double>(), H - s.at(1).get<double>()));
+    setRestBounds(false);
     if (context_.params.contains("crack"))
         crack_ = app.engine.audio().loadSound("media/sounds/race/" + context_.params["crack"].get<std::string>());
 }
 
-void CrateStacks::step(double, double, double) {
+void CrateStacks::setRestBounds(bool offScreen) {
+    offScreen_ = offScreen;
+    const engine::Point b = offScreen ? restOffScreen_ : rest_;
+    for (auto& stack : stacks_)
+        for (auto& body : stack.bodies) body->setRestBounds(b.x, b.y);
+}
+
+void CrateStacks::step(double, double cameraX, double) {
+    // The screen's left edge in the world, as the camera leaves it; a piece is behind it
+    // once its centre is further left than its largest picture is long.
+    const double left = -2 * cameraX;
+    bool behind = true;
+    for (const auto& stack : stacks_)
+        for (const auto& piece : stack.pieces)
+            if (piece->x + kLongestPiece > left) behind = false;
+    if (behind != offScreen_) setRestBounds(behind);
     bool cracked = false;
     for (auto& stack : stacks_) {
         for (auto it = stack.jn.begin(); it != stack.jn.end();) {
