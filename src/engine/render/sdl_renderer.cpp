@@ -244,6 +244,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         if (!drawn && !wide) {
             texture->lastDirect_ = frame_;
             if (scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
+            if (scaled && software_ && flip == 0) copyToCome_ = true;  // drawn from a copy once one is made
             // Scaled straight from a trimmed picture: from the whole of it, so that every
             // texel lands where it would.
             drawn = t->trimmed() && scaled ? wholeOf(*texture) : t->sdl();

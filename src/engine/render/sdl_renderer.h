@@ -300,6 +300,7 @@ private:
     bool partial_ = false;
     bool pending_ = false;                // a frame is collected and not drawn yet
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
+    bool copyToCome_ = false;             // ... one that later frames draw from its pre-scaled copy
     std::vector<Command> frameCommands_, last_;
     std::vector<SDL_Rect> changed_;
     std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there

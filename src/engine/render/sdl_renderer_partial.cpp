@@ -528,14 +528,20 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         }
         hiddenPictures_ = 0;
         findHiders();
+        copyToCome_ = false;
         replay(nullptr);
         topHider_.clear();
     }
+    // SDL scaled a picture itself (a size first seen): from the next frame on it comes from
+    // its pre-scaled copy, which SDL blends with other roundings, so the next frame is drawn
+    // whole too, or the parts it leaves would keep this frame's roundings.
+    const bool wholeNext = full && copyToCome_;
     SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
     pending_ = false;
     last_.swap(frameCommands_);
     frameCommands_.clear();
     for (Command& c : last_) c.texture = nullptr;  // only compared from now on
+    if (wholeNext) last_.clear();
     return changed_;
 }
 
