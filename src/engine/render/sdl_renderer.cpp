@@ -148,6 +148,7 @@ void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double sca
 
 void SdlRenderer::beginFrame() {
     ++frame_;
+    cpuTurned_ = 0;
     pruneScaledCopies();
     releaseCopiedPictures();
     depth_ = 0;
@@ -337,6 +338,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
     if (idx.empty()) return;
     const_cast<SdlTexture*>(t)->lastDirect_ = frame_;
     if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
+    if (software_ && drawTurnedOnCpu(*t, quad, v, idx, a)) return;
     SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
     if (!whole) return;
     SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));

@@ -12,8 +12,10 @@
 //
 // The software renderer (headless, or a desktop without a GPU) gets a few fast paths of
 // its own, in sdl_renderer_software.cpp: pictures wholly outside the target are skipped,
-// scaled pictures are drawn from pre-scaled copies, and the fully transparent cells of a
-// rotated picture are left out. Accelerated renderers draw everything directly.
+// scaled pictures are drawn from pre-scaled copies, the fully transparent cells of a
+// rotated picture are left out, and the triangles of a rotated picture are drawn on the
+// CPU by turned_blit, which gives SDL's own pixels several times faster. Accelerated
+// renderers draw everything directly.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -176,6 +178,14 @@ public:
     /// file until something draws them at their own size (on by default; a headless run
     /// that never draws reads none). Off: every picture is read when loaded.
     void setTexelsOnFirstDraw(bool on) { texelsOnFirstDraw_ = on; }
+    /// Software renderer made on a surface of ours (headless): that surface, so that the
+    /// CPU may draw on it too (a window's surface is found through the window).
+    void setDrawnSurface(SDL_Surface* surface) { drawnSurface_ = surface; }
+    /// Software renderer: turned pictures drawn by turned_blit rather than by SDL (on by
+    /// default; tests compare the two).
+    void setTurnedOnCpu(bool on) { turnedOnCpu_ = on; }
+    /// Turned pictures drawn by turned_blit since the frame began.
+    int cpuTurnedPictures() const { return cpuTurned_; }
 
     /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
     /// of the content's size (a larger target gets as much more as it has pixels).
@@ -267,6 +277,15 @@ private:
     void drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SDL_Rect& from, const SDL_FRect& to, Uint8 alpha,
                      const std::vector<SDL_Rect>* clips);
     std::vector<SDL_Rect> plannedOpaque_, plannedMixed_;
+    /// Draws the triangles of a turned picture (as execTexture made them for
+    /// SDL_RenderGeometry) with turned_blit, straight onto the surface the renderer draws
+    /// on, giving SDL's own pixels. False, with nothing drawn, where SDL must draw them.
+    bool drawTurnedOnCpu(const SdlTexture& t, const Point quad[4], const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
+                         Uint8 alpha);
+    /// The 32-bit surface drawing lands on when nothing but the CPU can reach it (the
+    /// window's, or the headless frame), else nullptr (a layer or a content texture is
+    /// the target, or its layout is another).
+    SDL_Surface* cpuSurface() const;
 
     Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
     bool mapped() const { return scaleX_ != 1 || scaleY_ != 1 || offsetX_ != 0 || offsetY_ != 0; }
@@ -297,6 +316,9 @@ private:
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
     bool texelsOnFirstDraw_ = true;
+    bool turnedOnCpu_ = true;
+    int cpuTurned_ = 0;
+    SDL_Surface* drawnSurface_ = nullptr;
     bool partial_ = false;
     bool pending_ = false;                // a frame is collected and not drawn yet
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
