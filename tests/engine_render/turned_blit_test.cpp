@@ -253,7 +253,7 @@ TEST(TurnedPicture, PartialRedrawsStayTheSameAsFullOnes) {
             SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
             return px;
         };
-        int partialFrames = 0, onCpu = 0;
+        int partialFrames = 0, onCpu = 0, cpuRects = 0;
         for (int f = 0; f < 24; ++f) {
             std::vector<Uint32> frames[2];
             for (int k = 0; k < 2; ++k) {
@@ -268,6 +268,7 @@ TEST(TurnedPicture, PartialRedrawsStayTheSameAsFullOnes) {
                 const auto& changed = backend.finishFrame();
                 if (k == 0 && !(changed.size() == 1 && changed[0].w == c.w && changed[0].h == c.h)) ++partialFrames;
                 if (k == 0) onCpu += backend.cpuTurnedPictures();
+                if (k == 0) cpuRects += backend.cpuDrawnRects();
                 frames[k] = readWindow(*windows[k]);
             }
             int differ = 0;
@@ -276,6 +277,11 @@ TEST(TurnedPicture, PartialRedrawsStayTheSameAsFullOnes) {
         }
         EXPECT_GT(partialFrames, 18) << c.w << "x" << c.h << ": most frames redraw only a part";
         EXPECT_GT(onCpu, 24 * 3) << c.w << "x" << c.h << ": the turned pictures are drawn on the CPU in the changed parts";
+#if defined(__x86_64__) || defined(__i386__)
+        // Where SDL's blits blend as pixel_rows does (x86), whole changed parts are composed
+        // on the CPU, the turned pictures in them included.
+        EXPECT_GT(cpuRects, 24) << c.w << "x" << c.h;
+#endif
     }
 }
 

@@ -282,6 +282,14 @@ private:
     /// on, giving SDL's own pixels. False, with nothing drawn, where SDL must draw them.
     bool drawTurnedOnCpu(const SdlTexture& t, const Point quad[4], const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
                          Uint8 alpha);
+    /// The triangles SDL_RenderGeometry is given for a turned picture (cut into cells, empty
+    /// cells left out, clipped to the target), quad on the target.
+    void turnedTriangles(SdlTexture& t, TexRect src, const Point quad[4], Uint8 a, std::vector<SDL_Vertex>& v, std::vector<int>& idx);
+    /// True when turned_blit can draw t at quad (on the target) as SDL would.
+    bool turnableOnCpu(const SdlTexture& t, const Point quad[4]) const;
+    /// Draws the triangles with turned_blit onto the locked `surface`, within each of `clips`.
+    void blitTurned(const SdlTexture& t, SDL_Surface* surface, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, Uint8 alpha,
+                    const SDL_Rect* clips, size_t clipCount);
     /// The 32-bit surface drawing lands on when nothing but the CPU can reach it (the
     /// window's, or the headless frame), else nullptr (a layer or a content texture is
     /// the target, or its layout is another).
@@ -338,7 +346,15 @@ private:
         SDL_Rect to;                   // on the target
         bool plain;                    // opaque: copied without blending
         const SdlTexture* picture;     // drawn from its own texels (not a copy)
+        int turned = -1;               // else: its triangles, turnedDraws_[turned], drawn by turned_blit
     };
+    struct TurnedDraw {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        Uint8 alpha;
+    };
+    std::vector<TurnedDraw> turnedDraws_;
+    std::vector<SDL_Rect> turnedClips_;
     std::vector<RowCopy> rowCopies_;
     // Per command and tile of partial frames: what it hides and shows there, found once
     // and kept while the command stays as it was (see finishFrame).
