@@ -608,7 +608,8 @@ void SdlRenderer::drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SD
 }
 
 SDL_Surface* SdlRenderer::cpuSurface() const {
-    if (!software_ || base_ || currentTarget() != base_) return nullptr;  // a layer is open
+    // A layer is open, or SDL draws into a texture for the moment.
+    if (!software_ || base_ || currentTarget() != base_ || SDL_GetRenderTarget(sdl_)) return nullptr;
     SDL_Surface* surface = drawnSurface_;
     if (!surface) {
         SDL_Window* window = SDL_RenderGetWindow(sdl_);
