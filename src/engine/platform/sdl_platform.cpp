@@ -98,6 +98,7 @@ bool SdlPlatform::open(std::string& error) {
             return false;
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl_, nullptr, cw, ch, options_.resourceDir, options_.fontPath);
+        renderer_->setDrawnSurface(surface_);
         return true;
     }
 

@@ -148,6 +148,7 @@ void SdlRenderer::setTargetMapping(int targetWidth, int targetHeight, double sca
 
 void SdlRenderer::beginFrame() {
     ++frame_;
+    cpuTurned_ = 0;
     pruneScaledCopies();
     releaseCopiedPictures();
     depth_ = 0;
@@ -244,6 +245,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
         if (!drawn && !wide) {
             texture->lastDirect_ = frame_;
             if (scaled) scaledStraight_ = true;  // SDL samples it differently under a clip
+            if (scaled && software_ && flip == 0) copyToCome_ = true;  // drawn from a copy once one is made
             // Scaled straight from a trimmed picture: from the whole of it, so that every
             // texel lands where it would.
             drawn = t->trimmed() && scaled ? wholeOf(*texture) : t->sdl();
@@ -297,7 +299,22 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             }
         return;
     }
-    const float iw = 1.0f / static_cast<float>(t->width()), ih = 1.0f / static_cast<float>(t->height());
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    turnedTriangles(*const_cast<SdlTexture*>(t), src, quad, a, v, idx);
+    if (idx.empty()) return;
+    const_cast<SdlTexture*>(t)->lastDirect_ = frame_;
+    if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
+    if (software_ && drawTurnedOnCpu(*t, quad, v, idx, a)) return;
+    SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
+    if (!whole) return;
+    SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+// The triangles SDL_RenderGeometry is given for a turned picture, on the target.
+void SdlRenderer::turnedTriangles(SdlTexture& t, TexRect src, const Point quad[4], Uint8 a, std::vector<SDL_Vertex>& v,
+                                  std::vector<int>& idx) {
+    const float iw = 1.0f / static_cast<float>(t.width()), ih = 1.0f / static_cast<float>(t.height());
     const float u0 = static_cast<float>(src.x) * iw, v0 = static_cast<float>(src.y) * ih;
     const float u1 = static_cast<float>(src.x + src.w) * iw, v1 = static_cast<float>(src.y + src.h) * ih;
     const SDL_Color c{255, 255, 255, a};
@@ -311,8 +328,8 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
     const double down = std::hypot(quad[3].x - quad[0].x, quad[3].y - quad[0].y);
     const int nx = std::max(1, static_cast<int>(std::ceil(across / kCell)));
     const int ny = std::max(1, static_cast<int>(std::ceil(down / kCell)));
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
+    v.clear();
+    idx.clear();
     for (int gy = 0; gy < ny; ++gy) {
         for (int gx = 0; gx < nx; ++gx) {
             const double fx0 = double(gx) / nx, fx1 = double(gx + 1) / nx, fy0 = double(gy) / ny, fy1 = double(gy + 1) / ny;
@@ -322,9 +339,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             };
             // Software renderer: a cell whose texels are all fully transparent draws nothing
             // but still costs its whole area (the garage's big, mostly empty lamp).
-            if (software_ &&
-                !anyOpaque(*const_cast<SdlTexture*>(t), src.x + src.w * fx0, src.y + src.h * fy0, src.x + src.w * fx1, src.y + src.h * fy1))
-                continue;
+            if (software_ && !anyOpaque(t, src.x + src.w * fx0, src.y + src.h * fy0, src.x + src.w * fx1, src.y + src.h * fy1)) continue;
             std::vector<SDL_Vertex> cell = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
             clipToRect(cell, static_cast<float>(targetW_), static_cast<float>(targetH_));
             if (cell.size() < 3) continue;
@@ -333,12 +348,6 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             v.insert(v.end(), cell.begin(), cell.end());
         }
     }
-    if (idx.empty()) return;
-    const_cast<SdlTexture*>(t)->lastDirect_ = frame_;
-    if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
-    SDL_Texture* whole = t->trimmed() ? wholeOf(*const_cast<SdlTexture*>(t)) : t->sdl();
-    if (!whole) return;
-    SDL_RenderGeometry(sdl_, whole, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::execFill(const std::vector<Point>& points, Color color, double alpha) {

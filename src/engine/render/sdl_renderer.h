@@ -12,8 +12,10 @@
 //
 // The software renderer (headless, or a desktop without a GPU) gets a few fast paths of
 // its own, in sdl_renderer_software.cpp: pictures wholly outside the target are skipped,
-// scaled pictures are drawn from pre-scaled copies, and the fully transparent cells of a
-// rotated picture are left out. Accelerated renderers draw everything directly.
+// scaled pictures are drawn from pre-scaled copies, the fully transparent cells of a
+// rotated picture are left out, and the triangles of a rotated picture are drawn on the
+// CPU by turned_blit, which gives SDL's own pixels several times faster. Accelerated
+// renderers draw everything directly.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -176,6 +178,14 @@ public:
     /// file until something draws them at their own size (on by default; a headless run
     /// that never draws reads none). Off: every picture is read when loaded.
     void setTexelsOnFirstDraw(bool on) { texelsOnFirstDraw_ = on; }
+    /// Software renderer made on a surface of ours (headless): that surface, so that the
+    /// CPU may draw on it too (a window's surface is found through the window).
+    void setDrawnSurface(SDL_Surface* surface) { drawnSurface_ = surface; }
+    /// Software renderer: turned pictures drawn by turned_blit rather than by SDL (on by
+    /// default; tests compare the two).
+    void setTurnedOnCpu(bool on) { turnedOnCpu_ = on; }
+    /// Turned pictures drawn by turned_blit since the frame began.
+    int cpuTurnedPictures() const { return cpuTurned_; }
 
     /// Software renderer: pre-scaled copies held at most, in bytes of pixels, for a target
     /// of the content's size (a larger target gets as much more as it has pixels).
@@ -267,6 +277,23 @@ private:
     void drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SDL_Rect& from, const SDL_FRect& to, Uint8 alpha,
                      const std::vector<SDL_Rect>* clips);
     std::vector<SDL_Rect> plannedOpaque_, plannedMixed_;
+    /// Draws the triangles of a turned picture (as execTexture made them for
+    /// SDL_RenderGeometry) with turned_blit, straight onto the surface the renderer draws
+    /// on, giving SDL's own pixels. False, with nothing drawn, where SDL must draw them.
+    bool drawTurnedOnCpu(const SdlTexture& t, const Point quad[4], const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
+                         Uint8 alpha);
+    /// The triangles SDL_RenderGeometry is given for a turned picture (cut into cells, empty
+    /// cells left out, clipped to the target), quad on the target.
+    void turnedTriangles(SdlTexture& t, TexRect src, const Point quad[4], Uint8 a, std::vector<SDL_Vertex>& v, std::vector<int>& idx);
+    /// True when turned_blit can draw t at quad (on the target) as SDL would.
+    bool turnableOnCpu(const SdlTexture& t, const Point quad[4]) const;
+    /// Draws the triangles with turned_blit onto the locked `surface`, within each of `clips`.
+    void blitTurned(const SdlTexture& t, SDL_Surface* surface, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, Uint8 alpha,
+                    const SDL_Rect* clips, size_t clipCount);
+    /// The 32-bit surface drawing lands on when nothing but the CPU can reach it (the
+    /// window's, or the headless frame), else nullptr (a layer or a content texture is
+    /// the target, or its layout is another).
+    SDL_Surface* cpuSurface() const;
 
     Point toTarget(Point p) const { return {p.x * scaleX_ + offsetX_, p.y * scaleY_ + offsetY_}; }
     bool mapped() const { return scaleX_ != 1 || scaleY_ != 1 || offsetX_ != 0 || offsetY_ != 0; }
@@ -297,9 +324,13 @@ private:
 
     bool software_ = false;  // SDL's software renderer: the fast paths apply
     bool texelsOnFirstDraw_ = true;
+    bool turnedOnCpu_ = true;
+    int cpuTurned_ = 0;
+    SDL_Surface* drawnSurface_ = nullptr;
     bool partial_ = false;
     bool pending_ = false;                // a frame is collected and not drawn yet
     bool scaledStraight_ = false;         // a picture was scaled by SDL itself in this drawing
+    bool copyToCome_ = false;             // ... one that later frames draw from its pre-scaled copy
     std::vector<Command> frameCommands_, last_;
     std::vector<SDL_Rect> changed_;
     std::vector<std::vector<Uint8>> runs_;        // per changed rectangle: which commands show there
@@ -315,7 +346,15 @@ private:
         SDL_Rect to;                   // on the target
         bool plain;                    // opaque: copied without blending
         const SdlTexture* picture;     // drawn from its own texels (not a copy)
+        int turned = -1;               // else: its triangles, turnedDraws_[turned], drawn by turned_blit
     };
+    struct TurnedDraw {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        Uint8 alpha;
+    };
+    std::vector<TurnedDraw> turnedDraws_;
+    std::vector<SDL_Rect> turnedClips_;
     std::vector<RowCopy> rowCopies_;
     // Per command and tile of partial frames: what it hides and shows there, found once
     // and kept while the command stays as it was (see finishFrame).

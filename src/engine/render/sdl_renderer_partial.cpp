@@ -268,8 +268,9 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
 }
 
 // Draws the changed rectangle r straight into the window surface, on the CPU, when every
-// picture that shows there is upright, unmirrored, at full alpha, unscaled or drawn from
-// its pre-scaled copy, and holds its texels in place: cleared, then each picture copied or blended row by row with
+// picture that shows there holds its texels in place and is either turned (drawn by
+// turned_blit) or upright, unmirrored, at full alpha, unscaled or drawn from its
+// pre-scaled copy: cleared, then each picture copied or blended row by row with
 // pixel_rows, which gives the very pixels SDL's blits give (checked once). False, with
 // nothing drawn, when anything there needs SDL.
 bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows) {
@@ -289,15 +290,30 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
         if (!SDL_IntersectRect(&r, &baseClip_, &inside) || !SDL_RectEquals(&inside, &r)) return false;  // bars: SDL fills them
     }
     rowCopies_.clear();
+    size_t turned = 0;
     for (size_t i = 0; i < frameCommands_.size(); ++i) {
         if (!shows[i]) continue;
         const Command& c = frameCommands_[i];
         if (c.kind != Command::Picture) return false;
         const SdlTexture* t = c.texture;
         if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) continue;  // draws nothing
-        if (!(c.alpha >= 1)) return false;
         Point q[4];
         for (int k = 0; k < 4; ++k) q[k] = toTarget(c.quad[k]);
+        if (!upright(q)) {
+            // Turned: the triangles execTexture would draw, by turned_blit, within r.
+            if (!turnableOnCpu(*t, q)) return false;
+            const Uint8 a = static_cast<Uint8>(std::clamp(std::lround(c.alpha * 255.0), 0L, 255L));
+            if (a == 0) continue;
+            if (turned == turnedDraws_.size()) turnedDraws_.emplace_back();
+            TurnedDraw& d = turnedDraws_[turned];
+            turnedTriangles(*const_cast<SdlTexture*>(t), c.src, q, a, d.v, d.idx);
+            d.alpha = a;
+            if (d.idx.empty()) continue;
+            if (t->trimmed()) const_cast<SdlTexture*>(t)->drawnTurned_ = true;
+            rowCopies_.push_back({nullptr, 0, 0, r, false, t, static_cast<int>(turned++)});
+            continue;
+        }
+        if (!(c.alpha >= 1)) return false;
         if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x || q[1].x <= q[0].x || q[3].y <= q[0].y)
             return false;
         // Placed as the SDL path places it: the float rectangle, truncated by SDL.
@@ -362,6 +378,12 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
         for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(row(r.x, y), r.w, black);
     }
     for (const RowCopy& op : rowCopies_) {
+        if (op.turned >= 0) {
+            const TurnedDraw& d = turnedDraws_[static_cast<size_t>(op.turned)];
+            blitTurned(*op.picture, surface, d.v, d.idx, d.alpha, &r, 1);
+            const_cast<SdlTexture*>(op.picture)->lastDirect_ = frame_;
+            continue;
+        }
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(op.texels, nullptr, &pixels, &pitch) != 0) continue;  // a streaming texture of ours: not seen to fail
@@ -528,14 +550,20 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         }
         hiddenPictures_ = 0;
         findHiders();
+        copyToCome_ = false;
         replay(nullptr);
         topHider_.clear();
     }
+    // SDL scaled a picture itself (a size first seen): from the next frame on it comes from
+    // its pre-scaled copy, which SDL blends with other roundings, so the next frame is drawn
+    // whole too, or the parts it leaves would keep this frame's roundings.
+    const bool wholeNext = full && copyToCome_;
     SDL_RenderSetClipRect(sdl_, baseClip_.w > 0 ? &baseClip_ : nullptr);
     pending_ = false;
     last_.swap(frameCommands_);
     frameCommands_.clear();
     for (Command& c : last_) c.texture = nullptr;  // only compared from now on
+    if (wholeNext) last_.clear();
     return changed_;
 }
 

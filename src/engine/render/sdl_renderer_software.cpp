@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/turned_blit.h"
 
 namespace engine {
 
@@ -604,6 +605,87 @@ void SdlRenderer::drawPlanned(SDL_Texture* drawn, const CellPlan& plan, const SD
         copy(plannedMixed_);
         SDL_SetTextureAlphaMod(drawn, 255);
     }
+}
+
+SDL_Surface* SdlRenderer::cpuSurface() const {
+    // A layer is open, or SDL draws into a texture for the moment.
+    if (!software_ || base_ || currentTarget() != base_ || SDL_GetRenderTarget(sdl_)) return nullptr;
+    SDL_Surface* surface = drawnSurface_;
+    if (!surface) {
+        SDL_Window* window = SDL_RenderGetWindow(sdl_);
+        surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!surface || surface->w != targetW_ || surface->h != targetH_) return nullptr;
+    const Uint32 f = surface->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;
+}
+
+// SDL's software renderer blends every pixel of a textured triangle through its generic
+// loop (some 20 ns a pixel: the car's body and wheels, a crate's flying pieces); the same
+// triangles drawn by turned_blit give the very same pixels (checked against SDL on random
+// quads, clipped and not) several times faster. SDL keeps what it draws another way: a
+// quad with an edge along an axis in float (turned by a right angle), which SDL draws as
+// a rotated copy, and pictures whose texels cannot be read in place (text).
+bool SdlRenderer::turnableOnCpu(const SdlTexture& t, const Point quad[4]) const {
+    if (!turnedOnCpu_) return false;
+    for (int i = 0; i < 4; ++i) {
+        const Point p = quad[i], q = quad[(i + 1) % 4];
+        if (static_cast<float>(p.x) == static_cast<float>(q.x) || static_cast<float>(p.y) == static_cast<float>(q.y)) return false;
+    }
+    SDL_Texture* held = t.holdsTexels() ? t.sdl() : nullptr;
+    Uint32 format = 0;
+    int access = 0;
+    return held && SDL_QueryTexture(held, &format, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+           format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void SdlRenderer::blitTurned(const SdlTexture& t, SDL_Surface* surface, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
+                             Uint8 alpha, const SDL_Rect* clips, size_t clipCount) {
+    SDL_Texture* held = t.sdl();
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (!held || SDL_LockTexture(held, nullptr, &texels, &texelPitch) != 0) return;  // a streaming texture of ours: not seen to fail
+    const turned_blit::Texels from{
+        static_cast<const Uint32*>(texels), texelPitch / 4, t.boxX(), t.boxY(), t.boxW(), t.boxH(), t.width(), t.height()};
+    turned_blit::Target to{
+        static_cast<Uint32*>(surface->pixels), surface->pitch / 4, {}, surface->format->format == SDL_PIXELFORMAT_ARGB8888};
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    for (size_t i = 0; i < clipCount; ++i)
+        if (SDL_IntersectRect(&clips[i], &all, &to.clip))
+            turned_blit::drawTriangles(from, v.data(), idx.data(), static_cast<int>(idx.size() / 3), alpha, to);
+    SDL_UnlockTexture(held);
+    ++cpuTurned_;
+}
+
+// SDL's software renderer blends every pixel of a textured triangle through its generic
+// loop (some 20 ns a pixel: the car's body and wheels, a crate's flying pieces); the same
+// triangles drawn by turned_blit give the very same pixels (checked against SDL on random
+// quads, clipped and not) several times faster. SDL keeps what it draws another way: a
+// quad with an edge along an axis in float (turned by a right angle), which SDL draws as
+// a rotated copy, and pictures whose texels cannot be read in place (text).
+bool SdlRenderer::drawTurnedOnCpu(const SdlTexture& t, const Point quad[4], const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
+                                  Uint8 alpha) {
+    SDL_Surface* surface = cpuSurface();
+    if (!surface || !turnableOnCpu(t, quad)) return false;
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    SDL_Rect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(sdl_)) SDL_RenderGetClipRect(sdl_, &clip);
+    if (clipsHidden_) {
+        // Drawn whole with opaque pictures above: only the parts they leave bare (the
+        // mapping of texels to pixels does not depend on the clip, so the parts meet exactly).
+        std::vector<SDL_Rect>& parts = turnedClips_;
+        parts.clear();
+        for (const SDL_Rect& part : hiddenClips_) {
+            SDL_Rect shown;
+            if (SDL_IntersectRect(&part, &clip, &shown)) parts.push_back(shown);
+        }
+        blitTurned(t, surface, v, idx, alpha, parts.data(), parts.size());
+    } else {
+        blitTurned(t, surface, v, idx, alpha, &clip, 1);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 } // namespace engine
