@@ -353,77 +353,116 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
 // same as one drawn straight. Under an opaque ground band: a sky, a cloud picture scaled
 // (drawn from its copy), a mirrored one, a faded one and a turned one; over it, a
 // half-transparent haze; in windows of the content's size, twice its size and letterboxed.
+// Once from plain pictures and once from ready ones, whose upright pictures at full alpha
+// the whole frame composes on the CPU between those SDL draws.
 TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame) {
     struct Case {
         ScaleMode mode;
         int w, h;
     } cases[] = {{ScaleMode::Stretch, 200, 100}, {ScaleMode::Stretch, 400, 200}, {ScaleMode::Fit, 300, 100}};
-    writePng(dir.path() / "sky.png", 400, 100,
-             [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 3) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x90u; });
-    writePng(dir.path() / "cloud.png", 60, 30,
-             [](int x, int y) { return static_cast<Uint32>(60 + (x * 3 + y * 5) % 190) << 24 | 0xE0E0F0u; });
-    // Opaque from row 48 down, with a ragged half-transparent edge above it.
-    writePng(dir.path() / "ground.png", 400, 100, [](int x, int y) {
+    struct Picture {
+        const char* name;
+        int w, h;
+        std::function<Uint32(int, int)> paint;
+    } pictures[] = {
+        {"sky.png", 400, 100,
+         [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 3) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x90u; }},
+        {"cloud.png", 60, 30, [](int x, int y) { return static_cast<Uint32>(60 + (x * 3 + y * 5) % 190) << 24 | 0xE0E0F0u; }},
+        // Opaque from row 48 down, with a ragged half-transparent edge above it (and big
+        // enough for a cell plan).
+        {"ground.png", 400, 100,
+         [](int x, int y) {
         if (y >= 48) return 0xFF000000u | static_cast<Uint32>(40 + x % 60) << 16 | 0x3010u;
         return y >= 38 && (x / 7) % 2 ? 0x80402010u : 0u;
-    });
-    writePng(dir.path() / "haze.png", 200, 100, [](int x, int y) { return static_cast<Uint32>((x + y) % 90) << 24 | 0x80FF80u; });
-    for (const auto& c : cases) {
-        std::unique_ptr<Platform> windows[2];
-        std::unique_ptr<Display> displays[2];
-        std::vector<ImagePtr> things[2];
-        for (int k = 0; k < 2; ++k) {
-            ASSERT_NO_FATAL_FAILURE(openTwin(windows[k], 200, 100, c.mode, c.w, c.h, k == 0));
-            if (IsSkipped()) return;
-            displays[k] = std::make_unique<Display>(windows[k]->renderer());
-            auto& d = *displays[k];
-            for (const char* name : {"sky.png", "cloud.png", "cloud.png", "cloud.png", "cloud.png", "ground.png", "haze.png"})
-                things[k].push_back(d.newImage(&d.stage(), name));
-            things[k][2]->xScale = things[k][2]->yScale = 1.5;
-            things[k][3]->xScale = -1;
-            things[k][4]->alpha = 0.6;
-            things[k][5]->anchorX = 0;
-            things[k][6]->x = 100;
-            things[k][6]->y = 50;
+    }},
+        {"haze.png", 200, 100, [](int x, int y) { return static_cast<Uint32>((x + y) % 90) << 24 | 0x80FF80u; }},
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool ready = pass >= 3;
+        const Case& c = cases[pass % 3];
+        for (const auto& p : pictures) {
+            writePng(dir.path() / p.name, p.w, p.h, p.paint);
+            const auto twin = dir.path() / (std::string(p.name) + kReadyPictureSuffix);
+            std::filesystem::remove(twin);
+            if (!ready) continue;
+            std::vector<std::uint32_t> px(static_cast<size_t>(p.w) * p.h);
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) px[static_cast<size_t>(y) * p.w + x] = p.paint(x, y);
+            const auto bytes = encodeReadyPicture(px.data(), p.w, p.h, p.w);
+            std::ofstream(twin, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
-        auto readWindow = [](Platform& p) {
-            SDL_Renderer* sr = dynamic_cast<SdlPlatform&>(p).sdlRenderer();
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sr, &w, &h);
-            std::vector<Uint32> px(static_cast<size_t>(w) * h);
-            SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
-            return px;
-        };
-        int hidden = 0;
-        for (int f = 0; f < 12; ++f) {
-            std::vector<Uint32> frames[2];
+        {
+            std::unique_ptr<Platform> windows[2];
+            std::unique_ptr<Display> displays[2];
+            std::vector<ImagePtr> things[2];
             for (int k = 0; k < 2; ++k) {
-                auto& t = things[k];
-                t[0]->x = 200 - f * 5;
-                t[0]->y = 50;
-                for (int i = 1; i <= 4; ++i) {
-                    t[i]->x = 30 + 40 * i - f * 3;
-                    t[i]->y = 40 + 12 * i;  // down into the ground
-                }
-                t[1]->rotation = f * 7;
-                t[5]->x = -f * 4;
-                t[5]->y = 50;
-                t[6]->alpha = 0.5 + 0.03 * f;
-                windows[k]->beginFrame();
-                displays[k]->render();
-                dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
-                if (k == 0) hidden += dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().hiddenPictures();
-                frames[k] = readWindow(*windows[k]);
+                ASSERT_NO_FATAL_FAILURE(openTwin(windows[k], 200, 100, c.mode, c.w, c.h, k == 0));
+                if (IsSkipped()) return;
+                displays[k] = std::make_unique<Display>(windows[k]->renderer());
+                auto& d = *displays[k];
+                for (const char* name : {"sky.png", "cloud.png", "cloud.png", "cloud.png", "cloud.png", "ground.png", "haze.png"})
+                    things[k].push_back(d.newImage(&d.stage(), name));
+                things[k][2]->xScale = things[k][2]->yScale = 1.5;
+                things[k][3]->xScale = -1;
+                things[k][4]->alpha = 0.6;
+                things[k][5]->anchorX = 0;
+                things[k][6]->x = 100;
+                things[k][6]->y = 50;
             }
-            int differ = 0;
-            for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
-            EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f;
-        }
-        EXPECT_GT(hidden, 12) << c.w << "x" << c.h << ": the ground hides part of what lies under it";
-        for (int k = 0; k < 2; ++k) {
-            things[k].clear();
-            displays[k].reset();
-            windows[k].reset();
+            auto readWindow = [](Platform& p) {
+                SDL_Renderer* sr = dynamic_cast<SdlPlatform&>(p).sdlRenderer();
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(sr, &w, &h);
+                std::vector<Uint32> px(static_cast<size_t>(w) * h);
+                SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+                return px;
+            };
+            int hidden = 0, onCpu = 0;
+            for (int f = 0; f < 12; ++f) {
+                std::vector<Uint32> frames[2];
+                for (int k = 0; k < 2; ++k) {
+                    auto& t = things[k];
+                    t[0]->x = 200 - f * 5;
+                    t[0]->y = 50;
+                    for (int i = 1; i <= 4; ++i) {
+                        t[i]->x = 30 + 40 * i - f * 3;
+                        t[i]->y = 40 + 12 * i;  // down into the ground
+                    }
+                    t[1]->rotation = f * 7;
+                    t[5]->x = -f * 4;
+                    t[5]->y = 50;
+                    t[6]->alpha = 0.5 + 0.03 * f;
+                    windows[k]->beginFrame();
+                    displays[k]->render();
+                    dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
+                    if (k == 0) hidden += dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().hiddenPictures();
+                    if (k == 0) onCpu += dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().cpuDrawnPictures();
+                    frames[k] = readWindow(*windows[k]);
+                }
+                int differ = 0;
+                for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+                EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " frame " << f;
+            }
+            EXPECT_GT(hidden, 12) << c.w << "x" << c.h << ": the ground hides part of what lies under it";
+#if defined(__x86_64__) || defined(__i386__)
+        // Where this machine's SDL blends as pixel_rows does (x86), the sky, the ground and
+        // the scaled cloud are composed on the CPU in every frame from the second on (when
+        // the cloud's pre-scaled copy is made): from ready pictures, or in the window of
+        // twice the size, where every picture is drawn from its copy. Plain pictures
+        // drawn at their own size are not held in place: only the scaled cloud's copy is.
+            const bool doubled = c.w == 400;
+            if (ready || doubled) {
+                EXPECT_GE(onCpu, 3 * 11) << c.w << "x" << c.h;
+            } else {
+                EXPECT_EQ(onCpu, 11) << c.w << "x" << c.h;
+            }
+#endif
+            for (int k = 0; k < 2; ++k) {
+                things[k].clear();
+                displays[k].reset();
+                windows[k].reset();
+            }
         }
     }
 }

@@ -172,6 +172,8 @@ public:
     int hiddenPictures() const { return hiddenPictures_; }
     /// Changed rectangles of the last partial frame drawn on the CPU (see drawChangedOnCpu).
     int cpuDrawnRects() const { return cpuDrawn_; }
+    /// Pictures of the last frame drawn whole that were composed on the CPU (see drawUprightOnCpu).
+    int cpuDrawnPictures() const { return cpuPictures_; }
     /// Bytes of texels the loaded pictures hold themselves (without their copies).
     size_t pictureBytes() const;
     /// Software renderer: pictures read from their ready twins leave their texels in the
@@ -233,6 +235,7 @@ private:
     bool hidesFully(const Command& c, const SDL_Rect& area);
     bool showsIn(const Command& c, const SDL_Rect& area);
     bool drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows);
+    bool drawUprightOnCpu(const Command& c);
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
     TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
     SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture
@@ -339,6 +342,7 @@ private:
     // pixel_rows gives what SDL gives: 0 not asked yet, 1 yes, -1 no (SDL draws them).
     int cpuRects_ = 0;
     int cpuDrawn_ = 0;
+    int cpuPictures_ = 0;
     Uint32 cpuFormat_ = 0, copyMask_ = 0;
     struct RowCopy {
         SDL_Texture* texels;           // the picture's own, or its pre-scaled copy

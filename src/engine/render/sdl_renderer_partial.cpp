@@ -143,10 +143,11 @@ void SdlRenderer::replay(const SDL_Rect* clip) {
                     for (SDL_Rect& r : hiddenClips_)
                         if (!SDL_IntersectRect(&r, &baseClip_, &r)) r = SDL_Rect{};
                 clipsHidden_ = !(parts == 1 && SDL_RectEquals(&hiddenClips_[0], &c.bounds));
-                execTexture(*c.texture, c.src, c.quad, c.alpha);
+                if (!drawUprightOnCpu(c)) execTexture(*c.texture, c.src, c.quad, c.alpha);
                 clipsHidden_ = false;
                 break;
             }
+            if (!clip && drawUprightOnCpu(c)) break;
             execTexture(*c.texture, c.src, c.quad, c.alpha);
             break;
         case Command::Fill: execFill(c.points, c.color, c.alpha); break;
@@ -406,6 +407,7 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
         return changed_;
     }
     cpuDrawn_ = 0;
+    cpuPictures_ = 0;
     const SDL_Rect whole{0, 0, targetW_, targetH_};
     bool full = last_.empty() || last_.size() != frameCommands_.size();
     for (const Command& c : frameCommands_)
@@ -565,6 +567,138 @@ const std::vector<SDL_Rect>& SdlRenderer::finishFrame() {
     for (Command& c : last_) c.texture = nullptr;  // only compared from now on
     if (wholeNext) last_.clear();
     return changed_;
+}
+
+// A frame drawn whole (a race's scrolling scenery) blends most of its pixels through
+// SDL's per-pixel loop. An upright, unmirrored picture at full alpha, drawn unscaled or
+// from its pre-scaled copy, is composed here instead with pixel_rows, which gives the very
+// pixels SDL's blits give (checked once), in the same parts SDL would draw: the cells of
+// its plan (empty ones left out, opaque ones copied), clipped to what no picture above
+// hides. False, with nothing drawn, when SDL has to draw it.
+bool SdlRenderer::drawUprightOnCpu(const Command& c) {
+    if (cpuRects_ < 0 || !software_ || !(c.alpha >= 1)) return false;
+    if (depth_ > 0 || SDL_GetRenderTarget(sdl_)) return false;  // drawn into a mask layer, not the window
+    const SdlTexture* t = c.texture;
+    if (!t || !t->holdsTexels() || t->width() <= 0 || t->height() <= 0) return false;
+    Point q[4];
+    for (int k = 0; k < 4; ++k) q[k] = toTarget(c.quad[k]);
+    // Upright as execTexture takes it (within a thousandth of a pixel), and unmirrored.
+    if (!upright(q) || q[1].x <= q[0].x || q[3].y <= q[0].y) return false;
+    if (outsideTarget(q)) return false;  // SDL's path leaves it out
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return false;
+    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
+        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
+        cpuRects_ = m.same ? 1 : -1;
+        cpuFormat_ = surface->format->format;
+        copyMask_ = m.copyMask;
+        if (!m.same) return false;
+    }
+    auto* texture = const_cast<SdlTexture*>(t);
+    // Placed as execTexture places it (the box from corner 0 to corners 1 and 3), truncated
+    // by SDL.
+    const float tx = static_cast<float>(q[0].x), ty = static_cast<float>(q[0].y);
+    const int toW = static_cast<int>(static_cast<float>(q[1].x - q[0].x)), toH = static_cast<int>(static_cast<float>(q[3].y - q[0].y));
+    const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
+    const bool scaled = toW != c.src.w || toH != c.src.h;
+    // What is drawn: texels [src] of `texels` land at src + (dx, dy) on the target, as the
+    // parts of `plan` when SDL's path would draw them so.
+    struct Piece {
+        SDL_Texture* texels;
+        SDL_Rect src;
+        int dx, dy;
+        const CellPlan* plan;
+    };
+    Piece pieces[64];
+    int count = 0;
+    auto planned = [&](const SDL_Rect& src, const CellPlan* plan) {
+        return !t->opaque() && src.w * src.h >= kPlannedArea && plan && plan->usable ? plan : nullptr;
+    };
+    bool own = false;
+    if (scaled) {
+        const int atX = static_cast<int>(tx), atY = static_cast<int>(ty);
+        const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;
+        const ScaledCopy* copy = scaledCopy(*texture, from, toW, toH, past, atX);
+        if (!copy) return false;  // SDL scales it itself
+        texture->lastOnTarget_ = frame_;
+        if (copy->copy) {
+            const SDL_Rect src{0, 0, copy->part.w, copy->part.h};
+            pieces[count++] = {copy->copy, src, atX + copy->part.x, atY + copy->part.y, planned(src, &copy->plan)};
+        } else {
+            for (int j = copy->stripsFirst; j <= copy->stripsLast && count < 64; ++j) {
+                const Strip& strip = copy->strips[static_cast<size_t>(j)];
+                if (!strip.copy) continue;
+                const SDL_Rect src{0, 0, std::min(kStripWidth, copy->part.w - j * kStripWidth), copy->part.h};
+                pieces[count++] = {strip.copy, src, atX + copy->part.x + j * kStripWidth, atY + copy->part.y, planned(src, &strip.plan)};
+            }
+            if (copy->stripsLast - copy->stripsFirst + 1 > 64) return false;  // never so wide
+        }
+    } else {
+        // The texture holds the box of a trimmed picture, drawn at the whole pixels where the
+        // whole picture would land; an untrimmed one lands where SDL truncates its place.
+        if (!t->trimmed() && (tx != std::floor(tx) || ty != std::floor(ty))) return false;
+        const SDL_Rect held{t->boxX(), t->boxY(), t->boxW(), t->boxH()};
+        SDL_Rect part;
+        texture->lastOnTarget_ = frame_;
+        if (!SDL_IntersectRect(&from, &held, &part)) return true;  // nothing held there
+        SDL_Texture* texels = t->sdl();
+        if (!texels) return false;
+        const SDL_Rect src{part.x - held.x, part.y - held.y, part.w, part.h};
+        const int dx = static_cast<int>(tx) - from.x + held.x, dy = static_cast<int>(ty) - from.y + held.y;
+        const CellPlan* plan = !t->opaque() && src.w * src.h >= kPlannedArea ? planOf(*texture) : nullptr;
+        pieces[count++] = {texels, src, dx, dy, plan};
+        own = true;
+    }
+    for (int k = 0; k < count; ++k) {
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(pieces[k].texels, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            format != SDL_PIXELFORMAT_ARGB8888)
+            return false;  // texels not held in place
+    }
+    const SDL_Rect whole{0, 0, targetW_, targetH_};
+    const SDL_Rect content = baseClip_.w > 0 ? baseClip_ : whole;
+    const SDL_Rect* clips = clipsHidden_ ? hiddenClips_.data() : &content;
+    const size_t clipCount = clipsHidden_ ? hiddenClips_.size() : 1;
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto row = [&](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+    };
+    for (int k = 0; k < count; ++k) {
+        const Piece& p = pieces[k];
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(p.texels, nullptr, &pixels, &pitch) != 0) continue;  // a streaming texture of ours: not seen to fail
+        auto draw = [&](const SDL_Rect& src, bool plain) {
+            const SDL_Rect at{src.x + p.dx, src.y + p.dy, src.w, src.h};
+            for (size_t n = 0; n < clipCount; ++n) {
+                SDL_Rect to;
+                if (clips[n].w <= 0 || clips[n].h <= 0 || !SDL_IntersectRect(&at, &clips[n], &to)) continue;
+                for (int y = 0; y < to.h; ++y) {
+                    const Uint32* texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                                          static_cast<ptrdiff_t>(to.y - p.dy + y) * pitch) +
+                                          (to.x - p.dx);
+                    if (plain) pixel_rows::copy(texel, row(to.x, to.y + y), to.w, copyMask_);
+                    else pixel_rows::blend(texel, row(to.x, to.y + y), to.w);
+                }
+            }
+        };
+        if (p.plan) {
+            for (const CellPlan::Part& part : p.plan->parts) {
+                SDL_Rect src;
+                if (SDL_IntersectRect(&part.r, &p.src, &src)) draw(src, part.opaque);
+            }
+        } else {
+            draw(p.src, t->opaque());
+        }
+        SDL_UnlockTexture(p.texels);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (own) texture->lastDirect_ = frame_;  // drawn from its own texels
+    ++cpuPictures_;
+    return true;
 }
 
 } // namespace engine
