@@ -469,3 +469,86 @@ TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A band far wider than the window, drawn at its own size and scrolled (the main menu's
+// sky): drawn from strips of its twin, it never holds its own texels, and every frame is
+// the same as one drawn from them, redrawn whole or in part, opaque or translucent.
+TEST_F(LiveWindow, AWideBandAtItsOwnSizeIsDrawnFromStripsOfItsTwin) {
+    const int bandW = 900, bandH = 120;
+    const std::function<Uint32(int, int)> paints[] = {
+        [](int x, int y) { return 0xFF000000u | static_cast<Uint32>((x * 7) & 255) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u; },
+        [](int x, int y) { return static_cast<Uint32>(40 + (x * 3 + y) % 216) << 24 | static_cast<Uint32>(x & 255) << 16 | 0x3080u; },
+    };
+    for (const auto& paint : paints) {
+        std::vector<std::uint32_t> px(static_cast<size_t>(bandW) * bandH);
+        for (int y = 0; y < bandH; ++y)
+            for (int x = 0; x < bandW; ++x) px[static_cast<size_t>(y) * bandW + x] = paint(x, y);
+        writePng(dir.path() / "band.png", bandW, bandH, paint);
+        const auto bytes = encodeReadyPicture(px.data(), bandW, bandH, bandW);
+        std::ofstream(dir.path() / (std::string("band.png") + kReadyPictureSuffix), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        writePng(dir.path() / "ground.png", 400, 200,
+                 [](int x, int y) { return 0xFF000000u | static_cast<Uint32>(x / 2) << 8 | static_cast<Uint32>(y); });
+        // Window 0 redraws in part and window 1 whole, both from strips; window 2 reads the
+        // band's texels when it loads and draws from them.
+        std::unique_ptr<Platform> windows[3];
+        std::unique_ptr<Display> displays[3];
+        ImagePtr bands[3][2];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_NO_FATAL_FAILURE(openTwin(windows[k], 400, 200, ScaleMode::Fit, 400, 200, k == 0));
+            if (IsSkipped()) return;
+            auto& backend = dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend();
+            backend.setTexelsOnFirstDraw(k != 2);
+            displays[k] = std::make_unique<Display>(windows[k]->renderer());
+            auto& d = *displays[k];
+            auto ground = d.newImage(&d.stage(), "ground.png");
+            ground->anchorX = ground->anchorY = 0;
+            for (auto& band : bands[k]) {
+                band = d.newImage(&d.stage(), "band.png");
+                band->anchorX = band->anchorY = 0;
+                band->y = 30;
+            }
+        }
+        for (int f = 0; f < 150; ++f) {
+            std::vector<Uint32> frames[3];
+            for (int k = 0; k < 3; ++k) {
+                // One to seven pixels a frame, past the strips' edges and round the band's end.
+                bands[k][0]->x = -((f * (1 + f % 7)) % bandW);
+                bands[k][1]->x = bands[k][0]->x + bandW;
+                windows[k]->beginFrame();
+                displays[k]->render();
+                dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
+                SDL_Renderer* sr = dynamic_cast<SdlPlatform&>(*windows[k]).sdlRenderer();
+                frames[k].resize(400u * 200u);
+                SDL_RenderReadPixels(sr, nullptr, SDL_PIXELFORMAT_ARGB8888, frames[k].data(), 400 * 4);
+            }
+            for (int k = 0; k < 2; ++k) {
+                int differ = 0;
+                for (size_t i = 0; i < frames[k].size(); ++i) differ += frames[k][i] != frames[2][i];
+                ASSERT_EQ(differ, 0) << "window " << k << ", frame " << f;
+            }
+        }
+        // Held still, the strips that no longer show go.
+        for (int f = 0; f <= static_cast<int>(SdlRenderer::kUnusedFrames) + 1; ++f)
+            for (int k = 0; k < 2; ++k) {
+                bands[k][0]->x = -100;
+                bands[k][1]->x = bands[k][0]->x + bandW;
+                windows[k]->beginFrame();
+                displays[k]->render();
+                dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend().finishFrame();
+            }
+        for (int k = 0; k < 2; ++k) {
+            auto& backend = dynamic_cast<SdlPlatform&>(*windows[k]).sdlBackend();
+            EXPECT_EQ(backend.pictureBytes(), 400u * 200u * 4u) << "only the ground, which has no twin, holds its texels";
+            EXPECT_GT(backend.scaledCopyBytes(), 0u);
+            EXPECT_EQ(backend.scaledCopyBytes(), 2u * SdlRenderer::kStripWidth * bandH * 4u) << "the two strips that show";
+        }
+        EXPECT_EQ(dynamic_cast<SdlPlatform&>(*windows[2]).sdlBackend().pictureBytes(), (400u * 200u + bandW * bandH) * 4u);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
