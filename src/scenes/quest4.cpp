@@ -1,5 +1,7 @@
 #include "scenes/quest4.h"
 
+#include <algorithm>
+
 #include "core/corner_button.h"
 #include "core/director.h"
 #include "core/focus_ring.h"
@@ -103,6 +105,7 @@ engine::GroupPtr Quest4::create() {
         };
         app.countdown->newCountdown(root.get(), s.profile.dWidth / 2, 0, clock);
         app.countdown->run();
+        keepClockOffTheBench();
     }
 
     eng.clock.performWithDelay(500, [loader] { loader->stop(); });
@@ -134,6 +137,22 @@ void Quest4::onTarget(int gear) {
     g.image->x = g.target->x;
     g.image->y = g.target->y;
     if (++placed_ == kGears) spin();
+}
+
+// From the middle of the top edge the clock's label would cover gear 1 and gear 8 on the
+// bench: it stands left of the bench instead, over the axle board, right of the back button.
+void Quest4::keepClockOffTheBench() {
+    const auto& label = app.countdown->label();
+    if (!label) return;
+    constexpr double kGap = 12;
+    double benchLeft = app.settings.profile.dWidth;
+    for (const Gear& g : gears_) benchLeft = std::min(benchLeft, g.image->contentBounds().xMin);
+    const engine::Bounds now = label->contentBounds();
+    const double backRight = backButton_ ? backButton_->contentBounds().xMax : 0;
+    // Centred in the room between the back button and the bench, as far as it fits.
+    const double room = benchLeft - kGap - (backRight + kGap);
+    const double left = backRight + kGap + std::max(0.0, (room - now.width()) / 2);
+    label->x += left - now.xMin;
 }
 
 // The repair is done once the tenth gear is set: the clock stops there, so the gas

@@ -88,9 +88,37 @@ TEST(Quest4Gas, TheAllowanceComesFromTheProtectiveGearFirstMatchWinning) {
         EXPECT_EQ(q->allowance(), (GasAllowance{c.minutes, c.seconds}));
         EXPECT_TRUE(t.clock().isRunning());
         EXPECT_EQ(t.clockText(), c.shown);
-        // Its label's top-left corner is at the middle of the top edge.
-        EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().xMin, t.st().profile.dWidth / 2);
+        // Its label hangs from the top edge.
         EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().yMin, 0);
+    }
+}
+
+// The clock's label stands on the top edge clear of the bench of gears and of the back
+// button on every screen, for the shortest and the longest allowance: in the middle of the
+// top edge it covered gear 1 and gear 8, the gears the player reaches for first.
+TEST(Quest4Gas, TheClockStaysClearOfTheGearsAndTheBackButtonOnEveryScreen) {
+    const Profile profiles[] = {kAndroid, kIPhone, {"ipad", "iPad", 0}};
+    const std::map<int, int> allowances[] = {{}, {{kGasMask, 1}, {kSpecialFilter, 1}}};
+    auto overlap = [](const engine::Bounds& a, const engine::Bounds& b) {
+        return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    };
+    for (const Profile& p : profiles) {
+        for (const auto& counts : allowances) {
+            Quest4Test t(p);
+            ASSERT_NE(t.enterPuzzle(counts), nullptr);
+            const auto clock = t.clock().label()->contentBounds();
+            SCOPED_TRACE(std::string(p.name) + " \"" + t.clockText() + "\"");
+            EXPECT_DOUBLE_EQ(clock.yMin, 0);
+            EXPECT_GE(clock.xMin, 0);
+            for (int i = 1; i <= 10; ++i) {
+                auto gear = t.h.find("quest4_gear" + std::to_string(i));
+                ASSERT_NE(gear, nullptr);
+                EXPECT_FALSE(overlap(clock, gear->contentBounds())) << "gear " << i;
+            }
+            auto back = t.h.find("quest4_tobar");
+            ASSERT_NE(back, nullptr);
+            EXPECT_FALSE(overlap(clock, back->contentBounds())) << "the back button";
+        }
     }
 }
 
