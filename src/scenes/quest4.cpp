@@ -94,6 +94,18 @@ engine::GroupPtr Quest4::create() {
         if (e.phase == engine::TouchPhase::Ended) back();
     });
     app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
+    // Keys and the gamepad reach the gears on the bench, then the axles; Enter acts as a
+    // touch on the gear's middle or on the axle. A set gear takes no more presses.
+    for (int i = 1; i <= kGears; ++i) {
+        app.focus.add(gears_[static_cast<std::size_t>(i - 1)].image, {.press = [this, i] {
+            if (!gears_[static_cast<std::size_t>(i - 1)].placed) onGear(i);
+        }});
+    }
+    for (int i = 1; i <= kGears; ++i) {
+        app.focus.add(gears_[static_cast<std::size_t>(i - 1)].target, {.press = [this, i] {
+            if (!gears_[static_cast<std::size_t>(i - 1)].placed) onTarget(i);
+        }});
+    }
 
     allowance_ = quest4Allowance(s.store.inventory);
     if (app.countdown) {
