@@ -1,5 +1,6 @@
 #include "scenes/flashlight_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -189,6 +190,37 @@ void FlashlightSearch::buildFront() {
         app.director.changeScene(scene::kBar);
     });
     app.focus.addBack(backButton_);  // Escape leaves the search as the button does
+    addLightToTheFocus();
+}
+
+// Keys and the gamepad hold the light: the arrows move it, Enter touches what lies in its
+// middle as a finger there would (a cover slides aside, the object or loot is taken), and
+// Escape leaves. The frame marks the point that Enter touches.
+void FlashlightSearch::addLightToTheFocus() {
+    constexpr double kStep = 20, kMark = 40;
+    FocusOptions light;
+    light.keys = [this](const std::string& key) {
+        const auto& p = app.settings.profile;
+        double dx = 0, dy = 0;
+        if (key == "left" || key == "pad_left") dx = -kStep;
+        else if (key == "right" || key == "pad_right") dx = kStep;
+        else if (key == "up" || key == "pad_up") dy = -kStep;
+        else if (key == "down" || key == "pad_down") dy = kStep;
+        else return false;
+        moveLight(std::clamp(searchLayer_->maskX + dx, 0.0, p.dWidth), std::clamp(searchLayer_->maskY + dy, 0.0, p.dHeight));
+        return true;
+    };
+    light.press = [this] {
+        const double x = searchLayer_->maskX, y = searchLayer_->maskY;
+        app.engine.injectTouch(engine::TouchPhase::Began, x, y, FocusRing::kKeyFinger);
+        app.engine.injectTouch(engine::TouchPhase::Ended, x, y, FocusRing::kKeyFinger);
+    };
+    light.bounds = [this] {
+        const double x = searchLayer_->maskX, y = searchLayer_->maskY;
+        return engine::Bounds{x - kMark, y - kMark, x + kMark, y + kMark};
+    };
+    app.focus.add(searchLayer_, std::move(light));
+    app.focus.focusOn(searchLayer_.get());
 }
 
 bool FlashlightSearch::spotUncovered(int spot) const {

@@ -96,6 +96,7 @@ private:
     void placeLoot();
     void placeCovers();
     void buildFront();
+    void addLightToTheFocus();
     void takeLoot(std::size_t index);
     void findQuestObject();
     void slideCover(std::size_t index);

@@ -129,16 +129,27 @@ private:
         plate->name = "ghost_toggle";
         auto label = d.newText(&root, ghostText(), x, y, {22, engine::Color::rgb255(239, 230, 210), 0, engine::TextAlign::Center});
         label->name = "ghost_text";
+        fitPlate(*plate, *label);
         std::weak_ptr<engine::Text> weak = label;
-        plate->onTouch = [this, weak](const engine::TouchEvent& e) {
+        std::weak_ptr<engine::Rect> weakPlate = plate;
+        plate->onTouch = [this, weak, weakPlate](const engine::TouchEvent& e) {
             if (e.phase != engine::TouchPhase::Ended) return true;
             Preferences prefs(app.settings.store.database());
             prefs.setGhost(!prefs.ghost());
             app.functions.playSound(app.functions.tapSound);
-            if (auto t = weak.lock()) t->setText(ghostText());
+            auto t = weak.lock();
+            if (t) t->setText(ghostText());
+            if (auto p = weakPlate.lock(); p && t) fitPlate(*p, *t);
             return true;
         };
         app.focus.add(plate);
+    }
+
+    // The caption is set at a fixed size, and "off" and the Russian words run longer than
+    // the plate's 300 pixels: the plate widens to hold the caption with a margin.
+    static void fitPlate(engine::Rect& plate, const engine::Text& label) {
+        constexpr double kMinWidth = 300, kMargin = 14;
+        plate.setSize(std::max(kMinWidth, label.width() + 2 * kMargin), plate.height());
     }
 
     std::string ghostText() {

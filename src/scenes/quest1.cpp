@@ -87,6 +87,7 @@ engine::GroupPtr Quest1::create() {
     backButton_->y = 52;  // not divided by hQ
     root->insert(backButton_);
     app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
+    addWiresToTheFocus();
 
     eng.clock.performWithDelay(500, [loader] { loader->stop(); });
     return root;
@@ -96,6 +97,24 @@ bool Quest1::isConnected(int wire) const {
     if (wire < 1 || wire > kWires) return false;
     const auto& w = wires_[static_cast<std::size_t>(wire - 1)];
     return w.connected && w.connected->isVisible;
+}
+
+// Keys and the gamepad reach the loose ends, then the terminals, each framed by its touch
+// zone; Enter acts as a touch inside it. A connected wire's end and terminal are hidden,
+// so the ring passes over them.
+void Quest1::addWiresToTheFocus() {
+    const auto& s = app.settings;
+    auto zone = [](double x, double y) { return [x, y] { return engine::Bounds{x - kZone, y - kZone, x + kZone, y + kZone}; }; };
+    for (int i = 1; i <= kWires; ++i) {
+        const WirePoints& p = kPoints[i - 1];
+        app.focus.add(wires_[static_cast<std::size_t>(i - 1)].loose,
+                      {.press = [this, i] { onWireEnd(i); }, .bounds = zone(p.endX / s.profile.wQ, p.endY / s.profile.hQ)});
+    }
+    for (int i = 1; i <= kWires; ++i) {
+        const WirePoints& p = kPoints[i - 1];
+        app.focus.add(wires_[static_cast<std::size_t>(i - 1)].terminal,
+                      {.press = [this, i] { onTerminal(i); }, .bounds = zone(p.terminalX / s.profile.wQ, p.terminalY / s.profile.hQ)});
+    }
 }
 
 void Quest1::onWireEnd(int wire) {

@@ -39,6 +39,7 @@ private:
         engine::ImagePtr loose, connected, terminal;
     };
 
+    void addWiresToTheFocus();
     void onWireEnd(int wire);
     void onTerminal(int wire);
     void complete();

@@ -1,5 +1,7 @@
 #include "scenes/quest4.h"
 
+#include <algorithm>
+
 #include "core/corner_button.h"
 #include "core/director.h"
 #include "core/focus_ring.h"
@@ -92,6 +94,18 @@ engine::GroupPtr Quest4::create() {
         if (e.phase == engine::TouchPhase::Ended) back();
     });
     app.focus.addBack(backButton_);  // Escape leaves the puzzle as the button does
+    // Keys and the gamepad reach the gears on the bench, then the axles; Enter acts as a
+    // touch on the gear's middle or on the axle. A set gear takes no more presses.
+    for (int i = 1; i <= kGears; ++i) {
+        app.focus.add(gears_[static_cast<std::size_t>(i - 1)].image, {.press = [this, i] {
+            if (!gears_[static_cast<std::size_t>(i - 1)].placed) onGear(i);
+        }});
+    }
+    for (int i = 1; i <= kGears; ++i) {
+        app.focus.add(gears_[static_cast<std::size_t>(i - 1)].target, {.press = [this, i] {
+            if (!gears_[static_cast<std::size_t>(i - 1)].placed) onTarget(i);
+        }});
+    }
 
     allowance_ = quest4Allowance(s.store.inventory);
     if (app.countdown) {
@@ -103,6 +117,7 @@ engine::GroupPtr Quest4::create() {
         };
         app.countdown->newCountdown(root.get(), s.profile.dWidth / 2, 0, clock);
         app.countdown->run();
+        keepClockOffTheBench();
     }
 
     eng.clock.performWithDelay(500, [loader] { loader->stop(); });
@@ -134,6 +149,22 @@ void Quest4::onTarget(int gear) {
     g.image->x = g.target->x;
     g.image->y = g.target->y;
     if (++placed_ == kGears) spin();
+}
+
+// From the middle of the top edge the clock's label would cover gear 1 and gear 8 on the
+// bench: it stands left of the bench instead, over the axle board, right of the back button.
+void Quest4::keepClockOffTheBench() {
+    const auto& label = app.countdown->label();
+    if (!label) return;
+    constexpr double kGap = 12;
+    double benchLeft = app.settings.profile.dWidth;
+    for (const Gear& g : gears_) benchLeft = std::min(benchLeft, g.image->contentBounds().xMin);
+    const engine::Bounds now = label->contentBounds();
+    const double backRight = backButton_ ? backButton_->contentBounds().xMax : 0;
+    // Centred in the room between the back button and the bench, as far as it fits.
+    const double room = benchLeft - kGap - (backRight + kGap);
+    const double left = backRight + kGap + std::max(0.0, (room - now.width()) / 2);
+    label->x += left - now.xMin;
 }
 
 // The repair is done once the tenth gear is set: the clock stops there, so the gas

@@ -48,6 +48,8 @@ private:
     void spin();
     void complete();
     void back();
+    /// Moves the clock's label off the bench of gears, onto the free top of the axle board.
+    void keepClockOffTheBench();
     /// Leaves for the bar on the next frame.
     void leaveSoon();
 

@@ -7,6 +7,8 @@
 #include "core/settings.h"
 #include "menus/menu_test_support.h"
 #include "scenes/damper.h"
+#include "engine/display/text.h"
+#include "support/device_profiles.h"
 
 namespace {
 
@@ -323,6 +325,33 @@ TEST_F(OptionsTest, BackReturnsToTheMenuWithATap) {
     h.runFrames(1);
     EXPECT_EQ(h.director().currentName(), "mainmenu");
     EXPECT_EQ(taps(h), before + 1);
+}
+
+// The ghost plate holds its caption, on and off, in both languages, on every profile: the
+// plate grows with the caption rather than letting it run past its edges.
+TEST(OptionsGhostPlate, HoldsItsCaptionOnEveryProfileInBothLanguages) {
+    for (const auto& profile : kDeviceProfiles) {
+        for (const char* lng : {"eng", "rus"}) {
+            Harness h(onDevice(profile, "options"));
+            h.settings().store.setLang(lng);
+            h.director().changeScene("options");
+            h.runMs(600);
+            for (int press = 0; press < 2; ++press) {
+                auto plate = h.find("ghost_toggle");
+                auto label = std::dynamic_pointer_cast<engine::Text>(h.find("ghost_text"));
+                ASSERT_TRUE(plate && label);
+                const auto p = plate->contentBounds(), t = label->contentBounds();
+                SCOPED_TRACE(std::string(profile.device) + " " + lng + " \"" + label->text() + "\"");
+                EXPECT_GE(t.xMin - p.xMin, 6.0);
+                EXPECT_GE(p.xMax - t.xMax, 6.0);
+                EXPECT_GE(t.yMin, p.yMin);
+                EXPECT_LE(t.yMax, p.yMax);
+                EXPECT_LE(p.xMax, h.settings().profile.dWidth) << "the plate stays on the screen";
+                ASSERT_TRUE(h.tapObject("ghost_toggle"));  // the other caption ("off" is longer)
+                h.runFrames(1);
+            }
+        }
+    }
 }
 
 } // namespace

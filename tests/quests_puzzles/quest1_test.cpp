@@ -4,6 +4,7 @@
 // happens when the puzzle is left while the engine starts.
 #include <gtest/gtest.h>
 
+#include "core/focus_ring.h"
 #include "quest_fixture.h"
 #include "scenes/quest1.h"
 #include "store/save_store.h"
@@ -17,6 +18,26 @@ struct Point {
 // The puzzle's points on the 960 x 640 layout: wire i belongs to terminal i.
 constexpr Point kEnds[5] = {{440, 340}, {360, 390}, {580, 520}, {320, 470}, {610, 340}};
 constexpr Point kTerminals[5] = {{190, 70}, {110, 450}, {160, 230}, {820, 200}, {860, 370}};
+
+/// Walks the focus with Tab to the control named `name` and presses Enter on it.
+void pressByKeys(test::Harness& h, const std::string& name) {
+    auto press = [&](const char* key) {
+        h.key(key, true);
+        h.runFrames(1);
+        h.key(key, false);
+        h.runFrames(1);
+    };
+    if (!h.ctx().focus.frameShown()) press("tab");  // the first key only shows the frame
+    for (int i = 0; i < 40; ++i) {
+        auto focused = h.ctx().focus.focused();
+        if (focused && focused->name == name) {
+            press("return");
+            return;
+        }
+        press("tab");
+    }
+    FAIL() << "the keys never reach " << name;
+}
 
 class Quest1Test : public QuestFixture {
 public:
@@ -123,6 +144,23 @@ TEST(Quest1, AMissClearsTheSelectionUntilTheWireEndIsTouchedAgain) {
     t.tapAt(t.end(2));
     EXPECT_EQ(t.pushes() + t.misses(), sounds);
     EXPECT_EQ(q->selectedWire(), 2);
+}
+
+// With keys alone: Tab walks the loose ends and the terminals, Enter takes an end and puts
+// it on its terminal; five wires start the engine and open the garage as touches do.
+TEST(Quest1, KeysAloneConnectEveryWireAndOpenTheGarage) {
+    Quest1Test t;
+    t.startQuest();
+    auto* q = t.enterPuzzle();
+    ASSERT_NE(q, nullptr);
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE("wire " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(t.h, "quest1_wire" + std::to_string(i) + "_loose"));
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(t.h, "quest1_terminal" + std::to_string(i)));
+        EXPECT_TRUE(q->isConnected(i));
+    }
+    t.h.runMs(2600);
+    EXPECT_EQ(t.scene(), "garage");
 }
 
 TEST(Quest1, AWireIsConnectedByOneDragFromItsEndToItsTerminal) {

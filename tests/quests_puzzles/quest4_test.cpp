@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/shape.h"
+#include "core/focus_ring.h"
 #include "quest_fixture.h"
 #include "scenes/quest4.h"
 #include "store/save_store.h"
@@ -27,6 +28,26 @@ constexpr Point kStarts[10] = {{767, 90},  {768, 328}, {769, 210}, {902, 200}, {
                                {766, 554}, {901, 320}, {902, 82},  {902, 566}, {766, 445}};
 constexpr Point kAxles[10] = {{106, 191}, {190, 319}, {96, 391},  {101, 497}, {255, 519},
                               {357, 456}, {460, 394}, {491, 338}, {401, 247}, {554, 226}};
+
+/// Walks the focus with Tab to the control named `name` and presses Enter on it.
+void pressByKeys(test::Harness& h, const std::string& name) {
+    auto press = [&](const char* key) {
+        h.key(key, true);
+        h.runFrames(1);
+        h.key(key, false);
+        h.runFrames(1);
+    };
+    if (!h.ctx().focus.frameShown()) press("tab");  // the first key only shows the frame
+    for (int i = 0; i < 40; ++i) {
+        auto focused = h.ctx().focus.focused();
+        if (focused && focused->name == name) {
+            press("return");
+            return;
+        }
+        press("tab");
+    }
+    FAIL() << "the keys never reach " << name;
+}
 
 class Quest4Test : public QuestFixture {
 public:
@@ -88,9 +109,37 @@ TEST(Quest4Gas, TheAllowanceComesFromTheProtectiveGearFirstMatchWinning) {
         EXPECT_EQ(q->allowance(), (GasAllowance{c.minutes, c.seconds}));
         EXPECT_TRUE(t.clock().isRunning());
         EXPECT_EQ(t.clockText(), c.shown);
-        // Its label's top-left corner is at the middle of the top edge.
-        EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().xMin, t.st().profile.dWidth / 2);
+        // Its label hangs from the top edge.
         EXPECT_DOUBLE_EQ(t.clock().label()->contentBounds().yMin, 0);
+    }
+}
+
+// The clock's label stands on the top edge clear of the bench of gears and of the back
+// button on every screen, for the shortest and the longest allowance: in the middle of the
+// top edge it covered gear 1 and gear 8, the gears the player reaches for first.
+TEST(Quest4Gas, TheClockStaysClearOfTheGearsAndTheBackButtonOnEveryScreen) {
+    const Profile profiles[] = {kAndroid, kIPhone, {"ipad", "iPad", 0}};
+    const std::map<int, int> allowances[] = {{}, {{kGasMask, 1}, {kSpecialFilter, 1}}};
+    auto overlap = [](const engine::Bounds& a, const engine::Bounds& b) {
+        return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    };
+    for (const Profile& p : profiles) {
+        for (const auto& counts : allowances) {
+            Quest4Test t(p);
+            ASSERT_NE(t.enterPuzzle(counts), nullptr);
+            const auto clock = t.clock().label()->contentBounds();
+            SCOPED_TRACE(std::string(p.name) + " \"" + t.clockText() + "\"");
+            EXPECT_DOUBLE_EQ(clock.yMin, 0);
+            EXPECT_GE(clock.xMin, 0);
+            for (int i = 1; i <= 10; ++i) {
+                auto gear = t.h.find("quest4_gear" + std::to_string(i));
+                ASSERT_NE(gear, nullptr);
+                EXPECT_FALSE(overlap(clock, gear->contentBounds())) << "gear " << i;
+            }
+            auto back = t.h.find("quest4_tobar");
+            ASSERT_NE(back, nullptr);
+            EXPECT_FALSE(overlap(clock, back->contentBounds())) << "the back button";
+        }
     }
 }
 
@@ -233,6 +282,29 @@ TEST(Quest4, AWrongAxleIsAMissThatKeepsTheSelection) {
     t.tapAt(t.axle(2));
     EXPECT_EQ(q->selectedGear(), 5);
     EXPECT_EQ(t.pushes() + t.misses(), sounds) << "neither the placed gear nor its axle takes the touch";
+}
+
+// With keys alone: Tab walks the gears and the axles, Enter takes a gear and sets it; the
+// ten set gears repair the saw as touches do.
+TEST(Quest4, KeysAloneSetEveryGearAndRepairTheSaw) {
+    Quest4Test t;
+    auto* q = t.enterPuzzle({{kGasMask, 1}, {kSpecialFilter, 1}});
+    ASSERT_NE(q, nullptr);
+    t.h.runMs(520);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("gear " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(t.h, "quest4_gear" + std::to_string(i)));
+        EXPECT_EQ(q->selectedGear(), i);
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(t.h, "quest4_axle" + std::to_string(i)));
+        EXPECT_TRUE(q->isPlaced(i));
+    }
+    EXPECT_EQ(q->placedCount(), 10);
+    const int sounds = t.pushes() + t.misses();
+    ASSERT_NO_FATAL_FAILURE(pressByKeys(t.h, "quest4_axle3"));
+    EXPECT_EQ(t.pushes() + t.misses(), sounds) << "a set gear's axle takes no more presses";
+    t.h.runMs(2600);
+    EXPECT_EQ(t.scene(), "bar");
+    EXPECT_EQ(t.count(kBoard), 10);
 }
 
 TEST(Quest4, AGearIsSetByOneDragFromItsMiddleToItsAxle) {

@@ -147,6 +147,48 @@ TEST_F(SearchTest, WithoutQuestTwoTheCheckpointHoldsLootOnlyAndWritesNoIndex) {
     EXPECT_EQ(search()->questObject(), nullptr) << "another quest's object is not here";
 }
 
+// With keys alone: the arrows steer the light onto the quest's object and Enter touches
+// what lies in the light's middle, as a finger there would: in the checkpoint it takes the
+// PDA, in the basement the first press slides the cover aside and the second takes the mask.
+TEST_F(SearchTest, KeysAloneSteerTheLightAndTakeTheQuestObject) {
+    for (const int quest : {2, 3}) {
+        SCOPED_TRACE("quest " + std::to_string(quest));
+        if (quest == 2) st().store.setDialogIdx("idx6");
+        carry({.batteries = 3, .quest = quest});
+        enter("quest" + std::to_string(quest));
+        auto* s = search();
+        ASSERT_NE(s, nullptr);
+        for (const auto& l : s->loot()) l.image->isVisible = false;  // nothing lies over the object
+        auto object = s->questObject();
+        ASSERT_NE(object, nullptr);
+        const auto at = h.centreOf(object);
+        auto press = [&](const char* key) {
+            h.key(key, true);
+            h.runFrames(1);
+            h.key(key, false);
+            h.runFrames(1);
+        };
+        auto layer = s->searchLayer();
+        for (int i = 0; i < 200; ++i) {
+            const double dx = at.x - layer->maskX, dy = at.y - layer->maskY;
+            if (std::abs(dx) <= 10 && std::abs(dy) <= 10) break;
+            press(std::abs(dx) > 10 ? (dx > 0 ? "right" : "left") : (dy > 0 ? "down" : "up"));
+        }
+        ASSERT_NEAR(layer->maskX, at.x, 10);
+        ASSERT_NEAR(layer->maskY, at.y, 10);
+        EXPECT_TRUE(h.ctx().focus.frameShown());
+        press("return");
+        if (quest == 3) {
+            EXPECT_FALSE(object->isRemoved()) << "the press that uncovers the mask does not take it";
+            press("return");
+        }
+        EXPECT_TRUE(object->isRemoved());
+        EXPECT_EQ(st().store.getQuest(), -1);
+        h.runFrames(2);
+        EXPECT_EQ(scene(), "bar");
+    }
+}
+
 class Basement : public SearchTest {
 protected:
     void SetUp() override {
