@@ -22,7 +22,7 @@ RaceHud::RaceHud(engine::Display& d, engine::Group& hud, double width) {
     group_->name = "raceHud";
     const double right = width - kMargin;
     left_ = right - kLineWidth;
-    auto plate = d.newRect(group_.get(), right - kLineWidth / 2 - 4, kTop + 22, kRaceClockPlate, 48);
+    auto plate = d.newRect(group_.get(), right - kLineWidth / 2 - 4, kRaceClockPlateMiddle, kRaceClockPlate, kRaceClockPlateHeight);
     plate->fill = kInk;
     time_ = d.newText(group_.get(), "0:00.0", right, kTop + 14, {22, kLight, 0, engine::TextAlign::Right});
     time_->anchorX = 1;

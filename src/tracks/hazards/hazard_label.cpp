@@ -35,7 +35,10 @@ void setHazardLabel(engine::Text& label, const std::string& text, double maxWidt
 }
 
 double topLeftLabelY(AppContext& app, const engine::Group& group) {
-    const double usual = 100 / app.settings.profile.hQ;
+    return leftLabelYClearOfBarButton(app, group, 100 / app.settings.profile.hQ);
+}
+
+double leftLabelYClearOfBarButton(AppContext& app, const engine::Group& group, double usual) {
     const double buttonBottom = cornerButtonBottom(app.engine, app.settings, kToBarCaption);
     if (group.localToContent({0, usual}).y >= buttonBottom) return usual;
     return group.contentToLocal({0, buttonBottom}).y;
@@ -43,8 +46,10 @@ double topLeftLabelY(AppContext& app, const engine::Group& group) {
 
 void setTopLeftLabel(AppContext& app, engine::Text& label, const std::string& text) {
     constexpr double kGap = 8;  // content units kept between the label and the clock
-    const double right = raceClockLeft(app.settings.profile.dWidth) - kGap;
     const engine::Group* in = label.parent();
+    const double top = in ? in->localToContent({label.x, label.y}).y : label.y;
+    const double width = app.settings.profile.dWidth;
+    const double right = top < kRaceClockBottom ? raceClockLeft(width) - kGap : width;
     const double room = (in ? in->contentToLocal({right, 0}).x : right) - label.x;
     setHazardLabel(label, text, room);
 }

@@ -40,9 +40,12 @@ void setHazardLabel(engine::Text& label, const std::string& text, double maxWidt
 /// race's "to the bar" button reaches further down on screen (the smaller profiles), so
 /// the button never covers it.
 double topLeftLabelY(AppContext& app, const engine::Group& group);
+/// The same for a label whose usual top is `usual` (in `group`'s units).
+double leftLabelYClearOfBarButton(AppContext& app, const engine::Group& group, double usual);
 
 /// Sets the text of a label at the left edge, made smaller where it would reach the race
-/// clock in the top-right corner (or past the screen).
+/// clock in the top-right corner (where it stands level with the clock) or the screen's
+/// right edge.
 void setTopLeftLabel(AppContext& app, engine::Text& label, const std::string& text);
 
 /// A green bold label of `size` with its top-left corner at (x, y) in `group`.

@@ -56,8 +56,8 @@ void ShortCircuit::buildFront(engine::Group& front) {
     stripBody_->setEnabled(false);
     stripBody_->onCollision = [this](const engine::ContactEvent& e) { onContact(e); };
     context_.track.watchBody(stripBody_);
-    label_ = newHazardLabel(app, front, "", 0, H - 360 / app.settings.profile.hQ);
-    setHazardLabel(*label_, labelText(), app.settings.profile.dWidth / app.settings.profile.scaleQ);
+    label_ = newHazardLabel(app, front, "", 0, leftLabelYClearOfBarButton(app, front, H - 360 / app.settings.profile.hQ));
+    setTopLeftLabel(app, *label_, labelText());
     // Where a wheel on the ground reaches into the strip (with a little room for bounces).
     constexpr double kRoom = 8, kStep = 4;
     const auto& ground = context_.track.table().ground;
@@ -87,9 +87,7 @@ void ShortCircuit::step(double, double, double) {
     } else {
         ++counter_;
     }
-    // The front group is zoomed by scaleQ: the label keeps within the screen's width.
-    const auto& settings = context_.app.settings;
-    if (label_) setHazardLabel(*label_, labelText(), settings.profile.dWidth / settings.profile.scaleQ);
+    if (label_) setTopLeftLabel(context_.app, *label_, labelText());
 }
 
 void ShortCircuit::onContact(const engine::ContactEvent& e) {
