@@ -236,6 +236,7 @@ private:
     bool showsIn(const Command& c, const SDL_Rect& area);
     bool drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows);
     bool drawUprightOnCpu(const Command& c);
+    SDL_Surface* cpuWindowSurface();
     bool opaqueOver(SdlTexture& t, double u0, double v0, double u1, double v1);
     TexturePtr loadReadyPicture(const std::string& path, const std::string& file);
     SDL_Texture* wholeOf(SdlTexture& t);  // the whole picture of a trimmed texture

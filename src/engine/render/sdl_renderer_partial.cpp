@@ -268,6 +268,23 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
     return static_cast<int>(out.size());
 }
 
+// The window surface, where the CPU may compose on it: of the target's size, four bytes a
+// pixel, in a format where pixel_rows gives what SDL's blits give (checked once per
+// format). nullptr otherwise: SDL draws.
+SDL_Surface* SdlRenderer::cpuWindowSurface() {
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return nullptr;
+    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
+        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
+        cpuRects_ = m.same ? 1 : -1;
+        cpuFormat_ = surface->format->format;
+        copyMask_ = m.copyMask;
+        if (!m.same) return nullptr;
+    }
+    return surface;
+}
+
 // Draws the changed rectangle r straight into the window surface, on the CPU, when every
 // picture that shows there holds its texels in place and is either turned (drawn by
 // turned_blit) or upright, unmirrored, at full alpha, unscaled or drawn from its
@@ -276,16 +293,8 @@ int SdlRenderer::unhiddenParts(const Command& c, size_t i, std::vector<SDL_Rect>
 // nothing drawn, when anything there needs SDL.
 bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& shows) {
     if (cpuRects_ < 0 || !software_) return false;
-    SDL_Window* window = SDL_RenderGetWindow(sdl_);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return false;
-    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
-        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
-        cpuRects_ = m.same ? 1 : -1;
-        cpuFormat_ = surface->format->format;
-        copyMask_ = m.copyMask;
-        if (!m.same) return false;
-    }
+    SDL_Surface* surface = cpuWindowSurface();
+    if (!surface) return false;
     if (baseClip_.w > 0) {
         SDL_Rect inside;
         if (!SDL_IntersectRect(&r, &baseClip_, &inside) || !SDL_RectEquals(&inside, &r)) return false;  // bars: SDL fills them
@@ -585,16 +594,8 @@ bool SdlRenderer::drawUprightOnCpu(const Command& c) {
     // Upright as execTexture takes it (within a thousandth of a pixel), and unmirrored.
     if (!upright(q) || q[1].x <= q[0].x || q[3].y <= q[0].y) return false;
     if (outsideTarget(q)) return false;  // SDL's path leaves it out
-    SDL_Window* window = SDL_RenderGetWindow(sdl_);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || surface->w != targetW_ || surface->h != targetH_ || surface->format->BytesPerPixel != 4) return false;
-    if (cpuRects_ == 0 || surface->format->format != cpuFormat_) {
-        const pixel_rows::Match m = pixel_rows::sameAsSdl(surface->format->format);
-        cpuRects_ = m.same ? 1 : -1;
-        cpuFormat_ = surface->format->format;
-        copyMask_ = m.copyMask;
-        if (!m.same) return false;
-    }
+    SDL_Surface* surface = cpuWindowSurface();
+    if (!surface) return false;
     auto* texture = const_cast<SdlTexture*>(t);
     // Placed as execTexture places it (the box from corner 0 to corners 1 and 3), truncated
     // by SDL.
