@@ -19,26 +19,6 @@ struct Point {
 constexpr Point kEnds[5] = {{440, 340}, {360, 390}, {580, 520}, {320, 470}, {610, 340}};
 constexpr Point kTerminals[5] = {{190, 70}, {110, 450}, {160, 230}, {820, 200}, {860, 370}};
 
-/// Walks the focus with Tab to the control named `name` and presses Enter on it.
-void pressByKeys(test::Harness& h, const std::string& name) {
-    auto press = [&](const char* key) {
-        h.key(key, true);
-        h.runFrames(1);
-        h.key(key, false);
-        h.runFrames(1);
-    };
-    if (!h.ctx().focus.frameShown()) press("tab");  // the first key only shows the frame
-    for (int i = 0; i < 40; ++i) {
-        auto focused = h.ctx().focus.focused();
-        if (focused && focused->name == name) {
-            press("return");
-            return;
-        }
-        press("tab");
-    }
-    FAIL() << "the keys never reach " << name;
-}
-
 class Quest1Test : public QuestFixture {
 public:
     explicit Quest1Test(const Profile& p = kIPhone) : QuestFixture(p) {}

@@ -29,26 +29,6 @@ constexpr Point kStarts[10] = {{767, 90},  {768, 328}, {769, 210}, {902, 200}, {
 constexpr Point kAxles[10] = {{106, 191}, {190, 319}, {96, 391},  {101, 497}, {255, 519},
                               {357, 456}, {460, 394}, {491, 338}, {401, 247}, {554, 226}};
 
-/// Walks the focus with Tab to the control named `name` and presses Enter on it.
-void pressByKeys(test::Harness& h, const std::string& name) {
-    auto press = [&](const char* key) {
-        h.key(key, true);
-        h.runFrames(1);
-        h.key(key, false);
-        h.runFrames(1);
-    };
-    if (!h.ctx().focus.frameShown()) press("tab");  // the first key only shows the frame
-    for (int i = 0; i < 40; ++i) {
-        auto focused = h.ctx().focus.focused();
-        if (focused && focused->name == name) {
-            press("return");
-            return;
-        }
-        press("tab");
-    }
-    FAIL() << "the keys never reach " << name;
-}
-
 class Quest4Test : public QuestFixture {
 public:
     explicit Quest4Test(const Profile& p = kIPhone) : QuestFixture(p) { st().store.setQuest(4); }

@@ -76,4 +76,24 @@ public:
     test::Harness h;
 };
 
+/// Walks the focus with Tab to the control named `name` and presses Enter on it.
+inline void pressByKeys(test::Harness& h, const std::string& name) {
+    auto press = [&](const char* key) {
+        h.key(key, true);
+        h.runFrames(1);
+        h.key(key, false);
+        h.runFrames(1);
+    };
+    if (!h.ctx().focus.frameShown()) press("tab");  // the first key only shows the frame
+    for (int i = 0; i < 40; ++i) {
+        auto focused = h.ctx().focus.focused();
+        if (focused && focused->name == name) {
+            press("return");
+            return;
+        }
+        press("tab");
+    }
+    FAIL() << "the keys never reach " << name;
+}
+
 } // namespace tarvik::questtest
