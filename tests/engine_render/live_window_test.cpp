@@ -516,7 +516,8 @@ TEST_F(LiveWindow, AWideBandAtItsOwnSizeIsDrawnFromStripsOfItsTwin) {
             std::vector<Uint32> frames[3];
             for (int k = 0; k < 3; ++k) {
                 // One to seven pixels a frame, past the strips' edges and round the band's end.
-                bands[k][0]->x = -((f * (1 + f % 7)) % bandW);
+                bands[k][0]->x = -((f * (1 + f % 7)) % bandW) - 0.25 * (f % 4);
+                bands[k][0]->y = 30 + 0.5 * (f % 3);
                 bands[k][1]->x = bands[k][0]->x + bandW;
                 windows[k]->beginFrame();
                 displays[k]->render();

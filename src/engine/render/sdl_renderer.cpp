@@ -225,7 +225,7 @@ void SdlRenderer::execTexture(const Texture& tex, TexRect src, const Point conte
             drawnFrom = {part.x - box.x, part.y - box.y, part.w, part.h};
             drawnTo = {static_cast<float>(static_cast<int>(to.x) + dx), static_cast<float>(static_cast<int>(to.y) + dy),
                        static_cast<float>(part.w), static_cast<float>(part.h)};
-        } else if (software_ && flip == 0 && (scaled || stripsAtOwnSize(*t, from, toW, toH, to.x, to.y))) {
+        } else if (software_ && flip == 0 && (scaled || stripsAtOwnSize(*t, from, toW, toH))) {
             // The whole pixels SDL draws on: it truncates the place and the size.
             const int atX = static_cast<int>(to.x), atY = static_cast<int>(to.y);
             const bool past = atX < 0 || atY < 0 || atX + toW > targetW_ || atY + toH > targetH_;

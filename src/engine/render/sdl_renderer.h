@@ -256,9 +256,9 @@ private:
     /// for the columns that show).
     const ScaledCopy* scaledCopy(SdlTexture& t, const SDL_Rect& from, int w, int h, bool pastTarget, int atX);
     bool makeStrips(SdlTexture& t, const ScaledKey& key, ScaledCopy& entry, int first, int last);
-    /// True when t, drawn unscaled at (x, y) from `from`, is drawn from strips of a copy at
-    /// its own size (scaledCopy at from's size) rather than from its own texels.
-    bool stripsAtOwnSize(const SdlTexture& t, const SDL_Rect& from, int w, int h, float x, float y) const;
+    /// True when t, drawn from `from` at w x h, is drawn from strips of a copy at its own
+    /// size (scaledCopy at from's size) rather than from its own texels.
+    bool stripsAtOwnSize(const SdlTexture& t, const SDL_Rect& from, int w, int h) const;
     bool makeRoom(size_t bytes);
     struct TexelView {
         const Uint32* pixels = nullptr;  // texel (x, y) of the box below at pixels[(y - this->y) * pitch + x - this->x]

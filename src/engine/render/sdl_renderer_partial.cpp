@@ -334,7 +334,7 @@ bool SdlRenderer::drawChangedOnCpu(const SDL_Rect& r, const std::vector<Uint8>& 
         SDL_Rect placed;  // where the texels land on the target
         int sx = 0, sy = 0;  // the texel that lands on placed's corner
         const bool scaled = toW != c.src.w || toH != c.src.h;
-        if (scaled || stripsAtOwnSize(*t, from, toW, toH, tx, ty)) {
+        if (scaled || stripsAtOwnSize(*t, from, toW, toH)) {
             // From its pre-scaled copy, at the whole pixels where SDL would put the whole
             // scaled picture; without a copy SDL scales it itself, so SDL draws here.
             const int atX = static_cast<int>(tx), atY = static_cast<int>(ty);
@@ -602,7 +602,7 @@ bool SdlRenderer::drawUprightOnCpu(const Command& c) {
     const float tx = static_cast<float>(q[0].x), ty = static_cast<float>(q[0].y);
     const int toW = static_cast<int>(static_cast<float>(q[1].x - q[0].x)), toH = static_cast<int>(static_cast<float>(q[3].y - q[0].y));
     const SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h};
-    const bool scaled = toW != c.src.w || toH != c.src.h || stripsAtOwnSize(*t, from, toW, toH, tx, ty);
+    const bool scaled = toW != c.src.w || toH != c.src.h || stripsAtOwnSize(*t, from, toW, toH);
     // What is drawn: texels [src] of `texels` land at src + (dx, dy) on the target, as the
     // parts of `plan` when SDL's path would draw them so.
     struct Piece {

@@ -162,14 +162,15 @@ const SdlRenderer::ScaledCopy* SdlRenderer::scaledCopy(SdlTexture& t, const SDL_
     return &entry;
 }
 
-// A picture far wider than the target, drawn unscaled at whole pixels while its texels still
-// lie in its twin (the main menu's sky band: 2721 columns, some 960 on the screen), is drawn
-// from strips of a copy at its own size, made from the twin as they come on the target, so
-// that its whole texels (7 MB for the sky) are never held. The strips hold the very texels
-// and land where the picture would, so the frame is the same.
-bool SdlRenderer::stripsAtOwnSize(const SdlTexture& t, const SDL_Rect& from, int w, int h, float x, float y) const {
+// A picture far wider than the target, drawn unscaled while its texels still lie in its twin
+// (the main menu's sky band: 2721 columns, some 960 on the screen; a race's far background),
+// is drawn from strips of a copy at its own size, made from the twin as they come on the
+// target, so that its whole texels (7 MB for the sky) are never held. The strips hold the
+// very texels and land on the whole pixels where SDL puts the picture (it truncates the
+// place), so the frame is the same.
+bool SdlRenderer::stripsAtOwnSize(const SdlTexture& t, const SDL_Rect& from, int w, int h) const {
     return software_ && t.released_ && !t.readyFile_.empty() && !t.trimmed() && w == from.w && h == from.h && from.w > 2 * kStripWidth &&
-           from.w > targetW_ && x == std::floor(x) && y == std::floor(y);
+           from.w > targetW_;
 }
 
 // Makes the strips [first, last] of a wide copy that are not made yet, from one read of
