@@ -12,6 +12,15 @@
 namespace engine::test {
 namespace {
 
+// The ready twin the asset generator would write for a w x h picture painted by `paint`.
+void writeTwin(const std::filesystem::path& twin, int w, int h, const std::function<Uint32(int, int)>& paint) {
+    std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = paint(x, y);
+    const auto bytes = encodeReadyPicture(px.data(), w, h, w);
+    std::ofstream(twin, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 struct Taps : InputSink {
     std::vector<Point> points;
     void onTouch(TouchPhase, double x, double y, long) override { points.push_back({x, y}); }
@@ -259,12 +268,7 @@ TEST_F(LiveWindow, APartialFrameIsTheSameAsAFullRedraw) {
             const auto twin = dir.path() / (std::string(p.name) + kReadyPictureSuffix);
             std::filesystem::remove(twin);
             if (!ready) continue;
-            std::vector<std::uint32_t> px(static_cast<size_t>(p.w) * p.h);
-            for (int y = 0; y < p.h; ++y)
-                for (int x = 0; x < p.w; ++x) px[static_cast<size_t>(y) * p.w + x] = p.paint(x, y);
-            const auto bytes = encodeReadyPicture(px.data(), p.w, p.h, p.w);
-            std::ofstream(twin, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            writeTwin(twin, p.w, p.h, p.paint);
         }
         // Two windows play the same frames: one redraws only what changed, one redraws whole.
         std::unique_ptr<Platform> windows[2];
@@ -385,12 +389,7 @@ TEST_F(LiveWindow, PicturesHiddenByOpaqueOnesAboveAreLeftOutAndTheFrameIsTheSame
             const auto twin = dir.path() / (std::string(p.name) + kReadyPictureSuffix);
             std::filesystem::remove(twin);
             if (!ready) continue;
-            std::vector<std::uint32_t> px(static_cast<size_t>(p.w) * p.h);
-            for (int y = 0; y < p.h; ++y)
-                for (int x = 0; x < p.w; ++x) px[static_cast<size_t>(y) * p.w + x] = p.paint(x, y);
-            const auto bytes = encodeReadyPicture(px.data(), p.w, p.h, p.w);
-            std::ofstream(twin, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            writeTwin(twin, p.w, p.h, p.paint);
         }
         {
             std::unique_ptr<Platform> windows[2];
@@ -483,13 +482,8 @@ TEST_F(LiveWindow, AWideBandAtItsOwnSizeIsDrawnFromStripsOfItsTwin) {
         [](int x, int y) { return static_cast<Uint32>(40 + (x * 3 + y) % 216) << 24 | static_cast<Uint32>(x & 255) << 16 | 0x3080u; },
     };
     for (const auto& paint : paints) {
-        std::vector<std::uint32_t> px(static_cast<size_t>(bandW) * bandH);
-        for (int y = 0; y < bandH; ++y)
-            for (int x = 0; x < bandW; ++x) px[static_cast<size_t>(y) * bandW + x] = paint(x, y);
         writePng(dir.path() / "band.png", bandW, bandH, paint);
-        const auto bytes = encodeReadyPicture(px.data(), bandW, bandH, bandW);
-        std::ofstream(dir.path() / (std::string("band.png") + kReadyPictureSuffix), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        writeTwin(dir.path() / (std::string("band.png") + kReadyPictureSuffix), bandW, bandH, paint);
         writePng(dir.path() / "ground.png", 400, 200,
                  [](int x, int y) { return 0xFF000000u | static_cast<Uint32>(x / 2) << 8 | static_cast<Uint32>(y); });
         // Window 0 redraws in part and window 1 whole, both from strips; window 2 reads the
